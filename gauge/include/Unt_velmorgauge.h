@@ -1,0 +1,296 @@
+// cls_VelmorGauge: a dial gauge. A windowless control that draws a circular
+// arc scale with main and sub ticks, tick numbers, three coloured value bands,
+// a hub, a caption, markers at the largest and smallest value seen and a
+// needle that jumps to its value or swings there on a damped spring.
+//
+// Rendering is off-screen: the static body is drawn into FBodyBmp only when
+// the look or the geometry changes; a new value copies the body into
+// FComposeBmp and draws the needle over it; while anti-aliased everything is
+// drawn at three times the size and reduced by a 3 x 3 box filter into
+// FOutputBmp. Paint copies the finished picture onto the control's canvas.
+//
+// Angles are radians: 0 points left from the dial centre, pi/2 up, and angles
+// grow clockwise on screen. Sizes set by the user are control pixels; all
+// geometry is computed and drawn in bitmap pixels (control pixels x FScale).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vcl/controls.h"
+#include "vcl/extctrls.h"
+#include "vcl/graphics.h"
+#include "vcl/types.h"
+
+namespace velmor {
+
+using vcl::TBevelCut;
+using vcl::TBitmap;
+using vcl::TCanvas;
+using vcl::TColor;
+using vcl::TComponent;
+using vcl::TFont;
+using vcl::TMessage;
+using vcl::TMouseButton;
+using vcl::TNotifyEvent;
+using vcl::TObject;
+using vcl::TPoint;
+using vcl::TRect;
+using vcl::TShiftState;
+using vcl::TTimer;
+
+// Display options; a member's ordinal is its bit in Options.
+enum TOption {
+    opShowMainTicks,    // main tick marks
+    opShowSubTicks,     // sub tick marks
+    opShowTickNumbers,  // the scale value at each main tick
+    opShowMinBand,      // the low band arc
+    opShowMidBand,      // the mid band arc
+    opShowHighBand,     // the high band arc
+    opShowMinMax,       // markers at the largest and smallest value seen
+    opShowHub,          // the hub disc
+    opShowCaption       // the caption text
+};
+using TOptions = vcl::TSet<TOption>;
+inline constexpr TOptions AllOptions = TOptions::FromMask(0x1FF);
+
+// The band in which a value lies.
+enum TBand { bnLow, bnMid, bnHigh };
+
+// The needle's state: the linear value-to-angle map, the drawn angle, the
+// angle it heads for and a damped spring that moves it there in steps of Dt.
+struct TPointerModel {
+    double Angle = 0.0;     // radians: where the needle is drawn
+    double Target = 0.0;    // radians: the current value's angle
+    double kT = 100.0;      // 1/s^2: spring stiffness
+    double kF = 10.0;       // 1/s: damping
+    double Gain = 1.0;      // radians per value unit
+    double Offset = 0.0;    // radians: the angle of the value 0
+    double Velocity = 0.0;  // radians per second
+    double Dt = 0.03;       // seconds: one step, and the timer period
+
+    double ValueToAngle(double value) const { return Gain * value + Offset; }
+    double AngleToValue(double angle) const { return (angle - Offset) / Gain; }
+    // Stores the gain unless it is exactly 0.0 (a NaN is stored).
+    void SetGain(double gain);
+    void SetOffset(double offset) { Offset = offset; }
+    double get_Dt() const { return Dt; }
+    // One semi-implicit Euler step of the spring; true while the needle is
+    // still moving (more than 0.01 rad from its target, or faster than
+    // 0.001 rad/s; both tests strict).
+    bool Step();
+};
+
+class cls_VelmorGauge : public vcl::TGraphicControl {
+public:
+    static constexpr int MinAngleRange = 5;           // degrees; AngleRange must be greater
+    static constexpr double MinValueRange = 1e-50;    // the smallest full-scale span
+
+    explicit cls_VelmorGauge(TComponent* AOwner);
+    ~cls_VelmorGauge() override;
+
+    // Makes this gauge look and behave like Source, copying its settings
+    // through the setters. A null Source is refused without effect.
+    void AssignGauge(const cls_VelmorGauge* Source);
+    // Restarts the largest and smallest value seen at the current value.
+    void Reset();
+    // Routes CM_SYSFONTCHANGED (0xB026) to CMFontChanged; the rest goes on.
+    void Dispatch(void* Message) override;
+
+    // ---- Published properties -------------------------------------------
+    std::string get_Caption() const { return FCaption; }
+    void set_Caption(const std::string& v);
+    bool get_ValidValue() const { return FValidValue; }
+    double get_Value() const { return FValue; }
+    void set_Value(double v);
+    double get_MaxValue() const { return FMaxValue; }
+    double get_MinValue() const { return FMinValue; }
+    double get_FullScaleMax() const { return FFullScaleMax; }
+    void set_FullScaleMax(double v);
+    double get_FullScaleMin() const { return FFullScaleMin; }
+    void set_FullScaleMin(double v);
+    double get_ValueRange() const;
+    double get_HighBand() const { return FHighBand; }
+    void set_HighBand(double v);
+    double get_LowBand() const { return FLowBand; }
+    void set_LowBand(double v);
+    TBand get_CurrentBand() const { return FCurrentBand; }
+    double get_ClickedValue() const;
+    int get_ClickedAngle() const;
+    TOptions get_Options() const { return FOptions; }
+    void set_Options(TOptions v);
+    bool get_AntiAliased() const;
+    void set_AntiAliased(bool v);
+    bool get_EnableDynamic() const { return FEnableDynamic; }
+    void set_EnableDynamic(bool v);
+    double get_kT() const;
+    void set_kT(double v);
+    double get_kF() const;
+    void set_kF(double v);
+    int get_AngleMin() const;
+    void set_AngleMin(int v);
+    int get_AngleRange() const;
+    void set_AngleRange(int v);
+    int get_AngleExceed() const;
+    void set_AngleExceed(int v);
+    int get_Padding() const { return FPadding; }
+    void set_Padding(int v);
+    void set_Margin(int v);
+    int get_MarginLeft() const { return FMarginLeft; }
+    void set_MarginLeft(int v);
+    int get_MarginTop() const { return FMarginTop; }
+    void set_MarginTop(int v);
+    int get_MarginRight() const { return FMarginRight; }
+    void set_MarginRight(int v);
+    int get_MarginBottom() const { return FMarginBottom; }
+    void set_MarginBottom(int v);
+    int get_PointerWidth() const { return FPointerWidth; }
+    void set_PointerWidth(int v);
+    int get_HubRadius() const { return FHubRadius; }
+    void set_HubRadius(int v);
+    int get_Precision() const { return FPrecision; }
+    void set_Precision(int v);
+    int get_NumMainTicks() const { return FNumMainTicks; }
+    void set_NumMainTicks(int v);
+    int get_NumSubTicks() const { return FNumSubTicks; }
+    void set_NumSubTicks(int v);
+    int get_LengthMainTicks() const { return FLengthMainTicks; }
+    void set_LengthMainTicks(int v);
+    int get_LengthSubTicks() const { return FLengthSubTicks; }
+    void set_LengthSubTicks(int v);
+    int get_BandThickness() const { return FBandThickness; }
+    void set_BandThickness(int v);
+    TFont* get_TicksFont() const { return FTicksFont; }
+    TBitmap* get_BackgroundBmp() const { return FBackgroundBmp; }
+    void set_BackgroundBmp(TBitmap* v);
+    TBevelCut get_BevelOuter() const { return FBevelOuter; }
+    void set_BevelOuter(TBevelCut v);
+    TBevelCut get_BevelInner() const { return FBevelInner; }
+    void set_BevelInner(TBevelCut v);
+    TColor get_BodyColor() const { return FBodyColor; }
+    void set_BodyColor(TColor v);
+    TColor get_BorderColor() const { return FBorderColor; }
+    void set_BorderColor(TColor v);
+    TColor get_DisplayColor() const { return FDisplayColor; }
+    void set_DisplayColor(TColor v);
+    TColor get_TicksColor() const { return FTicksColor; }
+    void set_TicksColor(TColor v);
+    TColor get_PointerColor() const { return FPointerColor; }
+    void set_PointerColor(TColor v);
+    TColor get_HubColor() const { return FHubColor; }
+    void set_HubColor(TColor v);
+    TColor get_LowBandColor() const { return FLowBandColor; }
+    void set_LowBandColor(TColor v);
+    TColor get_MidBandColor() const { return FMidBandColor; }
+    void set_MidBandColor(TColor v);
+    TColor get_HighBandColor() const { return FHighBandColor; }
+    void set_HighBandColor(TColor v);
+    TNotifyEvent get_OnChangingBand() const { return FOnChangingBand; }
+    void set_OnChangingBand(TNotifyEvent v) { FOnChangingBand = std::move(v); }
+    TNotifyEvent get_OnExceeding() const { return FOnExceeding; }
+    void set_OnExceeding(TNotifyEvent v) { FOnExceeding = std::move(v); }
+
+    // ---- Layout operations ----------------------------------------------
+    // Sets the span (degrees, with AngleRange's rules) and centres the arc on
+    // 12 o'clock with an exceed of 5 % of the span.
+    void SetCenteredLayout(const int span);
+    // Arc from 9 o'clock clockwise, at most a quarter turn; centre bottom right.
+    void SetRightLayout();
+    // Arc from 12 o'clock clockwise, at most a quarter turn; centre bottom left.
+    void SetLeftLayout();
+    // Matches the dial to a background picture (control pixels of the picture).
+    void ManualTune(const TPoint& center, const int radius, const int hubRadius,
+                    const TPoint& startPoint, const TPoint& endPoint, const TPoint& exceedPoint);
+
+    // ---- Class-level helpers --------------------------------------------
+    // Nearest integer, halves away from zero, limited to +-2147483647; NaN gives 0.
+    static int round(double a);
+    // The first argument when it is smaller than the second, otherwise the second.
+    template <class T>
+    static T min(T a, T b) { return a < b ? a : b; }
+    static bool AreDifferent(const TPoint& a, const TPoint& b);
+    // 1: [0, pi/2), 2: [pi/2, pi), 3: [pi, 3pi/2), 4: everything else, of the
+    // angle's remainder by 2 pi (the sign kept).
+    static int GetAngleQuadrant(double angle);
+    // Holds *x within lo .. hi: below lo becomes lo, else above hi becomes hi.
+    static void limit_value(double* x, const double lo, const double hi);
+    // The 3 x 3 box filter: every destination pixel is the per-channel integer
+    // mean of the source block (3x .. 3x+2, 3y .. 3y+2). Both bitmaps pf24bit,
+    // the source exactly three times the destination.
+    static void ResizeBitmap(TBitmap* source, TBitmap* destination);
+
+    // ---- Polar conversions about FCenter (bitmap pixels) -----------------
+    void PolarToCartesian(double radius, double angle, TPoint* p) const;
+    void PolarToCartesian(double radius1, double radius2, double angle, TRect* segment) const;
+    void CartesianToPolar(int x, int y, double* angle) const;
+
+    // The dynamics timer's handler: one spring step, clamp, recompose.
+    void DynamicModel(TObject* Sender);
+
+    bool ExtBackground() const;
+    bool NoExtBackground() const;
+
+protected:
+    // ---- Refresh levels, cheapest first ----------------------------------
+    // They are virtual only so that a subclass can observe them.
+    virtual void RedrawPointer();     // recompose the needle over the body, then Paint
+    virtual void Redraw();            // draw the body again, then RedrawPointer
+    virtual void UpdateDimensions();  // recompute the layout from the settings
+    void Paint() override;            // copy the finished picture onto the canvas
+    void Resize() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+    void DrawBody(TCanvas* canvas);
+    void DrawPointer(TCanvas* canvas);
+    void CMFontChanged(TMessage& Message);
+
+    // ---- State (see the class comment for units) -------------------------
+    TPointerModel FModel;
+    int FBmpWidth = 0, FBmpHeight = 0;
+    TRect FScaledMargins;
+    int FScaledPadding = 0;
+    double FRadius = 0.0;
+    double FHubRadiusPx = 0.0;
+    int FBandPx = 0, FSubTickPx = 0, FMainTickPx = 0;
+    TRect FContentRect;
+    TRect FInnerRect;
+    TRect FDialRect;
+    TPoint FCenter;
+    TPoint FMidPoint;
+    TPoint FEndPoint, FStartPoint;
+    TPoint FHighBandPoint, FLowBandPoint;
+    bool FLockResize = false;
+    TBitmap* FBodyBmp = nullptr;
+    TBitmap* FComposeBmp = nullptr;
+    TBitmap* FOutputBmp = nullptr;
+    TRect FPointerSegment;
+    TRect FMarkerSegment;
+    TTimer* FDynTimer = nullptr;
+    int FTickCount = 0;
+    TPoint FExtCenter;
+    int FExtRadius = 0;
+    std::string FCaption;
+    bool FValidValue = true;
+    double FValue = 0.0, FMaxValue = 0.0, FMinValue = 0.0;
+    double FFullScaleMax = 100.0, FFullScaleMin = 0.0;
+    double FLowBand = 30.0, FHighBand = 80.0;
+    TBand FCurrentBand = bnLow;
+    double FClickedAngle = 0.0;
+    TOptions FOptions;
+    int FScale = 1;
+    bool FEnableDynamic = false;
+    double FAngleMinRad = 0.0, FAngleRangeRad = 0.0, FAngleExceedRad = 0.0;
+    int FHubRadius = 0, FPadding = 0, FMarginLeft = 0, FMarginTop = 0, FMarginRight = 0,
+        FMarginBottom = 0, FPointerWidth = 0, FPrecision = 0, FNumMainTicks = 0,
+        FNumSubTicks = 0, FLengthMainTicks = 0, FLengthSubTicks = 0, FBandThickness = 0;
+    TBevelCut FBevelOuter = vcl::bvNone, FBevelInner = vcl::bvLowered;
+    TFont* FTicksFont = nullptr;
+    TBitmap* FBackgroundBmp = nullptr;
+    TColor FBodyColor = 0, FDisplayColor = 0, FTicksColor = 0, FPointerColor = 0,
+           FBorderColor = 0, FHubColor = 0, FLowBandColor = 0, FMidBandColor = 0,
+           FHighBandColor = 0;
+    TNotifyEvent FOnChangingBand;
+    TNotifyEvent FOnExceeding;
+};
+
+}  // namespace velmor

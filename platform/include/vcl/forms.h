@@ -1,0 +1,82 @@
+// Forms (top-level windows) and the application object.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "vcl/controls.h"
+
+namespace vcl {
+
+// A top-level window. Left/Top are its position on the screen; ClientWidth
+// and ClientHeight its inner size. OnShow runs each time the form becomes
+// visible.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    std::string get_Caption() const { return caption_; }
+    void set_Caption(const std::string& v);
+    int get_ClientWidth() const;
+    void set_ClientWidth(int v);
+    int get_ClientHeight() const;
+    void set_ClientHeight(int v);
+    TNotifyEvent get_OnShow() const { return onShow_; }
+    void set_OnShow(TNotifyEvent v) { onShow_ = std::move(v); }
+
+    void Show();
+    void Hide();
+    // Closes the window; closing the main form ends Application->Run.
+    void Close();
+
+protected:
+    // Runs OnShow; called by the platform whenever the window is shown.
+    virtual void DoShow();
+
+private:
+    friend struct FormAccess;
+    std::string caption_;
+    TNotifyEvent onShow_;
+};
+
+// The application object: owns the forms it creates and runs the message loop.
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    // Prepares the toolkit (creates its application object when the process
+    // has none yet).
+    void Initialize();
+    bool get_MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    void set_MainFormOnTaskBar(bool v) { mainFormOnTaskBar_ = v; }
+    // Creates a form owned by the application; the first form created
+    // becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference) {
+        reference = new T(this);
+        if (!mainForm_) mainForm_ = reference;
+    }
+    TForm* get_MainForm() const { return mainForm_; }
+    // Shows the main form and runs the message loop until it is closed.
+    void Run();
+    // Processes the pending events once and returns.
+    void ProcessMessages();
+    void Terminate();
+    // Reports an exception's message to the user in a message box.
+    void ShowException(const std::exception& e);
+    std::string get_Title() const { return title_; }
+    void set_Title(const std::string& v) { title_ = v; }
+
+private:
+    TForm* mainForm_ = nullptr;
+    bool mainFormOnTaskBar_ = false;
+    std::string title_;
+};
+
+// The process's application object.
+extern TApplication* Application;
+
+}  // namespace vcl

@@ -1,0 +1,269 @@
+// Drawing: fonts, pens, brushes, canvases, bitmaps and the bit-block copy.
+//
+// Coordinates are integer pixels of the canvas's own surface (a bitmap's
+// pixels, or a control's pixels with the origin at its top-left corner).
+// Lines, arcs, ellipses and fills are drawn without anti-aliasing; text uses
+// the font engine's normal rendering.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vcl/types.h"
+
+namespace vcl {
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+
+// A font description. Height and Size describe the same thing:
+//   Size   = the point size, a positive number of points;
+//   Height = pixels; a negative height is the character height (the em size),
+//            a positive one the cell height (character height plus internal
+//            leading).
+// Setting one updates the other at PixelsPerInch (96 unless changed):
+//   Height = -round(Size * PixelsPerInch / 72), Size = round(-Height * 72 / PixelsPerInch).
+// The defaults are "Tahoma", Height -11 (8 points), clWindowText, no style.
+// A family that is not installed is replaced by the system's substitute when
+// drawn; Name still reads back as asked.
+class TFont {
+public:
+    TFont();
+    ~TFont();
+    TFont(const TFont&) = delete;
+    TFont& operator=(const TFont&) = delete;
+
+    std::string get_Name() const { return name_; }
+    void set_Name(const std::string& v);
+    int get_Size() const;
+    void set_Size(int points);
+    int get_Height() const { return height_; }
+    void set_Height(int pixels);
+    TColor get_Color() const { return color_; }
+    void set_Color(TColor v);
+    TFontStyles get_Style() const { return style_; }
+    void set_Style(TFontStyles v);
+    TFontPitch get_Pitch() const { return pitch_; }
+    void set_Pitch(TFontPitch v);
+    int get_PixelsPerInch() const { return ppi_; }
+    void set_PixelsPerInch(int v);  // keeps Height, so Size is read anew
+
+    // Copies name, height, colour, style, pitch and pixels per inch, then
+    // notifies once (when anything differed).
+    void Assign(const TFont& source);
+
+    // Called after every change that took effect (assigned by the owner of the font).
+    TNotifyEvent OnChange;
+
+private:
+    void Changed();
+    std::string name_ = "Tahoma";
+    int height_ = -11;
+    TColor color_ = clWindowText;
+    TFontStyles style_;
+    TFontPitch pitch_ = fpDefault;
+    int ppi_ = 96;
+};
+
+enum TPenStyle { psSolid, psClear };
+
+// A pen: solid or clear, a colour and a width in pixels. A line is centred on
+// its geometric path; a pen wider than 1 pixel has round ends and joins.
+// Widths below 1 draw as 1.
+class TPen {
+public:
+    TColor get_Color() const { return color_; }
+    void set_Color(TColor v) { color_ = v; }
+    int get_Width() const { return width_; }
+    void set_Width(int v) { width_ = v; }
+    TPenStyle get_Style() const { return style_; }
+    void set_Style(TPenStyle v) { style_ = v; }
+    void Assign(const TPen& o) { color_ = o.color_; width_ = o.width_; style_ = o.style_; }
+
+private:
+    TColor color_ = clBlack;
+    int width_ = 1;
+    TPenStyle style_ = psSolid;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+// A brush: solid or clear, a colour. Setting the colour of a clear brush makes
+// it solid.
+class TBrush {
+public:
+    TColor get_Color() const { return color_; }
+    void set_Color(TColor v) {
+        color_ = v;
+        if (style_ == bsClear) style_ = bsSolid;
+    }
+    TBrushStyle get_Style() const { return style_; }
+    void set_Style(TBrushStyle v) { style_ = v; }
+    void Assign(const TBrush& o) { color_ = o.color_; style_ = o.style_; }
+
+private:
+    TColor color_ = clWhite;
+    TBrushStyle style_ = bsSolid;
+};
+
+class TBitmap;
+
+// A drawing surface: a bitmap's pixels or a control's area.
+// The pen, brush and font are read at each drawing call.
+class TCanvas {
+public:
+    virtual ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen* get_Pen() { return &pen_; }
+    TBrush* get_Brush() { return &brush_; }
+    TFont* get_Font() { return &font_; }
+    void set_Font(const TFont* f) { if (f) font_.Assign(*f); }
+
+    // The rectangle drawing is limited to: the whole surface unless
+    // SetClipRect narrowed it.
+    TRect get_ClipRect() const;
+    // Limits all further drawing on this canvas to r (intersected with the
+    // surface), until ResetClipRect.
+    void SetClipRect(const TRect& r);
+    void ResetClipRect();
+
+    TPoint get_PenPos() const { return penPos_; }
+    void set_PenPos(TPoint p) { penPos_ = p; }
+
+    // Fills r with the brush (nothing with a clear brush).
+    void FillRect(const TRect& r);
+    void MoveTo(int x, int y);
+    // Draws a line from the pen position to (x, y) with the pen, the end point
+    // itself excluded, and moves the pen position there. Horizontal and
+    // vertical lines are drawn as fills.
+    void LineTo(int x, int y);
+    // Draws the part of the ellipse inscribed in (x1, y1, x2, y2) that runs
+    // counter-clockwise on screen from the ray from the centre through
+    // (x3, y3) to the ray through (x4, y4). Equal start and end points draw
+    // the whole ellipse.
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    // The ellipse inscribed in (x1, y1, x2, y2), filled with the brush and
+    // outlined with the pen.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    // Draws text with its top-left corner at (x, y): the box of the text
+    // (TextWidth by TextHeight) is first filled with the brush colour (unless
+    // the brush is clear), then the glyphs are drawn in the font colour.
+    // Moves the pen position to the end of the text.
+    void TextOut(int x, int y, const std::string& text);
+    // The advance width and the line height (ascent + descent) of the text in
+    // the canvas's current font.
+    int TextWidth(const std::string& text) const;
+    int TextHeight(const std::string& text) const;
+    // Draws the bitmap at (x, y) at its own size, and scaled into r; a
+    // Transparent bitmap leaves its transparent colour's pixels out.
+    void Draw(int x, int y, TBitmap* bitmap);
+    void StretchDraw(const TRect& r, TBitmap* bitmap);
+
+    // Implementation access (used inside the platform only).
+    struct Surface;
+    Surface* surface() const { return surface_; }
+
+protected:
+    explicit TCanvas(Surface* surface);
+
+private:
+    friend class TBitmap;
+    Surface* surface_;
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
+    TPoint penPos_;
+};
+
+enum TPixelFormat {
+    pfDevice,  // the platform's native format: 4 bytes a pixel, blue, green, red, unused
+    pf24bit,   // 3 bytes a pixel: blue, green, red
+    pf32bit    // 4 bytes a pixel, as pfDevice
+};
+
+enum TTransparentMode {
+    tmAuto,  // the transparent colour is the colour of the bottom-left pixel
+    tmFixed  // the transparent colour is TransparentColor as set
+};
+
+// An off-screen picture with a canvas. A new bitmap is empty (0 x 0) in the
+// device format. Growing a bitmap keeps the old pixels at the top left and
+// fills the new area with white.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int get_Width() const;
+    int get_Height() const;
+    void set_Width(int v);
+    void set_Height(int v);
+    void SetSize(int w, int h);
+    bool Empty() const { return get_Width() == 0 || get_Height() == 0; }
+
+    // Changing the format converts the existing pixels.
+    TPixelFormat get_PixelFormat() const;
+    void set_PixelFormat(TPixelFormat v);
+
+    TCanvas* get_Canvas();
+
+    // The first byte of pixel row `row` (0 = top). Rows hold Width pixels in
+    // the layout of the pixel format; any bytes after them are padding.
+    // Raises Exception for a row outside 0 .. Height-1. The pointer stays
+    // valid until the bitmap's size or format changes.
+    std::uint8_t* ScanLine(int row);
+    const std::uint8_t* ScanLine(int row) const;
+    // Bytes from one row's start to the next.
+    int BytesPerLine() const;
+
+    bool get_Transparent() const { return transparent_; }
+    void set_Transparent(bool v) { transparent_ = v; }
+    // In tmAuto the bottom-left pixel's colour (clDefault for an empty bitmap);
+    // in tmFixed the colour as set. Setting it switches to tmFixed.
+    TColor get_TransparentColor() const;
+    void set_TransparentColor(TColor v);
+    TTransparentMode get_TransparentMode() const { return transparentMode_; }
+    void set_TransparentMode(TTransparentMode v) { transparentMode_ = v; }
+
+    // Deep copy of the pixels, size, format and transparency settings.
+    // A null source leaves the bitmap as it is.
+    void Assign(const TBitmap* source);
+    // Reads a BMP or PNG file. A missing or unreadable file raises Exception
+    // with a message naming the file, and leaves the bitmap unchanged.
+    void LoadFromFile(const std::string& fileName);
+    // Writes the picture; the format follows the extension (.png, .bmp).
+    // Raises Exception when the file cannot be written.
+    void SaveToFile(const std::string& fileName) const;
+
+    // Implementation access (used inside the platform only).
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<TCanvas> canvas_;
+    bool transparent_ = false;
+    TColor transparentColor_ = clDefault;
+    TTransparentMode transparentMode_ = tmAuto;
+};
+
+// Raster operation codes for BitBlt.
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+
+// Copies the w x h block at (xSrc, ySrc) of src to (x, y) of dest. With
+// SRCCOPY every pixel is copied unchanged (transparency flags are ignored).
+// Works between bitmap canvases and onto a control's canvas; the parts that
+// fall outside either surface are left out. Returns false for an unknown
+// operation or a null canvas.
+bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc,
+            std::uint32_t rop);
+
+}  // namespace vcl

@@ -1,0 +1,41 @@
+// Number formatting, the clock and the format settings.
+#pragma once
+
+#include <string>
+
+namespace vcl {
+
+// The user's formatting conventions. The decimal separator is read from the
+// locale's LC_NUMERIC settings (the environment's LC_ALL / LC_NUMERIC / LANG)
+// the first time it is needed; it may also be set directly.
+struct TFormatSettings {
+    char DecimalSeparator = '.';
+};
+TFormatSettings& FormatSettings();
+// Reads the separator anew from the environment's locale.
+void ReloadFormatSettings();
+
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
+
+// General format with 15 significant digits: the shortest of fixed notation
+// (decimal exponent -3 .. 15) and scientific notation ("1E-5", "1.5E-7",
+// "1E15": no plus sign, no leading zeros in the exponent); "INF", "-INF",
+// "NaN"; trailing zeros dropped; the decimal separator of FormatSettings().
+std::string FloatToStr(double value);
+std::string FloatToStr(double value, const TFormatSettings& settings);
+// General format with the given precision (held within 2 .. 18) and at least
+// `digits` exponent digits ("1.235E05" for precision 4, 2 digits); fixed
+// notation while the exponent lies within -3 .. precision.
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                        const TFormatSettings& settings);
+
+// Days since 1899-12-30 with the time of day as the fraction.
+using TDateTime = double;
+// The current local date and time.
+TDateTime Now();
+// Splits the time of day into hours, minutes, seconds and milliseconds.
+void DecodeTime(TDateTime t, unsigned short& hour, unsigned short& min, unsigned short& sec,
+                unsigned short& msec);
+
+}  // namespace vcl
