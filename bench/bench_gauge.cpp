@@ -1,0 +1,137 @@
+// Gauge update paths at the demo's size (413 x 405 control pixels), at 1x and
+// while anti-aliased (3x), against memcpy baselines of the compose bitmap's
+// bytes measured in the same run. bench/run turns the medians into ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Unt_velmorgauge.h"
+#include "vcl/extctrls.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+constexpr int kWidth = 413;
+constexpr int kHeight = 405;
+
+// Exposes the size of the compose bitmap, which the baselines copy.
+class BenchGauge : public velmor::cls_VelmorGauge {
+public:
+    using cls_VelmorGauge::cls_VelmorGauge;
+    std::size_t ComposeBytes() const {
+        return static_cast<std::size_t>(FComposeBmp->BytesPerLine()) * FComposeBmp->get_Height();
+    }
+};
+
+// A form holding one gauge configured like the demo's after its first show.
+struct DemoGauge {
+    std::unique_ptr<vcl::TForm> form;
+    BenchGauge* gauge = nullptr;
+
+    explicit DemoGauge(bool antiAliased) {
+        form = std::make_unique<vcl::TForm>(nullptr);
+        form->set_ClientWidth(kWidth);
+        form->set_ClientHeight(kHeight);
+        gauge = new BenchGauge(form.get());
+        gauge->set_Width(kWidth);
+        gauge->set_Height(kHeight);
+        gauge->SetCenteredLayout(120);
+        gauge->SetRightLayout();
+        gauge->set_AngleMin(0);
+        gauge->set_AngleRange(180);
+        gauge->set_Caption("Adfsafdfdf");
+        gauge->set_Value(50);
+        gauge->set_ShowHint(true);
+        gauge->set_BodyColor(vcl::clSilver);
+        gauge->set_DisplayColor(vcl::clBlack);
+        gauge->set_PointerColor(vcl::clRed);
+        gauge->set_TicksColor(vcl::clWhite);
+        gauge->get_Font()->set_Color(vcl::clYellow);
+        gauge->get_Font()->set_Size(14);
+        gauge->get_TicksFont()->set_Color(vcl::clWhite);
+        gauge->get_TicksFont()->set_Size(10);
+        gauge->set_PointerWidth(2);
+        gauge->set_LengthSubTicks(20);
+        gauge->set_LengthMainTicks(30);
+        gauge->set_HighBand(90.0);
+        gauge->set_LowBand(40.0);
+        gauge->set_BandThickness(5);
+        gauge->set_AntiAliased(antiAliased);
+        form->Show();
+        vcl::Application->ProcessMessages();
+    }
+};
+
+void ValueUpdate(benchmark::State& state) {
+    DemoGauge demo(state.range(0) == 3);
+    double v = 40.0;
+    for (auto _ : state) {
+        v = (v == 40.0) ? 60.0 : 40.0;
+        demo.gauge->set_Value(v);
+    }
+}
+
+void DemoTick(benchmark::State& state) {
+    DemoGauge demo(state.range(0) == 3);
+    int step = 0;
+    for (auto _ : state) {
+        // A walk like the demo's: up and down by one around 50.
+        const double delta = ((step++ / 7) % 2 == 0) ? 1.0 : -1.0;
+        demo.gauge->set_Value(demo.gauge->get_Value() + delta);
+        demo.gauge->set_Caption(vcl::FloatToStr(demo.gauge->get_Value()));
+    }
+}
+
+void BoxFilter(benchmark::State& state) {
+    vcl::TBitmap src, dst;
+    src.set_PixelFormat(vcl::pf24bit);
+    src.SetSize(kWidth * 3, kHeight * 3);
+    dst.set_PixelFormat(vcl::pf24bit);
+    dst.SetSize(kWidth, kHeight);
+    unsigned seed = 12345;
+    for (int y = 0; y < src.get_Height(); ++y) {
+        std::uint8_t* row = src.ScanLine(y);
+        for (int i = 0; i < src.get_Width() * 3; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            row[i] = static_cast<std::uint8_t>(seed >> 24);
+        }
+    }
+    for (auto _ : state) {
+        velmor::cls_VelmorGauge::ResizeBitmap(&src, &dst);
+        benchmark::DoNotOptimize(dst.ScanLine(0));
+    }
+}
+
+// Baseline: one memcpy of the compose bitmap's bytes at the given scale.
+void MemcpyCompose(benchmark::State& state) {
+    DemoGauge demo(state.range(0) == 3);
+    const std::size_t bytes = demo.gauge->ComposeBytes();
+    std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(ValueUpdate)->Name("value_update")->Arg(1)->Arg(3);
+BENCHMARK(DemoTick)->Name("demo_tick")->Arg(1)->Arg(3);
+BENCHMARK(BoxFilter)->Name("box_filter");
+BENCHMARK(MemcpyCompose)->Name("memcpy_compose")->Arg(1)->Arg(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    vcl::Application->Initialize();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
