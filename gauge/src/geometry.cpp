@@ -1,0 +1,117 @@
+// Angle geometry: the numeric helpers shared by the gauge, the conversions
+// between polar positions about the dial centre and bitmap pixels, and the
+// three angle properties kept in radians but set in whole degrees.
+//
+// Angle convention: 0 points left from the centre, pi/2 up, pi right, 3pi/2
+// down; angles grow clockwise on screen. The pixel at radius r and angle a is
+// (FCenter.x - round(r cos a), FCenter.y - round(r sin a)).
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "Unt_velmorgauge.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi = 3.141592653589793;
+constexpr double kThreeHalfPi = 4.71238898038469;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951308232;
+
+// A coordinate offset from the centre, held within the int range so that a
+// far-away point cannot overflow.
+int OffsetCoordinate(int origin, int delta) {
+    const std::int64_t v = static_cast<std::int64_t>(origin) - delta;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+int cls_VelmorGauge::round(double a) {
+    if (std::isnan(a)) return 0;
+    if (a < -2147483647.0)
+        a = -2147483647.0;
+    else if (a > 2147483647.0)
+        a = 2147483647.0;
+    // Nearest integer with halves away from zero. std::round decides on the
+    // exact fraction, so 0.49999999999999994 gives 0 (adding 0.5 would round
+    // that sum up to 1).
+    return static_cast<int>(std::round(a));
+}
+
+bool cls_VelmorGauge::AreDifferent(const TPoint& a, const TPoint& b) {
+    return a.x != b.x || a.y != b.y;
+}
+
+int cls_VelmorGauge::GetAngleQuadrant(double angle) {
+    // The floating remainder is exact and keeps the angle's sign, so every
+    // negative angle (and a NaN) falls through to 4.
+    const double r = std::fmod(angle, kTwoPi);
+    if (r >= 0.0 && r < kHalfPi) return 1;
+    if (r >= kHalfPi && r < kPi) return 2;
+    if (r >= kPi && r < kThreeHalfPi) return 3;
+    return 4;
+}
+
+void cls_VelmorGauge::PolarToCartesian(double radius, double angle, TPoint* p) const {
+    p->x = OffsetCoordinate(FCenter.x, round(radius * std::cos(angle)));
+    p->y = OffsetCoordinate(FCenter.y, round(radius * std::sin(angle)));
+}
+
+void cls_VelmorGauge::PolarToCartesian(double radius1, double radius2, double angle,
+                                       TRect* segment) const {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    segment->Left = OffsetCoordinate(FCenter.x, round(radius1 * c));
+    segment->Top = OffsetCoordinate(FCenter.y, round(radius1 * s));
+    segment->Right = OffsetCoordinate(FCenter.x, round(radius2 * c));
+    segment->Bottom = OffsetCoordinate(FCenter.y, round(radius2 * s));
+}
+
+void cls_VelmorGauge::CartesianToPolar(int x, int y, double* angle) const {
+    const double dy = static_cast<double>(static_cast<std::int64_t>(FCenter.y) - y);
+    const double dx = static_cast<double>(static_cast<std::int64_t>(FCenter.x) - x);
+    double a = std::atan2(dy, dx);
+    if (a < 0.0) a += kTwoPi;
+    *angle = a;
+}
+
+// ---- Angle properties (whole degrees) --------------------------------------
+
+int cls_VelmorGauge::get_AngleMin() const { return round(FAngleMinRad * kRadToDeg); }
+
+void cls_VelmorGauge::set_AngleMin(int v) {
+    if (v == get_AngleMin()) return;
+    if (v < -360 || v > 360) return;
+    FAngleMinRad = (v % 360) * kDegToRad;  // the remainder keeps the sign
+    UpdateDimensions();
+    Redraw();
+}
+
+int cls_VelmorGauge::get_AngleRange() const { return round(FAngleRangeRad * kRadToDeg); }
+
+void cls_VelmorGauge::set_AngleRange(int v) {
+    if (v == get_AngleRange()) return;
+    if (v <= MinAngleRange || v > 360) return;
+    FAngleRangeRad = v * kDegToRad;  // 360 stays a full turn
+    UpdateDimensions();
+    Redraw();
+}
+
+int cls_VelmorGauge::get_AngleExceed() const { return round(FAngleExceedRad * kRadToDeg); }
+
+void cls_VelmorGauge::set_AngleExceed(int v) {
+    if (v == get_AngleExceed()) return;
+    if (v < -359 || v > 359) return;
+    FAngleExceedRad = v * kDegToRad;
+    UpdateDimensions();
+    Redraw();
+}
+
+}  // namespace velmor

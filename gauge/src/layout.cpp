@@ -1,0 +1,276 @@
+// Dial layout: UpdateDimensions turns the settings into the value-to-angle
+// map, the scaled sizes, the nested rectangles, the fitted dial centre and
+// radius and the reference points on the dial circle. Also the layout
+// methods, ManualTune, margins and padding, and Resize.
+//
+// All lengths here are bitmap pixels (control pixels x FScale).
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "Unt_velmorgauge.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kEpsilon = 1e-100;  // a cosine at or below this takes the alternative limit
+
+// A double truncated toward zero into the int range (NaN gives 0).
+int TruncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// An int product held within the int range.
+int Scaled(int v, int scale) {
+    const std::int64_t p = static_cast<std::int64_t>(v) * scale;
+    if (p > INT_MAX) return INT_MAX;
+    if (p < INT_MIN) return INT_MIN;
+    return static_cast<int>(p);
+}
+
+int Diff(int a, int b) {
+    const std::int64_t d = static_cast<std::int64_t>(a) - b;
+    if (d > INT_MAX) return INT_MAX;
+    if (d < INT_MIN) return INT_MIN;
+    return static_cast<int>(d);
+}
+
+// The limit one end of the arc sets on the radius: extent / cosine, or the
+// alternative when the cosine is (about) zero, negative or not a number.
+double EndLimit(double extent, double cosine, double alternative) {
+    return cosine > kEpsilon ? extent / cosine : alternative;
+}
+
+}  // namespace
+
+void cls_VelmorGauge::UpdateDimensions() {
+    // 1. Keep the limits apart. The limit setters already refuse a zero span;
+    // one that still arrives (the widening cannot move a large minimum) keeps
+    // the previous map rather than dividing by zero.
+    if (std::fabs(FFullScaleMax - FFullScaleMin) < MinValueRange)
+        FFullScaleMax = FFullScaleMin + MinValueRange;
+
+    // 2., 3. The map sends FullScaleMin to the start angle, FullScaleMax to its end.
+    const double range = get_ValueRange();
+    if (range != 0.0 && std::isfinite(range)) {
+        const double gain = FAngleRangeRad / range;
+        double offset =
+            (FFullScaleMax * FAngleMinRad - (FAngleMinRad + FAngleRangeRad) * FFullScaleMin) / range;
+        // Limits near the end of the double range overflow the products
+        // above; the same offset then comes from the start angle directly.
+        if (!std::isfinite(offset)) offset = FAngleMinRad - gain * FFullScaleMin;
+        if (std::isfinite(gain) && std::isfinite(offset)) {
+            FModel.SetGain(gain);
+            FModel.SetOffset(offset);
+        }
+    }
+
+    // 4. Re-place the needle under the new map; the target stays.
+    FModel.Angle = FModel.ValueToAngle(FValue);
+    limit_value(&FModel.Angle, FAngleMinRad - FAngleExceedRad,
+                FAngleMinRad + FAngleRangeRad + FAngleExceedRad);
+
+    // 5. - 8. Scaled sizes and rectangles.
+    FBmpWidth = Scaled(get_Width(), FScale);
+    FBmpHeight = Scaled(get_Height(), FScale);
+    FScaledMargins = TRect(Scaled(FMarginLeft, FScale), Scaled(FMarginTop, FScale),
+                           Scaled(FMarginRight, FScale), Scaled(FMarginBottom, FScale));
+    FScaledPadding = Scaled(FPadding, FScale);
+    FContentRect = TRect(FScaledMargins.Left, FScaledMargins.Top, Diff(FBmpWidth, FScaledMargins.Right),
+                         Diff(FBmpHeight, FScaledMargins.Bottom));
+    FInnerRect = TRect(Diff(FContentRect.Left, -FScaledPadding), Diff(FContentRect.Top, -FScaledPadding),
+                       Diff(FContentRect.Right, FScaledPadding), Diff(FContentRect.Bottom, FScaledPadding));
+    FHubRadiusPx = static_cast<double>(FHubRadius) * FScale;
+    FBandPx = Scaled(FBandThickness, FScale);
+    FSubTickPx = Scaled(FLengthSubTicks, FScale);
+    FMainTickPx = Scaled(FLengthMainTicks, FScale);
+
+    // 9. Centre and radius: from ManualTune under a background picture,
+    // otherwise fitted into FInnerRect.
+    if (ExtBackground()) {
+        FCenter = TPoint(Scaled(FExtCenter.x, FScale), Scaled(FExtCenter.y, FScale));
+        FRadius = static_cast<double>(FExtRadius) * FScale;
+    } else {
+        const int W = Diff(FInnerRect.Right, FInnerRect.Left);
+        const int H = Diff(FInnerRect.Bottom, FInnerRect.Top);
+        const double w = W, h = H;
+        // How far the start lies into its quarter (sign of the start kept),
+        // and how far the end lies from the beginning of that quarter. A
+        // negative start is taken as it stands: its quarter reads as 4 and its
+        // cosines stay positive, so no limit divides by zero.
+        const double m = std::fmod(FAngleMinRad, kHalfPi);
+        const double o = m + FAngleRangeRad;
+        const int Q = GetAngleQuadrant(FAngleMinRad);
+
+        if (o <= kHalfPi) {
+            // Quarter arc: the centre in the corner opposite the quarter.
+            const double p = std::cos(m);
+            const double q = std::cos(kHalfPi - o);
+            const bool across = Q == 1 || Q == 3;  // the start reaches along the width
+            const double fromStart = across ? EndLimit(w, p, h) : EndLimit(h, p, w);
+            const double fromEnd = across ? EndLimit(h, q, w) : EndLimit(w, q, h);
+            FRadius = min(fromStart, fromEnd);
+            switch (Q) {
+                case 1: FCenter = TPoint(FInnerRect.Right, FInnerRect.Bottom); break;
+                case 2: FCenter = TPoint(FInnerRect.Left, FInnerRect.Bottom); break;
+                case 3: FCenter = TPoint(FInnerRect.Left, FInnerRect.Top); break;
+                default: FCenter = TPoint(FInnerRect.Right, FInnerRect.Top); break;
+            }
+        } else if (o <= kPi) {
+            // Half arc: the half-disc centred in the whole bitmap.
+            const double p = 2.0 * std::cos(m);
+            const double q = 2.0 * std::cos(kPi - o);
+            const bool upright = Q == 1 || Q == 3;  // upper or lower half
+            const double s = upright ? h : w;
+            const double along = upright ? w : h;
+            FRadius = min(min(EndLimit(along, p, s), EndLimit(along, q, s)), s);
+            const int r = round(FRadius);
+            switch (Q) {
+                case 1: FCenter = TPoint(FBmpWidth / 2, Diff(r, -FBmpHeight) / 2); break;
+                case 2: FCenter = TPoint(Diff(FBmpWidth, r) / 2, FBmpHeight / 2); break;
+                case 3: FCenter = TPoint(FBmpWidth / 2, Diff(FBmpHeight, r) / 2); break;
+                default: FCenter = TPoint(Diff(r, -FBmpWidth) / 2, FBmpHeight / 2); break;
+            }
+        } else {
+            // Wide arc: a full circle in the middle of the bitmap.
+            FRadius = static_cast<double>(min(W / 2, H / 2));
+            FCenter = TPoint(FBmpWidth / 2, FBmpHeight / 2);
+        }
+    }
+
+    // 10. The square around the dial circle, truncated (not rounded).
+    FDialRect = TRect(TruncToInt(FCenter.x - FRadius), TruncToInt(FCenter.y - FRadius),
+                      TruncToInt(FCenter.x + FRadius), TruncToInt(FCenter.y + FRadius));
+
+    // 11. Reference points; the band points are not held inside the scale.
+    PolarToCartesian(FRadius * 0.5, FAngleMinRad + FAngleRangeRad * 0.5, &FMidPoint);
+    PolarToCartesian(FRadius, FAngleMinRad + FAngleRangeRad, &FEndPoint);
+    PolarToCartesian(FRadius, FAngleMinRad, &FStartPoint);
+    PolarToCartesian(FRadius, FModel.ValueToAngle(FHighBand), &FHighBandPoint);
+    PolarToCartesian(FRadius, FModel.ValueToAngle(FLowBand), &FLowBandPoint);
+}
+
+// ---- Layout methods ------------------------------------------------------------
+
+void cls_VelmorGauge::SetCenteredLayout(const int span) {
+    set_AngleRange(span);  // may be refused; the current span is centred then
+    FAngleMinRad = kHalfPi - FAngleRangeRad * 0.5;
+    FAngleExceedRad = 0.05 * FAngleRangeRad;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::SetRightLayout() {
+    FAngleMinRad = 0.0;
+    if (FAngleRangeRad > kHalfPi) FAngleRangeRad = kHalfPi;
+    FAngleExceedRad = 0.05 * FAngleRangeRad;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::SetLeftLayout() {
+    FAngleMinRad = kHalfPi;
+    if (FAngleRangeRad > kHalfPi) FAngleRangeRad = kHalfPi;
+    FAngleExceedRad = 0.05 * FAngleRangeRad;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::ManualTune(const TPoint& center, const int radius, const int hubRadius,
+                                 const TPoint& startPoint, const TPoint& endPoint,
+                                 const TPoint& exceedPoint) {
+    FExtCenter = center;
+    FCenter = TPoint(Scaled(center.x, FScale), Scaled(center.y, FScale));
+    FExtRadius = radius;
+    FHubRadius = hubRadius;  // stored directly: its setter would lay out and redraw
+
+    double endAngle = 0.0, exceedAngle = 0.0;
+    CartesianToPolar(Scaled(startPoint.x, FScale), Scaled(startPoint.y, FScale), &FAngleMinRad);
+    CartesianToPolar(Scaled(endPoint.x, FScale), Scaled(endPoint.y, FScale), &endAngle);
+    CartesianToPolar(Scaled(exceedPoint.x, FScale), Scaled(exceedPoint.y, FScale), &exceedAngle);
+
+    // Clockwise turns: end point to exceed point, start point to end point.
+    FAngleExceedRad = exceedAngle - endAngle;
+    while (FAngleExceedRad < 0.0) FAngleExceedRad += kTwoPi;
+    FAngleRangeRad = endAngle - FAngleMinRad;
+    while (FAngleRangeRad < 0.0) FAngleRangeRad += kTwoPi;
+
+    UpdateDimensions();
+    Redraw();
+}
+
+// ---- Margins and padding (control pixels; bounds checked against the size) ----
+
+void cls_VelmorGauge::set_Padding(int v) {
+    if (v == FPadding) return;
+    const std::int64_t twice = 2 * static_cast<std::int64_t>(v);
+    if (!(std::int64_t{FMarginTop} + FMarginBottom + twice < get_Height() &&
+          std::int64_t{FMarginLeft} + FMarginRight + twice < get_Width()))
+        return;
+    FPadding = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_Margin(int v) {
+    // A value that all four margins already hold changes nothing.
+    if (v == FMarginLeft && v == FMarginTop && v == FMarginRight && v == FMarginBottom) return;
+    const std::int64_t need = 2 * (static_cast<std::int64_t>(v) + FPadding);
+    if (!(need < get_Height() && need < get_Width())) return;
+    FMarginLeft = FMarginTop = FMarginRight = FMarginBottom = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_MarginLeft(int v) {
+    if (v == FMarginLeft) return;
+    if (!(std::int64_t{v} + FMarginRight + 2 * std::int64_t{FPadding} < get_Width())) return;
+    FMarginLeft = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_MarginTop(int v) {
+    if (v == FMarginTop) return;
+    if (!(std::int64_t{v} + FMarginBottom + 2 * std::int64_t{FPadding} < get_Height())) return;
+    FMarginTop = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_MarginRight(int v) {
+    if (v == FMarginRight) return;
+    if (!(std::int64_t{FMarginLeft} + v + 2 * std::int64_t{FPadding} < get_Width())) return;
+    FMarginRight = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_MarginBottom(int v) {
+    if (v == FMarginBottom) return;
+    if (!(std::int64_t{FMarginTop} + v + 2 * std::int64_t{FPadding} < get_Height())) return;
+    FMarginBottom = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+// ---- Resize ----------------------------------------------------------------------
+
+void cls_VelmorGauge::Resize() {
+    // The constructor sets the size before any bitmap exists.
+    if (FLockResize) return;
+    UpdateDimensions();
+    FBodyBmp->SetSize(FBmpWidth, FBmpHeight);
+    FComposeBmp->SetSize(FBodyBmp->get_Width(), FBodyBmp->get_Height());
+    if (FScale != 1 && FOutputBmp) FOutputBmp->SetSize(get_Width(), get_Height());
+    Redraw();
+}
+
+}  // namespace velmor

@@ -1,0 +1,345 @@
+// The gauge object itself: construction with every default, destruction,
+// copying another gauge's settings, restarting the max/min tracking, message
+// routing and the setters that only store a value and refresh.
+#include "Unt_velmorgauge.h"
+
+namespace velmor {
+
+cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwner) {
+    // FModel carries its own defaults; every rectangle and point starts at zero.
+    FScaledMargins = FContentRect = FInnerRect = FDialRect = TRect();
+    FCenter = FMidPoint = FEndPoint = FStartPoint = FHighBandPoint = FLowBandPoint = TPoint();
+    FPointerSegment = FMarkerSegment = TRect();
+    FExtCenter = TPoint();
+    FLockResize = true;  // the size changes below must not reach Resize yet
+    FCaption.clear();
+    FOptions = TOptions();
+
+    set_Width(225);
+    set_Height(180);
+    set_ParentColor(true);
+
+    vcl::TSizeConstraints* constraints = get_Constraints();
+    constraints->set_MaxHeight(0);
+    constraints->set_MaxWidth(0);
+    constraints->set_MinHeight(40);
+    constraints->set_MinWidth(40);
+
+    // The inherited style is replaced whole: no mouse capture, not opaque.
+    set_ControlStyle(vcl::TControlStyle{vcl::csClickEvents, vcl::csDoubleClicks, vcl::csReplicatable});
+    set_ParentShowHint(false);
+    // Only a windowed owner can hold the gauge.
+    set_Parent(dynamic_cast<vcl::TWinControl*>(AOwner));
+
+    FCaption = "[u]";
+
+    FValidValue = true;
+    FValue = 0.0;
+    FMaxValue = FMinValue = FValue;
+
+    FFullScaleMax = 100.0;
+    FFullScaleMin = 0.0;
+    FHighBand = 0.8 * FFullScaleMax;
+    FLowBand = 0.3 * FFullScaleMax;
+    FCurrentBand = bnLow;
+    FClickedAngle = 0.0;
+
+    FAngleRangeRad = 2.0943951023931953;
+    FAngleMinRad = 1.5707963267948966 - 0.5 * FAngleRangeRad;
+    FAngleExceedRad = 0.05 * FAngleRangeRad;
+
+    FPointerWidth = 1;
+    FPadding = constraints->get_MinHeight() / 4;
+    FMarginRight = FMarginLeft = FMarginBottom = FMarginTop = FPadding;
+    FHubRadius = 4;
+    FPrecision = 4;
+    FNumMainTicks = 10;
+    FNumSubTicks = 5;
+    FTickCount = FNumMainTicks * FNumSubTicks;
+    FLengthMainTicks = 15;
+    FLengthSubTicks = 8;
+    FBandThickness = 4;
+
+    FOptions = AllOptions;
+    FScale = 1;
+    FEnableDynamic = false;
+
+    FTicksFont = new TFont();
+    FTicksFont->set_Name("Tahoma");
+    FTicksFont->set_Size(8);
+
+    FBackgroundBmp = new TBitmap();
+
+    FBevelOuter = vcl::bvNone;
+    FBevelInner = vcl::bvLowered;
+
+    FBodyColor = get_Color();
+    FDisplayColor = vcl::cl3DLight;
+    FBorderColor = 0x00C0C0C0;
+    FTicksColor = 0x00000000;
+    FPointerColor = 0x00000000;
+    FHubColor = 0x00C0C0C0;
+    FLowBandColor = 0x0013AF13;
+    FMidBandColor = 0x0007F7F7;
+    FHighBandColor = 0x000F0FEF;
+
+    FOnChangingBand = nullptr;
+    FOnExceeding = nullptr;
+
+    FModel.Target = FAngleMinRad;
+    FModel.Angle = FAngleMinRad;
+
+    FBodyBmp = new TBitmap();
+    FBodyBmp->SetSize(get_Width(), get_Height());
+    TCanvas* body = FBodyBmp->get_Canvas();
+    body->get_Brush()->set_Style(vcl::bsClear);
+    body->get_Brush()->set_Color(get_Color());  // turns the brush solid again
+    body->set_Font(get_Font());
+    FBodyBmp->set_Transparent(true);
+    FBodyBmp->set_TransparentColor(FBodyColor);
+
+    FComposeBmp = new TBitmap();
+    FComposeBmp->SetSize(FBodyBmp->get_Width(), FBodyBmp->get_Height());
+    FComposeBmp->get_Canvas()->set_Font(body->get_Font());
+    FComposeBmp->set_Transparent(FBodyBmp->get_Transparent());
+    FComposeBmp->set_TransparentColor(FBodyBmp->get_TransparentColor());
+
+    FOutputBmp = nullptr;
+    FPointerSegment = TRect(0, 0, 0, 0);
+    FMarkerSegment = TRect(0, 0, 0, 0);
+
+    FDynTimer = new TTimer(this);
+    FDynTimer->set_Enabled(false);
+    FDynTimer->set_Interval(static_cast<unsigned>(round(FModel.get_Dt() * 1000.0)));
+    FDynTimer->set_OnTimer([this](TObject* Sender) { DynamicModel(Sender); });
+
+    FExtCenter = TPoint(0, 0);
+    FExtRadius = 0;
+
+    UpdateDimensions();
+    FLockResize = false;
+}
+
+cls_VelmorGauge::~cls_VelmorGauge() {
+    delete FTicksFont;
+    FTicksFont = nullptr;
+    // Owned by this gauge as a component too; deleting it here takes it out
+    // of the owner's list before the inherited destructor runs.
+    delete FDynTimer;
+    FDynTimer = nullptr;
+    delete FBackgroundBmp;
+    FBackgroundBmp = nullptr;
+    delete FBodyBmp;
+    FBodyBmp = nullptr;
+    delete FComposeBmp;
+    FComposeBmp = nullptr;
+    delete FOutputBmp;
+    FOutputBmp = nullptr;
+    FCaption.clear();
+}
+
+void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
+    if (!Source) return;
+    const bool self = Source == this;
+
+    set_Width(Source->get_Width());
+    set_Height(Source->get_Height());
+    set_Color(Source->get_Color());
+
+    if (!self) get_Font()->Assign(*Source->get_Font());
+    set_ShowHint(Source->get_ShowHint());
+
+    set_Caption(Source->get_Caption());
+    // May fire this gauge's own events: they are copied only at the end.
+    set_Value(Source->get_Value());
+    FMaxValue = Source->FMaxValue;
+    FMinValue = Source->FMinValue;
+
+    set_FullScaleMax(Source->get_FullScaleMax());
+    set_FullScaleMin(Source->get_FullScaleMin());
+    set_HighBand(Source->get_HighBand());
+    set_LowBand(Source->get_LowBand());
+
+    set_Options(Source->get_Options());
+    set_EnableDynamic(Source->get_EnableDynamic());
+    set_kT(Source->get_kT());
+    set_kF(Source->get_kF());
+
+    set_AngleMin(Source->get_AngleMin());
+    set_AngleRange(Source->get_AngleRange());
+    set_AngleExceed(Source->get_AngleExceed());
+
+    set_Padding(Source->get_Padding());
+    set_MarginLeft(Source->get_MarginLeft());
+    set_MarginTop(Source->get_MarginTop());
+    set_MarginRight(Source->get_MarginRight());
+    set_MarginBottom(Source->get_MarginBottom());
+    set_PointerWidth(Source->get_PointerWidth());
+    set_HubRadius(Source->get_HubRadius());
+    set_NumMainTicks(Source->get_NumMainTicks());
+    set_NumSubTicks(Source->get_NumSubTicks());
+    set_LengthMainTicks(Source->get_LengthMainTicks());
+    set_LengthSubTicks(Source->get_LengthSubTicks());
+    set_BandThickness(Source->get_BandThickness());
+
+    // Copied object to object: the background goes around its setter, so
+    // neither the control's size nor the body bitmap changes here.
+    if (!self) {
+        FTicksFont->Assign(*Source->FTicksFont);
+        FBackgroundBmp->Assign(Source->FBackgroundBmp);
+    }
+
+    set_BevelOuter(Source->get_BevelOuter());
+    set_BevelInner(Source->get_BevelInner());
+    set_BodyColor(Source->get_BodyColor());
+    set_BorderColor(Source->get_BorderColor());
+    set_DisplayColor(Source->get_DisplayColor());
+    set_TicksColor(Source->get_TicksColor());
+    set_PointerColor(Source->get_PointerColor());
+    set_HubColor(Source->get_HubColor());
+    set_LowBandColor(Source->get_LowBandColor());
+    set_MidBandColor(Source->get_MidBandColor());
+    set_HighBandColor(Source->get_HighBandColor());
+
+    if (!self) {
+        FOnChangingBand = Source->FOnChangingBand;
+        FOnExceeding = Source->FOnExceeding;
+    }
+
+    set_AntiAliased(Source->get_AntiAliased());
+    Redraw();
+}
+
+void cls_VelmorGauge::Reset() {
+    FMaxValue = FValue;
+    FMinValue = FValue;
+}
+
+void cls_VelmorGauge::Dispatch(void* Message) {
+    auto* message = static_cast<TMessage*>(Message);
+    if (message && message->Msg == vcl::CM_SYSFONTCHANGED) {
+        CMFontChanged(*message);
+        return;
+    }
+    vcl::TGraphicControl::Dispatch(Message);
+}
+
+// ---- Setters that store and refresh --------------------------------------
+
+void cls_VelmorGauge::set_Caption(const std::string& v) {
+    if (v == FCaption) return;
+    FCaption = v;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_Options(TOptions v) {
+    if (v == FOptions) return;
+    FOptions = v;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_PointerWidth(int v) {
+    // The comparison sees the value as given; only then is a negative width made 1.
+    if (v == FPointerWidth) return;
+    FPointerWidth = v < 0 ? 1 : v;
+    RedrawPointer();
+}
+
+void cls_VelmorGauge::set_HubRadius(int v) {
+    if (v == FHubRadius) return;
+    FHubRadius = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_Precision(int v) {
+    FPrecision = v;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_NumMainTicks(int v) {
+    if (v == FNumMainTicks || v == 0) return;
+    FNumMainTicks = v;
+    FTickCount = FNumMainTicks * FNumSubTicks;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_NumSubTicks(int v) {
+    if (v == FNumSubTicks || v == 0) return;
+    FNumSubTicks = v;
+    FTickCount = FNumMainTicks * FNumSubTicks;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_LengthMainTicks(int v) {
+    if (v == FLengthMainTicks) return;
+    FLengthMainTicks = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_LengthSubTicks(int v) {
+    if (v == FLengthSubTicks) return;
+    FLengthSubTicks = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_BandThickness(int v) {
+    if (v == FBandThickness) return;
+    FBandThickness = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_BevelOuter(TBevelCut v) {
+    if (v == FBevelOuter) return;
+    FBevelOuter = v;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_BevelInner(TBevelCut v) {
+    if (v == FBevelInner) return;
+    FBevelInner = v;
+    Redraw();
+}
+
+namespace {
+// Stores a colour that shows in the body; true when it changed.
+bool StoreColor(TColor& field, TColor v) {
+    if (v == field) return false;
+    field = v;
+    return true;
+}
+}  // namespace
+
+void cls_VelmorGauge::set_BodyColor(TColor v) {
+    // The bitmaps' transparent colour is refreshed by the drawing code.
+    if (StoreColor(FBodyColor, v)) Redraw();
+}
+void cls_VelmorGauge::set_BorderColor(TColor v) {
+    if (StoreColor(FBorderColor, v)) Redraw();
+}
+void cls_VelmorGauge::set_DisplayColor(TColor v) {
+    if (StoreColor(FDisplayColor, v)) Redraw();
+}
+void cls_VelmorGauge::set_TicksColor(TColor v) {
+    if (StoreColor(FTicksColor, v)) Redraw();
+}
+void cls_VelmorGauge::set_PointerColor(TColor v) {
+    if (StoreColor(FPointerColor, v)) RedrawPointer();
+}
+void cls_VelmorGauge::set_HubColor(TColor v) {
+    if (StoreColor(FHubColor, v)) Redraw();
+}
+void cls_VelmorGauge::set_LowBandColor(TColor v) {
+    if (StoreColor(FLowBandColor, v)) Redraw();
+}
+void cls_VelmorGauge::set_MidBandColor(TColor v) {
+    if (StoreColor(FMidBandColor, v)) Redraw();
+}
+void cls_VelmorGauge::set_HighBandColor(TColor v) {
+    if (StoreColor(FHighBandColor, v)) Redraw();
+}
+
+}  // namespace velmor

@@ -1,0 +1,54 @@
+// The needle's record (value-to-angle map and damped spring), the clamp that
+// holds the needle near the arc, and the timer-driven motion.
+#include <cmath>
+
+#include "Unt_velmorgauge.h"
+
+namespace velmor {
+
+void TPointerModel::SetGain(double gain) {
+    // A zero gain would make AngleToValue divide by zero.
+    if (gain == 0.0) return;
+    Gain = gain;
+}
+
+bool TPointerModel::Step() {
+    // Semi-implicit Euler: the speed first, then the angle with the new speed.
+    Velocity = Velocity + ((Target - Angle) * kT - kF * Velocity) * Dt;
+    Angle = Angle + Dt * Velocity;
+    if (std::fabs(Target - Angle) > 0.01) return true;
+    if (std::fabs(Velocity) > 0.001) return true;
+    return false;
+}
+
+void cls_VelmorGauge::limit_value(double* x, const double lo, const double hi) {
+    if (*x < lo)
+        *x = lo;
+    else if (*x > hi)
+        *x = hi;
+}
+
+void cls_VelmorGauge::DynamicModel(TObject* /*Sender*/) {
+    const bool running = FModel.Step();
+    FDynTimer->set_Enabled(running);
+    limit_value(&FModel.Angle, FAngleMinRad - FAngleExceedRad,
+                (FAngleMinRad + FAngleRangeRad) + FAngleExceedRad);
+    RedrawPointer();
+}
+
+void cls_VelmorGauge::set_EnableDynamic(bool v) {
+    if (v == FEnableDynamic) return;
+    FEnableDynamic = v;
+    if (!v) {
+        FDynTimer->set_Enabled(false);
+        FModel.Angle = FModel.Target;  // no clamp: the next value change or layout applies it
+    }
+    RedrawPointer();
+}
+
+double cls_VelmorGauge::get_kT() const { return FModel.kT; }
+void cls_VelmorGauge::set_kT(double v) { FModel.kT = v; }
+double cls_VelmorGauge::get_kF() const { return FModel.kF; }
+void cls_VelmorGauge::set_kF(double v) { FModel.kF = v; }
+
+}  // namespace velmor

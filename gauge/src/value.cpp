@@ -1,0 +1,128 @@
+// The value side: assigning Value (validity, needle, extremes, band, events,
+// hint), the scale and band limits, and the clicked point's angle and value.
+#include <cmath>
+
+#include "Unt_velmorgauge.h"
+#include "vcl/sysutils.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308232;
+
+// High first: with crossed limits a value above HighBand is high even when it
+// is below LowBand too. A value on a limit is mid.
+TBand BandOf(double v, double low, double high) {
+    if (v > high) return bnHigh;
+    if (v < low) return bnLow;
+    return bnMid;
+}
+
+}  // namespace
+
+void cls_VelmorGauge::set_Value(double v) {
+    if (std::isnan(v)) {
+        // The last number, its band, the needle and the timer stay; the
+        // needle and the markers are hidden while the value is invalid.
+        FValidValue = false;
+        set_Hint("NaN");
+        RedrawPointer();
+        return;
+    }
+    if (v == FValue) return;
+
+    FValidValue = true;
+    FValue = v;
+
+    FModel.Target = FModel.ValueToAngle(FValue);
+    if (FEnableDynamic) {
+        // Enabling a running timer keeps its period, so fast updates still step.
+        FDynTimer->set_Enabled(true);
+    } else {
+        FModel.Angle = FModel.Target;
+        limit_value(&FModel.Angle, FAngleMinRad - FAngleExceedRad,
+                    (FAngleMinRad + FAngleRangeRad) + FAngleExceedRad);
+    }
+
+    // FValue is read afresh below: a handler may have assigned Value again,
+    // and this call then goes on with what that nested call stored.
+    if (FValue > FMaxValue)
+        FMaxValue = FValue;
+    else if (FValue < FMinValue)
+        FMinValue = FValue;
+
+    const TBand band = BandOf(FValue, FLowBand, FHighBand);
+    if (band != FCurrentBand) {
+        FCurrentBand = band;
+        if (FOnChangingBand) FOnChangingBand(this);
+    }
+
+    if ((FValue > FFullScaleMax || FValue < FFullScaleMin) && FOnExceeding) FOnExceeding(this);
+
+    set_Hint(vcl::FloatToStr(FValue));
+    RedrawPointer();
+}
+
+void cls_VelmorGauge::set_FullScaleMax(double v) {
+    if (v == FFullScaleMax) return;
+    if (!(v >= FFullScaleMin + MinValueRange)) return;  // NaN fails too
+    // At ordinary magnitudes the sum above equals FFullScaleMin, so a maximum
+    // equal to the minimum would pass; the span must be positive and finite.
+    const double span = v - FFullScaleMin;
+    if (!(span > 0.0) || !std::isfinite(span)) return;
+
+    FFullScaleMax = v;
+    if (FHighBand >= FFullScaleMax) FHighBand = FFullScaleMax;
+    if (FLowBand > FHighBand) FLowBand = FHighBand;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_FullScaleMin(double v) {
+    if (v == FFullScaleMin) return;
+    if (!(v <= FFullScaleMax - MinValueRange)) return;
+    const double span = FFullScaleMax - v;
+    if (!(span > 0.0) || !std::isfinite(span)) return;
+
+    FFullScaleMin = v;
+    if (FLowBand <= FFullScaleMin) FLowBand = FFullScaleMin;
+    if (FHighBand < FLowBand) FHighBand = FLowBand;
+    UpdateDimensions();
+    Redraw();
+}
+
+double cls_VelmorGauge::get_ValueRange() const { return FFullScaleMax - FFullScaleMin; }
+
+void cls_VelmorGauge::set_HighBand(double v) {
+    // No bounds; a NaN never equals the stored limit, so it is always stored.
+    if (v == FHighBand) return;
+    FHighBand = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::set_LowBand(double v) {
+    if (v == FLowBand) return;
+    FLowBand = v;
+    UpdateDimensions();
+    Redraw();
+}
+
+void cls_VelmorGauge::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // The angle about the dial centre in bitmap pixels; the distance is unused.
+    const auto toBitmap = [this](int c) {
+        const long long s = static_cast<long long>(c) * FScale;
+        return static_cast<int>(s > 2147483647LL ? 2147483647LL : (s < -2147483647LL ? -2147483647LL : s));
+    };
+    CartesianToPolar(toBitmap(X), toBitmap(Y), &FClickedAngle);
+    // The inherited handling is not called; the event gets the unscaled press.
+    if (const vcl::TMouseEvent handler = get_OnMouseDown()) handler(this, Button, Shift, X, Y);
+    Redraw();
+}
+
+double cls_VelmorGauge::get_ClickedValue() const { return FModel.AngleToValue(FClickedAngle); }
+
+int cls_VelmorGauge::get_ClickedAngle() const { return round(FClickedAngle * kRadToDeg); }
+
+}  // namespace velmor
