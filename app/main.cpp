@@ -1,0 +1,38 @@
+// Entry point of the demonstration window.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "Entry.h"
+#include "Unit1.h"
+#include "vcl/forms.h"
+
+int main(int argc, char** argv) {
+    // Without a display the toolkit would abort with a terse message; say
+    // plainly what is missing and how to run the program anyway.
+    if (!HasDisplay()) {
+        std::fputs(NoDisplayMessage(argc > 0 ? argv[0] : "velmor-gauge-demo").c_str(), stderr);
+        return 2;
+    }
+    // The application object, unless the platform has made one already; it
+    // owns the forms and destroys them (and their components) with itself.
+    std::unique_ptr<vcl::TApplication> application;
+    if (!vcl::Application) {
+        application = std::make_unique<vcl::TApplication>(nullptr);
+        vcl::Application = application.get();
+    }
+
+    const int result = RunGuarded(
+        [] {
+            vcl::Application->Initialize();
+            vcl::Application->set_MainFormOnTaskBar(true);
+            vcl::Application->CreateForm(Form1);
+            vcl::Application->Run();
+        },
+        [](const std::exception& e) { vcl::Application->ShowException(e); });
+    if (application) {
+        application.reset();
+        vcl::Application = nullptr;
+    }
+    return result;
+}
