@@ -18,7 +18,7 @@ struct Reported {
     bool platformException = false;
 };
 
-Reported Run(const std::function<void()>& body, int* result) {
+Reported RunAndRecord(const std::function<void()>& body, int* result) {
     Reported r;
     *result = RunGuarded(body, [&r](const std::exception& e) {
         ++r.calls;
@@ -30,7 +30,7 @@ Reported Run(const std::function<void()>& body, int* result) {
 
 TEST(RunGuarded, PlatformExceptionsAreReportedWithTheirMessage) {
     int result = -1;
-    const Reported r = Run([] { throw vcl::Exception("Form description broken"); }, &result);
+    const Reported r = RunAndRecord([] { throw vcl::Exception("Form description broken"); }, &result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(r.calls, 1);
     EXPECT_TRUE(r.platformException);
@@ -45,7 +45,7 @@ TEST(RunGuarded, OtherExceptionsBecomeAnEmptyPlatformException) {
     };
     for (const auto& body : bodies) {
         int result = -1;
-        const Reported r = Run(body, &result);
+        const Reported r = RunAndRecord(body, &result);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(r.calls, 1);
         EXPECT_TRUE(r.platformException);
@@ -56,7 +56,7 @@ TEST(RunGuarded, OtherExceptionsBecomeAnEmptyPlatformException) {
 TEST(RunGuarded, ANormalRunReportsNothing) {
     int result = -1;
     bool ran = false;
-    const Reported r = Run([&ran] { ran = true; }, &result);
+    const Reported r = RunAndRecord([&ran] { ran = true; }, &result);
     EXPECT_TRUE(ran);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(r.calls, 0);
