@@ -1,67 +1,564 @@
+// Controls: geometry, alignment, colour/font/hint inheritance, messages, and
+// the windowless and windowed control classes. The toolkit side of windowed
+// controls lives in winwidget.cpp.
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
 #include "vcl/controls.h"
 #include "winwidget_p.h"
 
 namespace vcl {
 
-void TMargins::Set(int l, int t, int r, int b) { left_ = l; top_ = t; right_ = r; bottom_ = b; }
-int TSizeConstraints::ClampWidth(int w) const { return w; }
-int TSizeConstraints::ClampHeight(int h) const { return h; }
-void TSizeConstraints::Changed() {}
+// ---- Margins and constraints ---------------------------------------------
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
-TControl::~TControl() {}
-void TControl::set_Parent(TWinControl* p) { parent_ = p; }
-void TControl::SetBounds(int l, int t, int w, int h) { left_ = l; top_ = t; width_ = w; height_ = h; }
+void TMargins::Set(int l, int t, int r, int b) {
+    if (l == left_ && t == top_ && r == right_ && b == bottom_) return;
+    left_ = l;
+    top_ = t;
+    right_ = r;
+    bottom_ = b;
+    if (control_ && control_->alignWithMargins_) control_->RequestRealign();
+}
+
+int TSizeConstraints::ClampWidth(int w) const {
+    if (maxW_ > 0 && w > maxW_) w = maxW_;
+    if (minW_ > 0 && w < minW_) w = minW_;
+    return w;
+}
+
+int TSizeConstraints::ClampHeight(int h) const {
+    if (maxH_ > 0 && h > maxH_) h = maxH_;
+    if (minH_ > 0 && h < minH_) h = minH_;
+    return h;
+}
+
+void TSizeConstraints::Changed() {
+    if (!control_) return;
+    // Re-apply the current size so that it is held within the new limits.
+    control_->SetBounds(control_->left_, control_->top_, control_->width_, control_->height_);
+    control_->RequestRealign();
+}
+
+// ---- TControl ----------------------------------------------------------------
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    margins_.control_ = this;
+    constraints_.control_ = this;
+    font_.OnChange = [this](TObject*) { FontChanged(); };
+}
+
+TControl::~TControl() {
+    font_.OnChange = nullptr;
+    if (parent_) parent_->RemoveControl(this);
+    margins_.control_ = nullptr;
+    constraints_.control_ = nullptr;
+}
+
+void TControl::set_Parent(TWinControl* parent) {
+    if (parent == parent_) return;
+    for (TWinControl* p = parent; p; p = p->parent_)
+        if (p == this) throw Exception("A control cannot be a child of itself");
+    if (parent_) parent_->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    width = constraints_.ClampWidth(std::max(0, width));
+    height = constraints_.ClampHeight(std::max(0, height));
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    const TRect old = get_BoundsRect();
+    if (parent_ && align_ != alNone && visible_) {
+        // The alignment has the last word: store the request (the kept
+        // dimension counts) and let the parent place the control.
+        left_ = left;
+        top_ = top;
+        width_ = width;
+        height_ = height;
+        if (parent_->realigning_) {
+            parent_->realignPending_ = true;
+            ApplyBounds(left, top, width, height, old);
+        } else {
+            parent_->AlignControls(this, old);
+        }
+        return;
+    }
+    ApplyBounds(left, top, width, height, old);
+}
+
+void TControl::ApplyBounds(int left, int top, int width, int height, const TRect& old) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (get_BoundsRect() == old) return;
+    BoundsChanged();
+    if (width != old.Width() || height != old.Height()) Resize();
+}
+
 TRect TControl::get_ClientRect() const { return TRect(0, 0, width_, height_); }
-void TControl::set_Align(TAlign v) { align_ = v; }
-void TControl::set_AlignWithMargins(bool v) { alignWithMargins_ = v; }
-void TControl::set_Visible(bool v) { visible_ = v; }
+
+void TControl::set_Align(TAlign v) {
+    if (v == align_) return;
+    align_ = v;
+    RequestRealign();
+}
+
+void TControl::set_AlignWithMargins(bool v) {
+    if (v == alignWithMargins_) return;
+    alignWithMargins_ = v;
+    if (align_ != alNone) RequestRealign();
+}
+
+void TControl::RequestRealign() {
+    if (parent_) parent_->Realign();
+}
+
+void TControl::set_Visible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    // A graphic control shows or hides its area of the parent.
+    if (parent_ && parent_->impl() && parent_->impl()->widget)
+        parent_->impl()->widget->update(left_, top_, width_, height_);
+    if (align_ != alNone) RequestRealign();
+}
+
 void TControl::set_Enabled(bool v) { enabled_ = v; }
-void TControl::set_Color(TColor v) { color_ = v; }
-void TControl::set_ParentColor(bool v) { parentColor_ = v; }
-void TControl::set_ParentFont(bool v) { parentFont_ = v; }
+
+void TControl::set_Color(TColor v) {
+    const bool changed = v != color_;
+    color_ = v;
+    parentColor_ = false;
+    if (changed) ColorUpdated();
+}
+
+void TControl::set_ParentColor(bool v) {
+    if (v == parentColor_) return;
+    parentColor_ = v;
+    if (v) ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+    if (!parentColor_ || !parent_) return;
+    if (color_ != parent_->color_) {
+        color_ = parent_->color_;
+        ColorUpdated();
+    }
+}
+
+void TControl::ColorUpdated() {
+    Invalidate();
+    if (auto* w = dynamic_cast<TWinControl*>(this)) {
+        if (w->impl_) w->impl_->ApplyColor();
+        const std::vector<TControl*> kids = w->controls_;
+        for (TControl* c : kids) c->ParentColorChanged();
+    }
+}
+
+void TControl::set_ParentFont(bool v) {
+    if (v == parentFont_) return;
+    parentFont_ = v;
+    if (v) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!parentFont_ || !parent_) return;
+    inFontCopy_ = true;
+    try {
+        font_.Assign(parent_->font_);
+    } catch (...) {
+        inFontCopy_ = false;
+        throw;
+    }
+    inFontCopy_ = false;
+}
+
+void TControl::FontChanged() {
+    // A change that does not come from the parent makes the font the
+    // control's own.
+    if (!inFontCopy_) parentFont_ = false;
+    if (auto* w = dynamic_cast<TWinControl*>(this)) {
+        if (w->impl_) w->impl_->ApplyFont();
+    }
+    Perform(CM_FONTCHANGED);
+    if (auto* w = dynamic_cast<TWinControl*>(this)) {
+        const std::vector<TControl*> kids = w->controls_;
+        for (TControl* c : kids) c->ParentFontChanged();
+    }
+}
+
 void TControl::set_Hint(const std::string& v) { hint_ = v; }
-bool TControl::get_ShowHint() const { return showHint_; }
-void TControl::set_ShowHint(bool v) { showHint_ = v; }
-void TControl::set_ParentShowHint(bool v) { parentShowHint_ = v; }
-void TControl::Invalidate() {}
-std::intptr_t TControl::Perform(unsigned msg, std::intptr_t w, std::intptr_t l) {
-    TMessage m{msg, w, l, 0};
+
+bool TControl::get_ShowHint() const {
+    if (parentShowHint_ && parent_) return parent_->get_ShowHint();
+    return showHint_;
+}
+
+void TControl::set_ShowHint(bool v) {
+    showHint_ = v;
+    parentShowHint_ = false;
+}
+
+void TControl::set_ParentShowHint(bool v) {
+    if (v == parentShowHint_) return;
+    // Turning it off keeps what the control showed until now.
+    if (!v) showHint_ = get_ShowHint();
+    parentShowHint_ = v;
+}
+
+void TControl::Invalidate() {
+    if (parent_ && parent_->impl() && parent_->impl()->widget)
+        parent_->impl()->widget->update(left_, top_, width_, height_);
+}
+
+std::intptr_t TControl::Perform(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    TMessage m;
+    m.Msg = msg;
+    m.WParam = wParam;
+    m.LParam = lParam;
     Dispatch(&m);
     return m.Result;
 }
-void TControl::Dispatch(void* Message) { TObject::Dispatch(Message); }
+
+void TControl::Dispatch(void* Message) {
+    auto* m = static_cast<TMessage*>(Message);
+    if (m && m->Msg == CM_FONTCHANGED) {
+        Invalidate();
+        return;
+    }
+    TObject::Dispatch(Message);
+}
+
 void TControl::Paint() {}
-void TControl::Resize() {}
-void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}
-void TControl::ParentColorChanged() {}
-void TControl::ParentFontChanged() {}
+
+void TControl::Resize() {
+    if (onResize_) onResize_(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (onMouseDown_) onMouseDown_(this, Button, Shift, X, Y);
+}
+
 void TControl::BoundsChanged() {}
-void TControl::RequestRealign() {}
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
-TGraphicControl::~TGraphicControl() {}
+// ---- TGraphicControl -----------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), surface_(std::make_unique<TCanvas::Surface>()) {
+    TCanvas::Surface* s = surface_.get();
+    s->changed = [this](const QRect& r) {
+        if (inSystemPaint_) return;
+        TWinControl* p = get_Parent();
+        if (!p || !p->impl() || !p->impl()->widget || !get_Visible()) return;
+        const QRect area = r.translated(get_Left(), get_Top()) &
+                           QRect(get_Left(), get_Top(), get_Width(), get_Height());
+        if (!area.isEmpty()) p->impl()->widget->update(area);
+    };
+    canvas_ = CreateCanvas(s);
+}
+
+TGraphicControl::~TGraphicControl() {
+    // Leave the parent before the picture goes, so nothing paints it.
+    if (get_Parent()) get_Parent()->RemoveControl(this);
+    surface_->changed = nullptr;
+    canvas_.reset();
+    surface_.reset();
+}
+
 TCanvas* TGraphicControl::get_Canvas() { return canvas_.get(); }
-void TGraphicControl::Paint() {}
-void TGraphicControl::BoundsChanged() {}
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), impl_(std::make_unique<Impl>()) {}
+void TGraphicControl::Paint() {}
+
+void TGraphicControl::BoundsChanged() {
+    TCanvas::Surface* s = surface_.get();
+    const int w = get_Width(), h = get_Height();
+    if (s->image.width() != w || s->image.height() != h) {
+        s->End();
+        QImage next;
+        if (w > 0 && h > 0) {
+            next = QImage(w, h, QImage::Format_RGB32);
+            next.fill(ToQColor(get_Color()));
+            if (!s->image.isNull()) {
+                QPainter p(&next);
+                p.drawImage(0, 0, s->image);
+            }
+        }
+        s->image = next;
+    }
+    // Repaint where the control was and where it is now.
+    TWinControl* p = get_Parent();
+    if (p && p->impl() && p->impl()->widget && get_Visible()) {
+        QWidget* pw = p->impl()->widget;
+        pw->update(shownBounds_.Left, shownBounds_.Top, shownBounds_.Width(),
+                   shownBounds_.Height());
+        pw->update(get_Left(), get_Top(), w, h);
+    }
+    shownBounds_ = get_BoundsRect();
+}
+
+// ---- TWinControl -----------------------------------------------------------
+
+namespace {
+std::unordered_set<TWinControl*>& Registry() {
+    static std::unordered_set<TWinControl*> all;
+    return all;
+}
+}  // namespace
+
+// Every windowed control without a parent receives CM_SYSFONTCHANGED and
+// passes it on to its descendants.
+void BroadcastSystemFontChange() {
+    std::vector<TWinControl*> roots;
+    for (TWinControl* w : Registry())
+        if (!w->get_Parent()) roots.push_back(w);
+    for (TWinControl* w : roots) {
+        if (!Registry().count(w)) continue;  // destroyed by an earlier handler
+        w->Perform(CM_SYSFONTCHANGED);
+    }
+}
+
+TWinControl::TWinControl(TComponent* AOwner)
+    : TWinControl(AOwner, std::make_unique<Impl>(Impl::Own)) {}
+
 TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<Impl> impl)
-    : TControl(AOwner), impl_(std::move(impl)) {}
-TWinControl::~TWinControl() {}
-void TWinControl::set_TabOrder(int v) { tabOrder_ = v; }
-void TWinControl::set_TabStop(bool v) { tabStop_ = v; }
-bool TWinControl::Focused() const { return false; }
-void TWinControl::SetFocus() {}
-void TWinControl::Broadcast(void*) {}
-void TWinControl::Realign() {}
-void TWinControl::Dispatch(void* Message) { TControl::Dispatch(Message); }
-void TWinControl::set_Visible(bool v) { TControl::set_Visible(v); }
-void TWinControl::set_Enabled(bool v) { TControl::set_Enabled(v); }
-void TWinControl::Invalidate() {}
-void TWinControl::BoundsChanged() {}
-void TWinControl::ParentColorChanged() {}
-void TWinControl::InsertControl(TControl* c) { controls_.push_back(c); }
-void TWinControl::RemoveControl(TControl*) {}
+    : TControl(AOwner), impl_(std::move(impl)) {
+    if (!impl_) impl_ = std::make_unique<Impl>(Impl::Own);
+    impl_->Attach(this);
+    Registry().insert(this);
+    EnsureFontWatch();
+    impl_->ApplyFont();
+    impl_->ApplyColor();
+}
+
+TWinControl::~TWinControl() {
+    // Owned components first, while this control is still whole.
+    DestroyComponents();
+    Registry().erase(this);
+    // From here on the widget's events no longer reach this control.
+    if (impl_) impl_->control = nullptr;
+    // Children owned elsewhere stay alive: take them (and their widgets)
+    // out, so the toolkit does not delete their widgets with ours.
+    const std::vector<TControl*> kids = controls_;
+    for (TControl* c : kids) RemoveControl(c);
+    if (get_Parent()) get_Parent()->RemoveControl(this);
+    if (impl_) {
+        impl_->Disconnect();
+        QWidget* w = impl_->widget;
+        if (w && impl_->ownsWidget) {
+            impl_->widget = nullptr;
+            delete w;
+        }
+    }
+}
+
+void TWinControl::InsertControl(TControl* c) {
+    controls_.push_back(c);
+    c->parent_ = this;
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        if (w->tabOrder_ < 0) {
+            int n = 0;
+            for (TControl* k : controls_)
+                if (k != c && dynamic_cast<TWinControl*>(k)) ++n;
+            w->tabOrder_ = n;
+        }
+        QWidget* cw = w->impl_ ? w->impl_->widget.data() : nullptr;
+        if (cw && impl_->widget && !w->impl_->IsTopLevel() && w->impl_->kind != Impl::Hosted) {
+            cw->setParent(impl_->widget);
+            cw->setGeometry(c->left_, c->top_, c->width_, c->height_);
+            cw->setVisible(c->visible_);
+        }
+        ApplyTabOrder();
+    } else if (auto* g = dynamic_cast<TGraphicControl*>(c)) {
+        g->shownBounds_ = g->get_BoundsRect();
+    }
+    // Inherited looks follow the new parent.
+    c->ParentColorChanged();
+    c->ParentFontChanged();
+    if (c->align_ != alNone) Realign();
+    c->Invalidate();
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+    auto it = std::find(controls_.begin(), controls_.end(), c);
+    if (it == controls_.end()) return;
+    c->Invalidate();
+    controls_.erase(it);
+    c->parent_ = nullptr;
+    if (impl_ && impl_->pressed == c) impl_->pressed = nullptr;
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        QWidget* cw = w->impl_ ? w->impl_->widget.data() : nullptr;
+        if (cw && w->impl_->kind != Impl::Hosted && cw->parentWidget()) {
+            cw->hide();
+            cw->setParent(nullptr);
+        }
+    }
+    if (c->align_ != alNone && c->visible_ && impl_ && impl_->control) Realign();
+}
+
+void TWinControl::set_TabOrder(int v) {
+    if (v == tabOrder_) return;
+    tabOrder_ = v;
+    if (get_Parent()) get_Parent()->ApplyTabOrder();
+}
+
+void TWinControl::ApplyTabOrder() {
+    std::vector<TWinControl*> kids;
+    for (TControl* c : controls_)
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (w->impl_ && w->impl_->widget) kids.push_back(w);
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->tabOrder_ < b->tabOrder_; });
+    for (size_t i = 1; i < kids.size(); ++i)
+        QWidget::setTabOrder(kids[i - 1]->impl_->widget, kids[i]->impl_->widget);
+}
+
+void TWinControl::set_TabStop(bool v) {
+    tabStop_ = v;
+    if (impl_->widget) impl_->widget->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool TWinControl::Focused() const { return impl_->widget && impl_->widget->hasFocus(); }
+
+void TWinControl::SetFocus() {
+    if (impl_->widget) impl_->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::Broadcast(void* Message) {
+    const std::vector<TControl*> kids = controls_;
+    for (TControl* c : kids) {
+        // A handler may destroy a sibling: only still-present children get it.
+        if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) continue;
+        c->Dispatch(Message);
+    }
+}
+
+void TWinControl::Realign() { AlignControls(nullptr, TRect()); }
+
+void TWinControl::AlignControls(TControl* requester, const TRect& requesterOld) {
+    if (realigning_) {
+        realignPending_ = true;
+        return;
+    }
+    realigning_ = true;
+    try {
+        realignPending_ = false;
+        AlignPass(requester, requesterOld);
+        // Handlers (Resize of a child) may have asked for another pass.
+        for (int pass = 0; realignPending_ && pass < 4; ++pass) {
+            realignPending_ = false;
+            AlignPass(nullptr, TRect());
+        }
+    } catch (...) {
+        realigning_ = false;
+        throw;
+    }
+    realigning_ = false;
+}
+
+void TWinControl::AlignPass(TControl* requester, const TRect& requesterOld) {
+    TRect r = get_ClientRect();
+    const std::vector<TControl*> kids = controls_;
+    static const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
+    for (TAlign kind : order) {
+        for (TControl* c : kids) {
+            if (c->align_ != kind || !c->visible_) continue;
+            if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) continue;
+            int ml = 0, mt = 0, mr = 0, mb = 0;
+            if (c->alignWithMargins_) {
+                ml = c->margins_.get_Left();
+                mt = c->margins_.get_Top();
+                mr = c->margins_.get_Right();
+                mb = c->margins_.get_Bottom();
+            }
+            const TSizeConstraints& k = c->constraints_;
+            int x = 0, y = 0, w = 0, h = 0;
+            switch (kind) {
+                case alTop:
+                    w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
+                    h = c->height_;
+                    x = r.Left + ml;
+                    y = r.Top + mt;
+                    r.Top = y + h + mb;
+                    break;
+                case alBottom:
+                    w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
+                    h = c->height_;
+                    x = r.Left + ml;
+                    y = r.Bottom - mb - h;
+                    r.Bottom = y - mt;
+                    break;
+                case alLeft:
+                    w = c->width_;
+                    h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
+                    x = r.Left + ml;
+                    y = r.Top + mt;
+                    r.Left = x + w + mr;
+                    break;
+                case alRight:
+                    w = c->width_;
+                    h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
+                    x = r.Right - mr - w;
+                    y = r.Top + mt;
+                    r.Right = x - ml;
+                    break;
+                case alClient:
+                    w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
+                    h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
+                    x = r.Left + ml;
+                    y = r.Top + mt;
+                    break;
+                case alNone:
+                    break;
+            }
+            const TRect old = c == requester ? requesterOld : c->get_BoundsRect();
+            c->ApplyBounds(x, y, w, h, old);
+        }
+    }
+}
+
+void TWinControl::Dispatch(void* Message) {
+    auto* m = static_cast<TMessage*>(Message);
+    if (m && m->Msg == CM_SYSFONTCHANGED) Broadcast(Message);
+    TControl::Dispatch(Message);
+}
+
+void TWinControl::set_Visible(bool v) {
+    if (v == get_Visible()) return;
+    TControl::set_Visible(v);
+    QWidget* w = impl_->widget;
+    if (!w || impl_->kind == Impl::Hosted) return;
+    // A child widget shows with its parent; a window only when asked.
+    if (impl_->IsTopLevel() || w->parentWidget()) w->setVisible(v);
+}
+
+void TWinControl::set_Enabled(bool v) {
+    TControl::set_Enabled(v);
+    if (impl_->widget) impl_->widget->setEnabled(v);
+}
+
+void TWinControl::Invalidate() {
+    if (impl_ && impl_->widget) impl_->widget->update();
+}
+
+void TWinControl::BoundsChanged() {
+    QWidget* w = impl_->widget;
+    if (w) {
+        if (w->pos() != QPoint(get_Left(), get_Top())) w->move(get_Left(), get_Top());
+        if (w->size() != QSize(get_Width(), get_Height())) w->resize(get_Width(), get_Height());
+    }
+    Realign();
+}
+
+void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
+
+void ControlAccess::SyncFromWidget(TWinControl* w, const QRect& g) {
+    const TRect old = w->get_BoundsRect();
+    const int width = w->constraints_.ClampWidth(std::max(0, g.width()));
+    const int height = w->constraints_.ClampHeight(std::max(0, g.height()));
+    if (TRect(g.x(), g.y(), g.x() + width, g.y() + height) == old) return;
+    w->ApplyBounds(g.x(), g.y(), width, height, old);
+}
 
 }  // namespace vcl

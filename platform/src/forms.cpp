@@ -1,27 +1,142 @@
+// Forms (top-level HostWidgets) and the application object.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <cstdio>
+
 #include "vcl/forms.h"
+#include "winwidget_p.h"
 
 namespace vcl {
 
-TApplication* Application = nullptr;
+// Never deleted: the forms it owns may hold widgets that must not be
+// destroyed after the toolkit's application object is gone at exit.
+TApplication* Application = new TApplication(nullptr);
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {}
-TForm::~TForm() {}
-void TForm::set_Caption(const std::string& v) { caption_ = v; }
+struct FormAccess {
+    static void DoShow(TForm* f) { f->DoShow(); }
+};
+
+namespace {
+
+bool g_running = false;  // Application->Run's message loop is active
+
+struct FormImpl : TWinControl::Impl {
+    FormImpl() : Impl(Own) { widget = new HostWidget(this); }
+
+    bool IsTopLevel() const override { return true; }
+
+    void Shown() override {
+        auto* form = static_cast<TForm*>(control);
+        ControlAccess::SetVisibleFlag(form, true);
+        SafeCall([form] { FormAccess::DoShow(form); });
+    }
+
+    void Closed() override {
+        auto* form = static_cast<TForm*>(control);
+        ControlAccess::SetVisibleFlag(form, false);
+        if (g_running && Application && Application->get_MainForm() == form)
+            QCoreApplication::exit(0);
+    }
+};
+
+}  // namespace
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<FormImpl>()) {
+    ControlAccess::SetVisibleFlag(this, false);
+    set_ParentFont(false);
+    set_ParentColor(false);
+    set_ParentShowHint(false);
+    SetBounds(0, 0, 320, 240);
+}
+
+TForm::~TForm() {
+    // The components go while the form is still a form.
+    DestroyComponents();
+    if (impl()->widget) impl()->widget->hide();
+}
+
+void TForm::set_Caption(const std::string& v) {
+    caption_ = v;
+    if (impl()->widget) impl()->widget->setWindowTitle(QString::fromStdString(v));
+}
+
 int TForm::get_ClientWidth() const { return get_Width(); }
 void TForm::set_ClientWidth(int v) { set_Width(v); }
 int TForm::get_ClientHeight() const { return get_Height(); }
 void TForm::set_ClientHeight(int v) { set_Height(v); }
-void TForm::Show() { DoShow(); }
-void TForm::Hide() {}
-void TForm::Close() {}
-void TForm::DoShow() { if (onShow_) onShow_(this); }
+
+void TForm::Show() {
+    set_Visible(true);
+    if (QWidget* w = impl()->widget) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void TForm::Hide() { set_Visible(false); }
+
+void TForm::Close() {
+    if (QWidget* w = impl()->widget) w->close();
+}
+
+void TForm::DoShow() {
+    if (onShow_) onShow_(this);
+}
+
+// ---- TApplication ----------------------------------------------------------
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
-TApplication::~TApplication() {}
-void TApplication::Initialize() {}
-void TApplication::Run() {}
-void TApplication::ProcessMessages() {}
-void TApplication::Terminate() {}
-void TApplication::ShowException(const std::exception&) {}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    if (QCoreApplication::instance()) return;
+    // The toolkit keeps references to argc and argv for its lifetime.
+    static int argc = 1;
+    static char name[] = "velmor-gauge-demo";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+void TApplication::Run() {
+    Initialize();
+    if (!mainForm_) return;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app) app->setQuitOnLastWindowClosed(false);
+    mainForm_->Show();
+    if (app && mainForm_->get_Visible()) {
+        g_running = true;
+        QApplication::exec();
+        g_running = false;
+    }
+    // The main form has closed: the forms and their components go.
+    DestroyComponents();
+    mainForm_ = nullptr;
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TApplication::Terminate() {
+    if (g_running) QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    const QString text = QString::fromUtf8(e.what());
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return;
+    }
+    QString title = QString::fromStdString(title_);
+    if (title.isEmpty()) title = QCoreApplication::applicationName();
+    QWidget* parent = nullptr;
+    if (mainForm_ && mainForm_->get_Visible()) parent = mainForm_->impl()->widget;
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
 
 }  // namespace vcl

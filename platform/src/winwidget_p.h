@@ -1,18 +1,142 @@
-// Private: the native side of a windowed control.
+// Private: the toolkit side of windowed controls.
+//
+// Every TWinControl has an Impl that holds its QWidget. Three kinds exist:
+//  - own widgets (HostWidget): panels, forms and plain windowed controls; the
+//    widget paints the control's background, then its graphic children;
+//  - native widgets (QLabel, QCheckBox, QSlider, QComboBox): the toolkit
+//    paints them; an event filter routes presses and tooltips;
+//  - hosted widgets (HostInWidget): a widget of the host application; an
+//    event filter paints the graphic children after the widget itself and
+//    follows the widget's size.
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
 
+#include "surface_p.h"
 #include "vcl/controls.h"
+
+class QPainter;
+class QEvent;
 
 namespace vcl {
 
+// ToQColor and ToQFont (surface_p.h) convert colours and fonts.
+
+// Runs an event handler of user code that the toolkit called; an escaping
+// exception is reported through the application object instead of unwinding
+// through the toolkit.
+void SafeCall(const std::function<void()>& fn);
+
+// Connects the toolkit's font-database notification once (needs the
+// application object).
+void EnsureFontWatch();
+// Sends CM_SYSFONTCHANGED to every windowed control without a parent; each
+// passes it on to its descendants.
+void BroadcastSystemFontChange();
+
+class WidgetEventFilter;
+
 struct TWinControl::Impl {
+    enum Kind { Own, Native, Hosted };
+
+    explicit Impl(Kind k = Own) : kind(k) {}
+    virtual ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Creates the widget (HostWidget for Own) unless one is given, and hooks
+    // it up. Called once by the TWinControl constructor.
+    void Attach(TWinControl* owner);
+    // Cuts the signal connections (a derived control calls it first thing
+    // in its destructor, so no signal reaches a half-destroyed object).
+    void Disconnect();
+
+    // Own widgets: draws background and frame.
+    virtual void PaintBackground(QPainter& p, const QRect& area);
+    // Applies the control's font and colour to the widget.
+    virtual void ApplyFont();
+    virtual void ApplyColor();
+    // Own widgets: the window was shown / is closing.
+    virtual void Shown() {}
+    virtual void Closed() {}
+    // The widget's geometry follows the control (false for hosted widgets
+    // whose position belongs to the host).
+    virtual bool IsTopLevel() const { return false; }
+
+    // Handles the events common to all kinds; true when consumed.
+    bool HandleEvent(QWidget* w, QEvent* e);
+    // Paints the visible graphic children that meet `area`, in z-order.
+    void PaintGraphicChildren(QPainter& p, const QRect& area);
+
+    Kind kind;
     QPointer<QWidget> widget;
     bool ownsWidget = true;
-    TWinControl* control = nullptr;
-    virtual ~Impl() = default;
+    TWinControl* control = nullptr;  // null once the control is being destroyed
+    TControl* pressed = nullptr;     // graphic child that took the last press
+    std::vector<QMetaObject::Connection> connections;
+    std::unique_ptr<WidgetEventFilter> filter;
 };
+
+// The widget of own-kind controls.
+class HostWidget : public QWidget {
+public:
+    explicit HostWidget(TWinControl::Impl* impl, QWidget* parent = nullptr);
+    TWinControl::Impl* impl;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// Event filter of native and hosted widgets.
+class WidgetEventFilter : public QObject {
+public:
+    explicit WidgetEventFilter(TWinControl::Impl* impl) : impl_(impl) {}
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TWinControl::Impl* impl_;
+};
+
+// Access to the protected and private parts of controls from the toolkit
+// side (declared a friend by the control classes).
+struct ControlAccess {
+    static void Paint(TControl* c) { c->Paint(); }
+    static void MouseDown(TControl* c, TMouseButton b, TShiftState s, int x, int y) {
+        c->MouseDown(b, s, x, y);
+    }
+    static void Click(TControl* c) {
+        if (c->onClick_) c->onClick_(c);
+    }
+    static const std::vector<TControl*>& Children(const TWinControl* w) { return w->controls_; }
+    static TCanvas::Surface* SurfaceOf(TGraphicControl* g) { return g->surface_.get(); }
+    static bool& InSystemPaint(TGraphicControl* g) { return g->inSystemPaint_; }
+    static void SetVisibleFlag(TControl* c, bool v) { c->visible_ = v; }
+    // The widget changed its geometry by itself (window manager, host layout).
+    static void SyncFromWidget(TWinControl* w, const QRect& geometry);
+    static void SetParentFontFlag(TControl* c, bool v) { c->parentFont_ = v; }
+    static void SetParentColorFlag(TControl* c, bool v) { c->parentColor_ = v; }
+    static void SetColorField(TControl* c, TColor v) { c->color_ = v; }
+    static void SetTabStopField(TWinControl* w, bool v) { w->tabStop_ = v; }
+    static void InitBounds(TControl* c, int l, int t, int w, int h) {
+        c->left_ = l;
+        c->top_ = t;
+        c->width_ = w;
+        c->height_ = h;
+    }
+};
+
+// Converts toolkit mouse state to the library's.
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool dbl);
 
 }  // namespace vcl

@@ -233,6 +233,13 @@ private:
     friend class TSizeConstraints;
     friend struct ControlAccess;
     void RequestRealign();
+    // Stores the bounds and reports the change (BoundsChanged, and Resize
+    // when the size differs from `old`).
+    void ApplyBounds(int left, int top, int width, int height, const TRect& old);
+    // Reacts to a change of the font's members.
+    void FontChanged();
+    // Shows a new colour (repaint, widget palette, children that follow it).
+    void ColorUpdated();
 
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -272,8 +279,16 @@ protected:
     void BoundsChanged() override;
 
 private:
+    friend class TWinControl;
     friend struct ControlAccess;
+    // The control-sized picture behind the canvas, in control pixels.
+    std::unique_ptr<TCanvas::Surface> surface_;
     std::unique_ptr<TCanvas> canvas_;
+    // The area last reported to the parent (to repaint it after a move).
+    TRect shownBounds_;
+    // Set while the parent's paint handler runs Paint: drawing then needs
+    // no further repaint request.
+    bool inSystemPaint_ = false;
 };
 
 // A control with a native window that can hold child controls. Children with
@@ -318,14 +333,22 @@ protected:
 
 private:
     friend class TControl;
+    friend class TGraphicControl;
     friend struct ControlAccess;
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
+    // Places the aligned children; `requester` (may be null) is a child whose
+    // new size was stored already, with `requesterOld` its bounds before.
+    void AlignControls(TControl* requester, const TRect& requesterOld);
+    void AlignPass(TControl* requester, const TRect& requesterOld);
+    // Orders the toolkit's focus chain of the children by TabOrder.
+    void ApplyTabOrder();
     std::vector<TControl*> controls_;
     std::unique_ptr<Impl> impl_;
     int tabOrder_ = -1;
     bool tabStop_ = false;
     bool realigning_ = false;
+    bool realignPending_ = false;
 };
 
 }  // namespace vcl

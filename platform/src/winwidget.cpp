@@ -1,0 +1,287 @@
+// The toolkit side of windowed controls: the widget of own-kind controls,
+// the event filter of native and hosted widgets, painting of graphic
+// children, mouse routing, tooltips, and the font-database watch.
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "vcl/forms.h"
+#include "winwidget_p.h"
+
+namespace vcl {
+
+void SafeCall(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        if (Application)
+            Application->ShowException(e);
+        else
+            std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        const Exception e("");
+        if (Application) Application->ShowException(e);
+    }
+}
+
+void EnsureFontWatch() {
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* gui = qobject_cast<QGuiApplication*>(app);
+    if (!gui || watched == app) return;
+    watched = app;
+    QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, gui,
+                     [] { SafeCall([] { BroadcastSystemFontChange(); }); });
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool dbl) {
+    TShiftState s;
+    if (mods & Qt::ShiftModifier) s << ssShift;
+    if (mods & Qt::AltModifier) s << ssAlt;
+    if (mods & Qt::ControlModifier) s << ssCtrl;
+    if (buttons & Qt::LeftButton) s << ssLeft;
+    if (buttons & Qt::RightButton) s << ssRight;
+    if (buttons & Qt::MiddleButton) s << ssMiddle;
+    if (dbl) s << ssDouble;
+    return s;
+}
+
+// ---- Impl ----------------------------------------------------------------------
+
+TWinControl::Impl::~Impl() {
+    Disconnect();
+    if (widget && filter) widget->removeEventFilter(filter.get());
+    if (widget && kind == Own) static_cast<HostWidget*>(widget.data())->impl = nullptr;
+}
+
+void TWinControl::Impl::Attach(TWinControl* owner) {
+    control = owner;
+    if (!widget) {
+        kind = Own;
+        widget = new HostWidget(this);
+        ownsWidget = true;
+    }
+    if (kind == Own) {
+        static_cast<HostWidget*>(widget.data())->impl = this;
+    } else {
+        filter = std::make_unique<WidgetEventFilter>(this);
+        widget->installEventFilter(filter.get());
+    }
+    if (kind != Hosted) widget->setGeometry(0, 0, 0, 0);
+}
+
+void TWinControl::Impl::Disconnect() {
+    for (auto& c : connections) QObject::disconnect(c);
+    connections.clear();
+}
+
+void TWinControl::Impl::PaintBackground(QPainter& p, const QRect& area) {
+    p.fillRect(area, ToQColor(control->get_Color()));
+}
+
+void TWinControl::Impl::ApplyFont() {
+    if (!widget || !control || kind == Hosted) return;
+    widget->setFont(ToQFont(*control->get_Font()));
+    QPalette pal = widget->palette();
+    const QColor fc = ToQColor(control->get_Font()->get_Color());
+    pal.setColor(QPalette::WindowText, fc);
+    pal.setColor(QPalette::ButtonText, fc);
+    pal.setColor(QPalette::Text, fc);
+    widget->setPalette(pal);
+    widget->update();
+}
+
+void TWinControl::Impl::ApplyColor() {
+    if (!widget || !control) return;
+    if (kind == Native) {
+        // A control that follows its parent's colour lets the parent's
+        // background show through; its own colour fills its area.
+        const bool own = !control->get_ParentColor();
+        if (own) {
+            QPalette pal = widget->palette();
+            pal.setColor(QPalette::Window, ToQColor(control->get_Color()));
+            widget->setPalette(pal);
+        }
+        widget->setAutoFillBackground(own);
+    }
+    widget->update();
+}
+
+void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRect& area) {
+    if (!control) return;
+    const std::vector<TControl*> kids = ControlAccess::Children(control);
+    for (TControl* c : kids) {
+        auto* g = dynamic_cast<TGraphicControl*>(c);
+        if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
+        if (!control) return;
+        const auto& now = ControlAccess::Children(control);
+        if (std::find(now.begin(), now.end(), c) == now.end()) continue;
+        const QRect r(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
+        if (!r.intersects(area)) continue;
+        bool& flag = ControlAccess::InSystemPaint(g);
+        flag = true;
+        SafeCall([g] { ControlAccess::Paint(g); });
+        flag = false;
+        TCanvas::Surface* s = ControlAccess::SurfaceOf(g);
+        s->End();
+        if (!s->image.isNull()) p.drawImage(r.topLeft(), s->image);
+    }
+}
+
+namespace {
+
+TGraphicControl* GraphicChildAt(TWinControl* parent, const QPoint& pos) {
+    const auto& kids = ControlAccess::Children(parent);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* g = dynamic_cast<TGraphicControl*>(*it);
+        if (!g || !g->get_Visible() || !g->get_Enabled()) continue;
+        if (QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos))
+            return g;
+    }
+    return nullptr;
+}
+
+bool ButtonFromQt(Qt::MouseButton b, TMouseButton& out) {
+    switch (b) {
+        case Qt::LeftButton: out = mbLeft; return true;
+        case Qt::RightButton: out = mbRight; return true;
+        case Qt::MiddleButton: out = mbMiddle; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
+    if (!control) return false;
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            TMouseButton b;
+            if (!ButtonFromQt(me->button(), b)) return false;
+            const QPoint pos = me->position().toPoint();
+            const TShiftState s = ShiftFromQt(me->modifiers(), me->buttons(),
+                                              e->type() == QEvent::MouseButtonDblClick);
+            if (TGraphicControl* g = GraphicChildAt(control, pos)) {
+                pressed = g;
+                const int x = pos.x() - g->get_Left(), y = pos.y() - g->get_Top();
+                SafeCall([=] { ControlAccess::MouseDown(g, b, s, x, y); });
+                return true;  // the widget under the graphic control does not see it
+            }
+            pressed = nullptr;
+            TWinControl* self = control;
+            SafeCall([=] { ControlAccess::MouseDown(self, b, s, pos.x(), pos.y()); });
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPoint pos = me->position().toPoint();
+            if (TControl* g = pressed) {
+                pressed = nullptr;
+                if (me->button() == Qt::LeftButton &&
+                    QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos))
+                    SafeCall([g] { ControlAccess::Click(g); });
+                return true;
+            }
+            if (kind == Own && me->button() == Qt::LeftButton && w->rect().contains(pos)) {
+                TWinControl* self = control;
+                SafeCall([self] { ControlAccess::Click(self); });
+            }
+            return false;
+        }
+        case QEvent::ToolTip: {
+            auto* he = static_cast<QHelpEvent*>(e);
+            TControl* target = GraphicChildAt(control, he->pos());
+            QRect area;
+            if (target) {
+                area = QRect(target->get_Left(), target->get_Top(), target->get_Width(),
+                             target->get_Height());
+            } else {
+                target = control;
+                area = w->rect();
+            }
+            if (target->get_ShowHint() && !target->get_Hint().empty()) {
+                QToolTip::showText(he->globalPos(), QString::fromStdString(target->get_Hint()), w,
+                                   area);
+            } else {
+                QToolTip::hideText();
+                e->ignore();
+            }
+            return true;
+        }
+        case QEvent::Resize:
+        case QEvent::Move:
+            // Geometry changed by the window system or the host's layout.
+            if (kind == Hosted || w->isWindow()) {
+                TWinControl* self = control;
+                const QRect g(w->pos(), w->size());
+                SafeCall([self, g] { ControlAccess::SyncFromWidget(self, g); });
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+// ---- HostWidget ------------------------------------------------------------------
+
+HostWidget::HostWidget(TWinControl::Impl* i, QWidget* parent) : QWidget(parent), impl(i) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool HostWidget::event(QEvent* e) {
+    if (impl && impl->control) {
+        switch (e->type()) {
+            case QEvent::Show:
+                if (!e->spontaneous()) impl->Shown();
+                break;
+            case QEvent::Close:
+                impl->Closed();
+                break;
+            default:
+                break;
+        }
+        if (impl && impl->HandleEvent(this, e)) return true;
+    }
+    return QWidget::event(e);
+}
+
+void HostWidget::paintEvent(QPaintEvent* e) {
+    if (!impl || !impl->control) return;
+    QPainter p(this);
+    impl->PaintBackground(p, e->rect());
+    impl->PaintGraphicChildren(p, e->rect());
+}
+
+// ---- WidgetEventFilter -----------------------------------------------------------
+
+bool WidgetEventFilter::eventFilter(QObject* watched, QEvent* e) {
+    TWinControl::Impl* impl = impl_;
+    if (!impl->control || watched != impl->widget) return false;
+    QWidget* w = impl->widget;
+    if (e->type() == QEvent::Paint && impl->kind == TWinControl::Impl::Hosted) {
+        bool hasGraphic = false;
+        for (TControl* c : ControlAccess::Children(impl->control))
+            if (dynamic_cast<TGraphicControl*>(c)) hasGraphic = true;
+        if (!hasGraphic) return false;
+        // The widget paints itself first; the graphic children go on top.
+        static_cast<QObject*>(w)->event(e);
+        QPainter p(w);
+        impl->PaintGraphicChildren(p, static_cast<QPaintEvent*>(e)->rect());
+        return true;
+    }
+    return impl->HandleEvent(w, e);
+}
+
+}  // namespace vcl
