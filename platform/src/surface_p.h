@@ -5,6 +5,8 @@
 // onto its parent) calls End() first.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -18,16 +20,25 @@ namespace vcl {
 struct TCanvas::Surface {
     QImage image;
     // Called after a drawing call changed pixels inside `rect` (surface
-    // coordinates); a control canvas uses it to ask its parent for a repaint.
+    // coordinates, already limited to the image and the clip rectangle); a
+    // control canvas uses it to ask its parent for a repaint.
     std::function<void(const QRect& rect)> changed;
     // The clip rectangle set by TCanvas::SetClipRect, or null rect for none.
+    // `clipped` tells the two apart, because an empty clip rectangle (nothing
+    // may be drawn) is also a null QRect.
     QRect clip;
+    bool clipped = false;
 
-    // The open painter on `image`, opened when needed.
+    // The open painter on `image`, opened when needed (anti-aliasing off, the
+    // clip rectangle applied). Null while the image is empty.
     QPainter* Begin();
     // Closes the painter (if open), so that `image` may be touched directly.
     void End();
     bool Active() const { return painter_ != nullptr; }
+    // Hands the current clip state to the open painter (if any).
+    void ApplyClip();
+    // The image's rectangle intersected with the clip rectangle.
+    QRect DrawableRect() const;
     ~Surface();
 
 private:
@@ -37,5 +48,14 @@ private:
 // A canvas drawing on `surface` (which outlives it). Used by the controls for
 // their control canvas.
 std::unique_ptr<TCanvas> CreateCanvas(TCanvas::Surface* surface);
+
+// Conversions shared by the platform's implementation files.
+// A TColor (system colours resolved) as an opaque QColor.
+QColor ToQColor(TColor color);
+// The font as drawn: the family asked for (the font database substitutes a
+// missing one), pixel sizes that no screen resolution scales (a negative
+// Height is the em size, a positive one the ascent plus descent), the styles.
+// Needs the toolkit's application object.
+QFont ToQFont(const TFont& font);
 
 }  // namespace vcl

@@ -10,11 +10,18 @@ namespace vcl {
 // the first time it is needed; it may also be set directly.
 struct TFormatSettings {
     char DecimalSeparator = '.';
+    // Groups the integer digits of ffNumber; '\0' for none.
+    char ThousandSeparator = ',';
 };
 TFormatSettings& FormatSettings();
 // Reads the separator anew from the environment's locale.
 void ReloadFormatSettings();
 
+// ffGeneral: see FloatToStrF below. ffExponent: "-d.ddd...E+dd", exactly
+// `precision` digits and a signed exponent of at least `digits` digits.
+// ffFixed: `digits` decimals (the value first limited to `precision`
+// significant digits); general format when the integer part needs more
+// than `precision` digits. ffNumber: ffFixed with thousand separators.
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 
 // General format with 15 significant digits: the shortest of fixed notation

@@ -1,0 +1,281 @@
+// TBitmap (a QImage with its canvas), the stretched drawing of bitmaps with
+// their transparency, and the bit-block copy.
+//
+// Pixel formats: pfDevice and pf32bit are QImage::Format_RGB32 (bytes blue,
+// green, red, 0xFF on little-endian machines), pf24bit is
+// QImage::Format_BGR888 (bytes blue, green, red).
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSysInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+#include "surface_p.h"
+
+namespace vcl {
+
+struct TBitmap::Impl {
+    TCanvas::Surface surface;
+    // Kept apart from the image: a bitmap may be 10 x 0, which no QImage holds.
+    int width = 0;
+    int height = 0;
+    TPixelFormat format = pfDevice;
+};
+
+namespace {
+
+QImage::Format QtFormat(TPixelFormat f) { return f == pf24bit ? QImage::Format_BGR888 : QImage::Format_RGB32; }
+
+QImage NewImage(int w, int h, QImage::Format f) {
+    if (w <= 0 || h <= 0) return QImage();
+    QImage img(w, h, f);
+    if (img.isNull())
+        throw Exception("Not enough memory for a bitmap of " + std::to_string(w) + " x " + std::to_string(h) +
+                        " pixels");
+    img.fill(Qt::white);
+    return img;
+}
+
+TColor PixelColor(const QImage& img, int x, int y) {
+    const QRgb px = img.pixel(x, y);
+    return RGB(static_cast<unsigned>(qRed(px)), static_cast<unsigned>(qGreen(px)), static_cast<unsigned>(qBlue(px)));
+}
+
+constexpr bool kLittleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+
+}  // namespace
+
+TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) { canvas_ = CreateCanvas(&impl_->surface); }
+
+TBitmap::~TBitmap() {
+    canvas_.reset();
+    impl_->surface.End();
+}
+
+int TBitmap::get_Width() const { return impl_->width; }
+int TBitmap::get_Height() const { return impl_->height; }
+void TBitmap::set_Width(int v) { SetSize(v, impl_->height); }
+void TBitmap::set_Height(int v) { SetSize(impl_->width, v); }
+
+void TBitmap::SetSize(int w, int h) {
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (w == impl_->width && h == impl_->height) return;
+    TCanvas::Surface& s = impl_->surface;
+    s.End();
+    QImage img = NewImage(w, h, QtFormat(impl_->format));
+    const QImage& old = s.image;
+    if (!img.isNull() && !old.isNull()) {
+        // Keep the old pixels at the top left.
+        const int rows = std::min(h, old.height());
+        const std::size_t bytes = static_cast<std::size_t>(std::min(w, old.width())) * (old.depth() / 8);
+        for (int y = 0; y < rows; ++y) std::memcpy(img.scanLine(y), old.constScanLine(y), bytes);
+    }
+    s.image = std::move(img);
+    impl_->width = w;
+    impl_->height = h;
+}
+
+TPixelFormat TBitmap::get_PixelFormat() const { return impl_->format; }
+
+void TBitmap::set_PixelFormat(TPixelFormat v) {
+    if (v == impl_->format) return;
+    TCanvas::Surface& s = impl_->surface;
+    s.End();
+    if (!s.image.isNull() && s.image.format() != QtFormat(v)) s.image = s.image.convertToFormat(QtFormat(v));
+    impl_->format = v;
+}
+
+TCanvas* TBitmap::get_Canvas() { return canvas_.get(); }
+
+std::uint8_t* TBitmap::ScanLine(int row) {
+    if (row < 0 || row >= impl_->height || impl_->surface.image.isNull())
+        throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a " +
+                        std::to_string(impl_->width) + " x " + std::to_string(impl_->height) + " bitmap");
+    impl_->surface.End();
+    return impl_->surface.image.scanLine(row);
+}
+
+const std::uint8_t* TBitmap::ScanLine(int row) const {
+    if (row < 0 || row >= impl_->height || impl_->surface.image.isNull())
+        throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a " +
+                        std::to_string(impl_->width) + " x " + std::to_string(impl_->height) + " bitmap");
+    impl_->surface.End();
+    return impl_->surface.image.constScanLine(row);
+}
+
+int TBitmap::BytesPerLine() const {
+    const QImage& img = impl_->surface.image;
+    if (!img.isNull()) return static_cast<int>(img.bytesPerLine());
+    const int bpp = impl_->format == pf24bit ? 3 : 4;
+    return ((impl_->width * bpp + 3) / 4) * 4;
+}
+
+TColor TBitmap::get_TransparentColor() const {
+    if (transparentMode_ == tmFixed && transparentColor_ != clDefault) return transparentColor_;
+    if (impl_->surface.image.isNull()) return clDefault;
+    impl_->surface.End();
+    return PixelColor(impl_->surface.image, 0, impl_->height - 1);
+}
+
+void TBitmap::set_TransparentColor(TColor v) {
+    transparentColor_ = v;
+    transparentMode_ = tmFixed;
+}
+
+void TBitmap::Assign(const TBitmap* source) {
+    if (!source || source == this) return;
+    source->impl_->surface.End();
+    impl_->surface.End();
+    impl_->surface.image = source->impl_->surface.image.copy();  // deep: scan lines must not be shared
+    impl_->width = source->impl_->width;
+    impl_->height = source->impl_->height;
+    impl_->format = source->impl_->format;
+    transparent_ = source->transparent_;
+    transparentColor_ = source->transparentColor_;
+    transparentMode_ = source->transparentMode_;
+}
+
+void TBitmap::LoadFromFile(const std::string& fileName) {
+    QImageReader reader(QString::fromStdString(fileName));
+    QImage img = reader.read();
+    if (img.isNull())
+        throw Exception("Cannot load the picture file \"" + fileName + "\": " + reader.errorString().toStdString());
+    img = img.convertToFormat(QImage::Format_RGB32);
+    if (img.isNull()) throw Exception("Cannot load the picture file \"" + fileName + "\": out of memory");
+    impl_->surface.End();
+    impl_->surface.image = std::move(img);
+    impl_->width = impl_->surface.image.width();
+    impl_->height = impl_->surface.image.height();
+    impl_->format = pfDevice;
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) const {
+    const QImage& img = impl_->surface.image;
+    if (img.isNull()) throw Exception("Cannot save the empty bitmap to \"" + fileName + "\"");
+    impl_->surface.End();
+    const QString name = QString::fromStdString(fileName);
+    QImageWriter writer(name);
+    const QString suffix = name.section('.', -1).toLower();
+    if (!name.contains('.') || (suffix != "bmp" && writer.format().isEmpty())) writer.setFormat("png");
+    if (!writer.write(img))
+        throw Exception("Cannot save the picture file \"" + fileName + "\": " + writer.errorString().toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// Stretched drawing
+
+void TCanvas::StretchDraw(const TRect& r, TBitmap* bitmap) {
+    if (!bitmap || bitmap->Empty()) return;
+    if (r.Right == r.Left || r.Bottom == r.Top) return;
+    TCanvas::Surface* src = bitmap->get_Canvas()->surface();
+    src->End();
+    QImage picture = src->image;
+    if (src == surface_) picture = picture.copy();  // drawn onto itself: read from a copy
+    if (bitmap->get_Transparent()) {
+        // Pixels of the transparent colour become fully transparent; all
+        // others opaque, so that nearest-neighbour scaling keeps the key exact.
+        const QRgb key = ToQColor(bitmap->get_TransparentColor()).rgb() & 0x00FFFFFFu;
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                row[x] = (row[x] & 0x00FFFFFFu) == key ? 0u : (row[x] | 0xFF000000u);
+        }
+    }
+    // A reversed rectangle mirrors the picture.
+    const bool flipX = r.Right < r.Left, flipY = r.Bottom < r.Top;
+    if (flipX || flipY) picture = picture.mirrored(flipX, flipY);
+    const QRect target(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
+                       QPoint(std::max(r.Left, r.Right) - 1, std::max(r.Top, r.Bottom) - 1));
+    QPainter* p = surface_->Begin();
+    if (!p) return;
+    p->drawImage(target, picture);
+    if (surface_->changed) {
+        const QRect d = target & surface_->DrawableRect();
+        if (!d.isEmpty()) surface_->changed(d);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bit-block copy
+
+namespace {
+
+// Copies `rows` rows of `w` pixels; equal formats move whole rows with memcpy.
+void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& to, int w, int rows) {
+    const QImage::Format sf = src.format(), df = dst.format();
+    if (sf == df && src.depth() % 8 == 0) {
+        const std::size_t bpp = src.depth() / 8;
+        const std::size_t bytes = bpp * w;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(dst.scanLine(to.y() + y) + bpp * to.x(), src.constScanLine(from.y() + y) + bpp * from.x(),
+                        bytes);
+        return;
+    }
+    const bool s32 = sf == QImage::Format_RGB32 || sf == QImage::Format_ARGB32;
+    if (kLittleEndian && s32 && df == QImage::Format_BGR888) {
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* s = src.constScanLine(from.y() + y) + 4 * from.x();
+            std::uint8_t* d = dst.scanLine(to.y() + y) + 3 * to.x();
+            for (int i = 0; i < w; ++i, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+        return;
+    }
+    if (kLittleEndian && sf == QImage::Format_BGR888 && df == QImage::Format_RGB32) {
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* s = src.constScanLine(from.y() + y) + 3 * from.x();
+            std::uint8_t* d = dst.scanLine(to.y() + y) + 4 * to.x();
+            for (int i = 0; i < w; ++i, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 0xFF;
+            }
+        }
+        return;
+    }
+    // Any other pair of formats: the painter in source mode (no blending).
+    QPainter p(&dst);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(to, src, QRect(from, QSize(w, rows)));
+}
+
+}  // namespace
+
+bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc, std::uint32_t rop) {
+    if (!dest || !src || rop != SRCCOPY) return false;
+    if (w <= 0 || h <= 0) return true;
+    TCanvas::Surface* ds = dest->surface();
+    TCanvas::Surface* ss = src->surface();
+    if (ds->image.isNull() || ss->image.isNull()) return true;
+    // The destination block, limited to the destination's drawable area and
+    // to what the source holds (in 64 bits: the caller's numbers may be huge).
+    const long long dx = static_cast<long long>(xSrc) - x, dy = static_cast<long long>(ySrc) - y;
+    const QRect area = ds->DrawableRect();
+    long long l = std::max<long long>({x, area.left(), -dx});
+    long long t = std::max<long long>({y, area.top(), -dy});
+    long long r = std::min<long long>({static_cast<long long>(x) + w, area.right() + 1LL, ss->image.width() - dx});
+    long long b = std::min<long long>({static_cast<long long>(y) + h, area.bottom() + 1LL, ss->image.height() - dy});
+    if (r <= l || b <= t) return true;
+    const QRect target(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t));
+    const QPoint from(static_cast<int>(l + dx), static_cast<int>(t + dy));
+    ds->End();
+    ss->End();
+    if (ds == ss) {
+        // Overlapping blocks of one surface: copy out first.
+        const QImage block = ss->image.copy(QRect(from, target.size()));
+        CopyRows(block, QPoint(0, 0), ds->image, target.topLeft(), target.width(), target.height());
+    } else {
+        CopyRows(ss->image, from, ds->image, target.topLeft(), target.width(), target.height());
+    }
+    if (ds->changed) ds->changed(target);
+    return true;
+}
+
+}  // namespace vcl
