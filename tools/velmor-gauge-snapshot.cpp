@@ -1,0 +1,306 @@
+// velmor-gauge-snapshot: renders one gauge off-screen with the property values
+// given on the command line and writes its finished picture to an image file
+// (PNG or BMP by the extension): the compose bitmap at single resolution, the
+// filtered output bitmap while anti-aliased.
+//
+//   velmor-gauge-snapshot [options] -o out.png
+//
+// The options are applied in the order given, each through the gauge's own
+// setter, exactly as a program would set them one after another; --demo
+// applies the demonstration window's start-up settings. Run with --help for
+// the list. Needs no display: the toolkit's offscreen platform is used unless
+// QT_QPA_PLATFORM says otherwise.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Unt_velmorgauge.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+using velmor::cls_VelmorGauge;
+
+// Opens the finished bitmaps of the gauge.
+class SnapshotGauge : public cls_VelmorGauge {
+public:
+    using cls_VelmorGauge::cls_VelmorGauge;
+    vcl::TBitmap* Finished() const { return FScale == 1 ? FComposeBmp : FOutputBmp; }
+    vcl::TBitmap* Compose() const { return FComposeBmp; }
+    void Refresh() { Redraw(); }
+};
+
+struct UsageError {
+    std::string message;
+};
+
+const char kUsage[] =
+    "usage: velmor-gauge-snapshot [options] -o FILE.png\n"
+    "Options are applied in the order given.\n"
+    "  -o, --output FILE           image to write (.png or .bmp)\n"
+    "  --compose-output FILE       also write the compose bitmap (3x size while anti-aliased)\n"
+    "  --size WxH                  control size in pixels (default 225x180)\n"
+    "  --demo                      the demo window's start-up settings (arc, colours, fonts,\n"
+    "                              lengths, bands, value 50, caption)\n"
+    "  --centered-layout DEG       SetCenteredLayout(DEG)\n"
+    "  --right-layout, --left-layout\n"
+    "  --angle-min DEG, --angle-range DEG, --angle-exceed DEG\n"
+    "  --value V                   may be repeated; the markers show the largest and\n"
+    "                              smallest value seen\n"
+    "  --reset                     Reset(): restart the largest/smallest value\n"
+    "  --full-scale-min V, --full-scale-max V, --low-band V, --high-band V\n"
+    "  --caption TEXT, --precision N, --hub-radius N, --pointer-width N\n"
+    "  --num-main-ticks N, --num-sub-ticks N, --length-main-ticks N,\n"
+    "  --length-sub-ticks N, --band-thickness N, --margin N, --padding N\n"
+    "  --body-color C, --display-color C, --ticks-color C, --pointer-color C,\n"
+    "  --border-color C, --hub-color C, --low-band-color C, --mid-band-color C,\n"
+    "  --high-band-color C         C: 0xBBGGRR, a decimal number or a name (clRed, ...)\n"
+    "  --font-color C, --font-size PT, --font-name NAME\n"
+    "  --ticks-font-color C, --ticks-font-size PT, --ticks-font-name NAME\n"
+    "  --bevel-outer K, --bevel-inner K   K: none, lowered, raised, space\n"
+    "  --options LIST              comma list of main,sub,numbers,low,mid,high,minmax,hub,\n"
+    "                              caption; 'all' or 'none'\n"
+    "  --antialiased, --no-antialiased\n"
+    "  --background FILE           BackgroundBmp from an image file\n"
+    "  --manual-tune CX,CY,R,HUB,SX,SY,EX,EY,XX,YY   ManualTune (picture pixels)\n"
+    "  -h, --help\n";
+
+int ToInt(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(s, &used, 0);
+        if (used == s.size()) return v;
+    } catch (const std::exception&) {
+    }
+    throw UsageError{"not a whole number: " + s};
+}
+
+double ToDouble(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(s, &used);
+        if (used == s.size()) return v;
+    } catch (const std::exception&) {
+    }
+    throw UsageError{"not a number: " + s};
+}
+
+vcl::TColor ToColor(const std::string& s) {
+    static const std::map<std::string, vcl::TColor> names = {
+        {"clBlack", vcl::clBlack},   {"clMaroon", vcl::clMaroon},   {"clGreen", vcl::clGreen},
+        {"clOlive", vcl::clOlive},   {"clNavy", vcl::clNavy},       {"clPurple", vcl::clPurple},
+        {"clTeal", vcl::clTeal},     {"clGray", vcl::clGray},       {"clSilver", vcl::clSilver},
+        {"clRed", vcl::clRed},       {"clLime", vcl::clLime},       {"clYellow", vcl::clYellow},
+        {"clBlue", vcl::clBlue},     {"clFuchsia", vcl::clFuchsia}, {"clAqua", vcl::clAqua},
+        {"clWhite", vcl::clWhite},   {"clBtnFace", vcl::clBtnFace}, {"cl3DLight", vcl::cl3DLight},
+        {"clBtnShadow", vcl::clBtnShadow}, {"clBtnHighlight", vcl::clBtnHighlight},
+    };
+    if (auto it = names.find(s); it != names.end()) return it->second;
+    try {
+        std::size_t used = 0;
+        const unsigned long v = std::stoul(s, &used, 0);
+        if (used == s.size() && v <= 0xFFFFFFFFul) return static_cast<vcl::TColor>(v);
+    } catch (const std::exception&) {
+    }
+    throw UsageError{"not a colour: " + s};
+}
+
+vcl::TBevelCut ToBevel(const std::string& s) {
+    if (s == "none") return vcl::bvNone;
+    if (s == "lowered") return vcl::bvLowered;
+    if (s == "raised") return vcl::bvRaised;
+    if (s == "space") return vcl::bvSpace;
+    throw UsageError{"not a bevel kind: " + s};
+}
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = s.find(',', start);
+        parts.push_back(s.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+velmor::TOptions ToOptions(const std::string& s) {
+    if (s == "all") return velmor::AllOptions;
+    velmor::TOptions set;
+    if (s == "none" || s.empty()) return set;
+    static const std::map<std::string, velmor::TOption> names = {
+        {"main", velmor::opShowMainTicks},    {"sub", velmor::opShowSubTicks},
+        {"numbers", velmor::opShowTickNumbers}, {"low", velmor::opShowMinBand},
+        {"mid", velmor::opShowMidBand},       {"high", velmor::opShowHighBand},
+        {"minmax", velmor::opShowMinMax},     {"hub", velmor::opShowHub},
+        {"caption", velmor::opShowCaption},
+    };
+    for (const std::string& part : Split(s)) {
+        auto it = names.find(part);
+        if (it == names.end()) throw UsageError{"not an option: " + part};
+        set << it->second;
+    }
+    return set;
+}
+
+// The settings the demonstration window gives its gauge on the first show.
+void ApplyDemo(SnapshotGauge* g) {
+    g->SetCenteredLayout(120);
+    g->SetRightLayout();
+    g->set_AngleMin(0);
+    g->set_AngleRange(180);
+    g->set_Caption("Adfsafdfdf");
+    g->set_FullScaleMin(0);
+    g->set_FullScaleMax(100);
+    g->set_Value(50);
+    g->set_ShowHint(true);
+    g->set_BodyColor(vcl::clSilver);
+    g->set_DisplayColor(vcl::clBlack);
+    g->set_PointerColor(vcl::clRed);
+    g->set_TicksColor(vcl::clWhite);
+    g->get_Font()->set_Color(vcl::clYellow);
+    g->get_Font()->set_Size(14);
+    g->get_TicksFont()->set_Color(vcl::clWhite);
+    g->get_TicksFont()->set_Size(10);
+    g->set_PointerWidth(2);
+    g->set_LengthSubTicks(20);
+    g->set_LengthMainTicks(30);
+    g->set_HighBand(90.0);
+    g->set_LowBand(40.0);
+    g->set_BandThickness(5);
+}
+
+int Run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+
+    vcl::Application->Initialize();
+    auto form = std::make_unique<vcl::TForm>(nullptr);
+    form->set_ClientWidth(2000);
+    form->set_ClientHeight(2000);
+    auto* gauge = new SnapshotGauge(form.get());
+    std::unique_ptr<vcl::TBitmap> background;
+    std::string output, composeOutput;
+
+    using Setter = std::function<void(const std::string&)>;
+    const std::map<std::string, Setter> withValue = {
+        {"-o", [&](const std::string& v) { output = v; }},
+        {"--output", [&](const std::string& v) { output = v; }},
+        {"--compose-output", [&](const std::string& v) { composeOutput = v; }},
+        {"--size",
+         [&](const std::string& v) {
+             const std::size_t x = v.find('x');
+             if (x == std::string::npos) throw UsageError{"size must be WxH: " + v};
+             gauge->set_Width(ToInt(v.substr(0, x)));
+             gauge->set_Height(ToInt(v.substr(x + 1)));
+         }},
+        {"--centered-layout", [&](const std::string& v) { gauge->SetCenteredLayout(ToInt(v)); }},
+        {"--angle-min", [&](const std::string& v) { gauge->set_AngleMin(ToInt(v)); }},
+        {"--angle-range", [&](const std::string& v) { gauge->set_AngleRange(ToInt(v)); }},
+        {"--angle-exceed", [&](const std::string& v) { gauge->set_AngleExceed(ToInt(v)); }},
+        {"--value", [&](const std::string& v) { gauge->set_Value(ToDouble(v)); }},
+        {"--full-scale-min", [&](const std::string& v) { gauge->set_FullScaleMin(ToDouble(v)); }},
+        {"--full-scale-max", [&](const std::string& v) { gauge->set_FullScaleMax(ToDouble(v)); }},
+        {"--low-band", [&](const std::string& v) { gauge->set_LowBand(ToDouble(v)); }},
+        {"--high-band", [&](const std::string& v) { gauge->set_HighBand(ToDouble(v)); }},
+        {"--caption", [&](const std::string& v) { gauge->set_Caption(v); }},
+        {"--precision", [&](const std::string& v) { gauge->set_Precision(ToInt(v)); }},
+        {"--hub-radius", [&](const std::string& v) { gauge->set_HubRadius(ToInt(v)); }},
+        {"--pointer-width", [&](const std::string& v) { gauge->set_PointerWidth(ToInt(v)); }},
+        {"--num-main-ticks", [&](const std::string& v) { gauge->set_NumMainTicks(ToInt(v)); }},
+        {"--num-sub-ticks", [&](const std::string& v) { gauge->set_NumSubTicks(ToInt(v)); }},
+        {"--length-main-ticks", [&](const std::string& v) { gauge->set_LengthMainTicks(ToInt(v)); }},
+        {"--length-sub-ticks", [&](const std::string& v) { gauge->set_LengthSubTicks(ToInt(v)); }},
+        {"--band-thickness", [&](const std::string& v) { gauge->set_BandThickness(ToInt(v)); }},
+        {"--margin", [&](const std::string& v) { gauge->set_Margin(ToInt(v)); }},
+        {"--padding", [&](const std::string& v) { gauge->set_Padding(ToInt(v)); }},
+        {"--body-color", [&](const std::string& v) { gauge->set_BodyColor(ToColor(v)); }},
+        {"--display-color", [&](const std::string& v) { gauge->set_DisplayColor(ToColor(v)); }},
+        {"--ticks-color", [&](const std::string& v) { gauge->set_TicksColor(ToColor(v)); }},
+        {"--pointer-color", [&](const std::string& v) { gauge->set_PointerColor(ToColor(v)); }},
+        {"--border-color", [&](const std::string& v) { gauge->set_BorderColor(ToColor(v)); }},
+        {"--hub-color", [&](const std::string& v) { gauge->set_HubColor(ToColor(v)); }},
+        {"--low-band-color", [&](const std::string& v) { gauge->set_LowBandColor(ToColor(v)); }},
+        {"--mid-band-color", [&](const std::string& v) { gauge->set_MidBandColor(ToColor(v)); }},
+        {"--high-band-color", [&](const std::string& v) { gauge->set_HighBandColor(ToColor(v)); }},
+        {"--font-color", [&](const std::string& v) { gauge->get_Font()->set_Color(ToColor(v)); }},
+        {"--font-size", [&](const std::string& v) { gauge->get_Font()->set_Size(ToInt(v)); }},
+        {"--font-name", [&](const std::string& v) { gauge->get_Font()->set_Name(v); }},
+        {"--ticks-font-color",
+         [&](const std::string& v) { gauge->get_TicksFont()->set_Color(ToColor(v)); }},
+        {"--ticks-font-size",
+         [&](const std::string& v) { gauge->get_TicksFont()->set_Size(ToInt(v)); }},
+        {"--ticks-font-name", [&](const std::string& v) { gauge->get_TicksFont()->set_Name(v); }},
+        {"--bevel-outer", [&](const std::string& v) { gauge->set_BevelOuter(ToBevel(v)); }},
+        {"--bevel-inner", [&](const std::string& v) { gauge->set_BevelInner(ToBevel(v)); }},
+        {"--options", [&](const std::string& v) { gauge->set_Options(ToOptions(v)); }},
+        {"--background",
+         [&](const std::string& v) {
+             background = std::make_unique<vcl::TBitmap>();
+             background->LoadFromFile(v);
+             gauge->set_BackgroundBmp(background.get());
+         }},
+        {"--manual-tune",
+         [&](const std::string& v) {
+             const auto p = Split(v);
+             if (p.size() != 10) throw UsageError{"manual-tune needs ten numbers: " + v};
+             int n[10];
+             for (int i = 0; i < 10; ++i) n[i] = ToInt(p[i]);
+             gauge->ManualTune(vcl::TPoint(n[0], n[1]), n[2], n[3], vcl::TPoint(n[4], n[5]),
+                               vcl::TPoint(n[6], n[7]), vcl::TPoint(n[8], n[9]));
+         }},
+    };
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--demo", [&] { ApplyDemo(gauge); }},
+        {"--right-layout", [&] { gauge->SetRightLayout(); }},
+        {"--left-layout", [&] { gauge->SetLeftLayout(); }},
+        {"--reset", [&] { gauge->Reset(); }},
+        {"--antialiased", [&] { gauge->set_AntiAliased(true); }},
+        {"--no-antialiased", [&] { gauge->set_AntiAliased(false); }},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (auto f = flags.find(a); f != flags.end()) {
+            f->second();
+        } else if (auto s = withValue.find(a); s != withValue.end()) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            s->second(args[++i]);
+        } else {
+            throw UsageError{"unknown option: " + a};
+        }
+    }
+    if (output.empty()) throw UsageError{"no output file (-o FILE.png)"};
+
+    // The fonts are read at every body redraw; draw once more so that font
+    // options given last are in the picture too.
+    gauge->Refresh();
+    gauge->Finished()->SaveToFile(output);
+    if (!composeOutput.empty()) gauge->Compose()->SaveToFile(composeOutput);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    try {
+        return Run(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "velmor-gauge-snapshot: %s\n%s", e.message.c_str(), kUsage);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmor-gauge-snapshot: %s\n", e.what());
+        return 1;
+    }
+}
