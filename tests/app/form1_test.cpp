@@ -249,10 +249,15 @@ TEST_F(Form1Test, FirstShowCreatesAndConfiguresTheGauge) {
 TEST_F(Form1Test, GaugeFollowsTheWindowSize) {
     cls_VelmorGauge* g = ShowHeld();
     ASSERT_NE(g, nullptr);
-    form->set_ClientWidth(823);
-    form->set_ClientHeight(705);
+    // Resized as the window system does it, through the native window.
+    QWidget* window = WidgetOf(form);
+    ASSERT_NE(window, nullptr);
+    window->resize(723, 705);
     QApplication::processEvents();
-    EXPECT_EQ(form->Panel1->get_BoundsRect(), vcl::TRect(3, 100, 823 - 204 - 3, 705 - 100));
+    EXPECT_EQ(form->get_ClientWidth(), 723);
+    EXPECT_EQ(form->get_ClientHeight(), 705);
+    EXPECT_EQ(form->Panel2->get_BoundsRect(), vcl::TRect(723 - 204, 0, 723, 705));
+    EXPECT_EQ(form->Panel1->get_BoundsRect(), vcl::TRect(3, 100, 723 - 204 - 3, 705 - 100));
     EXPECT_EQ(g->get_BoundsRect(), form->Panel1->get_ClientRect());
     EXPECT_EQ(GaugePeek::Body(g)->get_Width(), g->get_Width());
     EXPECT_EQ(GaugePeek::Body(g)->get_Height(), g->get_Height());
@@ -476,14 +481,21 @@ TEST_F(Form1Test, ArrowKeyOnTheAngleBarMovesItByTen) {
     ASSERT_NE(g, nullptr);
     QAbstractSlider* slider = NativeOf<QAbstractSlider>(form->TrackBar_Angle);
     ASSERT_NE(slider, nullptr);
-    QTest::keyClick(slider, Qt::Key_Right);
-    EXPECT_EQ(form->TrackBar_Angle->get_Position(), 190);
-    EXPECT_EQ(g->get_AngleMin(), -5);
-    EXPECT_EQ(g->get_AngleRange(), 190);
-    QTest::keyClick(slider, Qt::Key_PageDown);
-    EXPECT_EQ(form->TrackBar_Angle->get_Position(), 180);
-    EXPECT_EQ(g->get_AngleMin(), 0);
-    EXPECT_EQ(g->get_AngleRange(), 180);
+    // As on the classic track bar: Right and PageDown increase, Left and
+    // PageUp decrease, each by 10 here.
+    struct Step {
+        Qt::Key key;
+        int position, angleMin;
+    } const steps[] = {{Qt::Key_Right, 190, -5},
+                       {Qt::Key_PageDown, 200, -10},
+                       {Qt::Key_Left, 190, -5},
+                       {Qt::Key_PageUp, 180, 0}};
+    for (const Step& s : steps) {
+        QTest::keyClick(slider, s.key);
+        EXPECT_EQ(form->TrackBar_Angle->get_Position(), s.position) << s.key;
+        EXPECT_EQ(g->get_AngleMin(), s.angleMin) << s.key;
+        EXPECT_EQ(g->get_AngleRange(), s.position) << s.key;
+    }
 }
 
 TEST_F(Form1Test, ClickOnTheCheckBoxTogglesAntiAliasing) {
