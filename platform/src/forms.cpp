@@ -19,7 +19,7 @@ struct FormAccess {
 
 namespace {
 
-bool g_running = false;  // Application->Run's message loop is active
+TApplication* g_running = nullptr;  // the application whose Run loop is active
 
 struct FormImpl : TWinControl::Impl {
     FormImpl() : Impl(Own) { widget = new HostWidget(this); }
@@ -35,8 +35,7 @@ struct FormImpl : TWinControl::Impl {
     void Closed() override {
         auto* form = static_cast<TForm*>(control);
         ControlAccess::SetVisibleFlag(form, false);
-        if (g_running && Application && Application->get_MainForm() == form)
-            QCoreApplication::exit(0);
+        if (g_running && g_running->get_MainForm() == form) QCoreApplication::exit(0);
     }
 };
 
@@ -110,9 +109,10 @@ void TApplication::Run() {
     if (app) app->setQuitOnLastWindowClosed(false);
     mainForm_->Show();
     if (app && mainForm_->get_Visible()) {
-        g_running = true;
+        TApplication* outer = g_running;
+        g_running = this;
         QApplication::exec();
-        g_running = false;
+        g_running = outer;
     }
     // The main form has closed: the forms and their components go.
     DestroyComponents();
@@ -122,7 +122,7 @@ void TApplication::Run() {
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::Terminate() {
-    if (g_running) QCoreApplication::exit(0);
+    if (g_running == this) QCoreApplication::exit(0);
 }
 
 void TApplication::ShowException(const std::exception& e) {

@@ -1,0 +1,247 @@
+// Graphic controls on their parent's widget: painting at the control's
+// offset, presses routed to the topmost control in its own coordinates, and
+// real tooltips.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "vcl/controls.h"
+#include "vcl/extctrls.h"
+#include "vcl/qthost.h"
+
+using namespace vcl;
+
+namespace {
+
+// Fills itself with one colour in Paint; counts the calls.
+struct Filled : TGraphicControl {
+    Filled(TComponent* o, TColor c) : TGraphicControl(o), colour(c) {}
+    TColor colour;
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        get_Canvas()->get_Brush()->set_Color(colour);
+        get_Canvas()->FillRect(TRect(0, 0, get_Width(), get_Height()));
+    }
+};
+
+// Records its presses.
+struct Pressed : TGraphicControl {
+    explicit Pressed(TComponent* o) : TGraphicControl(o) {}
+    struct Press {
+        TMouseButton button;
+        TShiftState shift;
+        int x, y;
+    };
+    std::vector<Press> presses;
+
+protected:
+    void MouseDown(TMouseButton b, TShiftState s, int x, int y) override {
+        presses.push_back({b, s, x, y});
+        TGraphicControl::MouseDown(b, s, x, y);
+    }
+};
+
+QRgb Rgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// A shown toolkit window with a control standing for it.
+struct HostFixture : ::testing::Test {
+    QWidget host;
+    TWinControl* root = nullptr;
+    void SetUp() override {
+        host.resize(200, 150);
+        QPalette pal = host.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        host.setPalette(pal);
+        host.setAutoFillBackground(true);
+        host.show();
+        root = HostInWidget(&host);
+    }
+    void TearDown() override { delete root; }
+    template <class T, class... A>
+    T* Add(int l, int t, int w, int h, A... args) {
+        auto* c = new T(root, args...);
+        c->set_Parent(root);
+        c->SetBounds(l, t, w, h);
+        return c;
+    }
+    QImage Grab() { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+using ControlsPaint = HostFixture;
+
+TEST_F(ControlsPaint, PaintOutputAppearsAtTheControlsOffset) {
+    Filled* a = Add<Filled>(30, 20, 40, 25, clRed);
+    const QImage img = Grab();
+    EXPECT_GE(a->paints, 1);
+    struct Px {
+        int x, y;
+        QRgb want;
+    } pixels[] = {
+        {30, 20, Rgb(clRed)},    {69, 44, Rgb(clRed)},    {50, 30, Rgb(clRed)},
+        {29, 20, qRgb(255, 255, 255)}, {70, 44, qRgb(255, 255, 255)}, {30, 45, qRgb(255, 255, 255)},
+    };
+    for (const Px& p : pixels)
+        EXPECT_EQ(img.pixel(p.x, p.y), p.want) << p.x << "," << p.y;
+}
+
+TEST_F(ControlsPaint, LaterControlsPaintOverEarlierOnesAndHiddenOnesNotAtAll) {
+    Filled* under = Add<Filled>(10, 10, 50, 50, clBlue);
+    Add<Filled>(40, 40, 50, 50, clLime);
+    Filled* hidden = Add<Filled>(100, 10, 20, 20, clRed);
+    hidden->set_Visible(false);
+    const int hiddenPaints = hidden->paints;
+    const QImage img = Grab();
+    EXPECT_EQ(img.pixel(20, 20), Rgb(clBlue));
+    EXPECT_EQ(img.pixel(45, 45), Rgb(clLime));  // overlap: the later one
+    EXPECT_EQ(img.pixel(110, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(hidden->paints, hiddenPaints);
+    EXPECT_GE(under->paints, 1);
+}
+
+TEST_F(ControlsPaint, DrawingOutsidePaintReachesTheScreenAtTheNextPaint) {
+    // The default Paint draws nothing: what is on the canvas is shown as is.
+    auto* c = Add<TGraphicControl>(60, 70, 30, 20);
+    TCanvas* cv = c->get_Canvas();
+    cv->get_Brush()->set_Color(clNavy);
+    cv->FillRect(TRect(0, 0, 30, 20));
+    cv->get_Brush()->set_Color(clYellow);
+    cv->FillRect(TRect(10, 5, 12, 7));
+    const QImage img = Grab();
+    EXPECT_EQ(img.pixel(60, 70), Rgb(clNavy));
+    EXPECT_EQ(img.pixel(70, 75), Rgb(clYellow));
+    EXPECT_EQ(img.pixel(71, 76), Rgb(clYellow));
+    EXPECT_EQ(img.pixel(72, 77), Rgb(clNavy));
+    EXPECT_EQ(cv->get_ClipRect(), TRect(0, 0, 30, 20));
+}
+
+TEST_F(ControlsPaint, ResizedCanvasKeepsWhatWasDrawnAndTracksTheControlSize) {
+    auto* c = Add<TGraphicControl>(0, 0, 10, 10);
+    c->get_Canvas()->get_Brush()->set_Color(clRed);
+    c->get_Canvas()->FillRect(TRect(0, 0, 10, 10));
+    c->SetBounds(5, 5, 20, 10);
+    EXPECT_EQ(c->get_Canvas()->get_ClipRect(), TRect(0, 0, 20, 10));
+    const QImage img = Grab();
+    EXPECT_EQ(img.pixel(5, 5), Rgb(clRed));
+    EXPECT_EQ(img.pixel(14, 14), Rgb(clRed));
+}
+
+TEST_F(ControlsPaint, PanelDrawsItsColourRaisedBevelAndGraphicChildren) {
+    auto* panel = Add<TPanel>(10, 10, 60, 40);
+    panel->set_Color(0x00FFFFDB);
+    auto* inner = new Filled(panel, clMaroon);
+    inner->set_Parent(panel);
+    inner->set_Align(alClient);
+    inner->get_Constraints()->set_MaxWidth(20);
+    const QImage img = Grab();
+    EXPECT_EQ(img.pixel(10, 10), Rgb(ColorToRGB(clBtnHighlight)));   // top-left: light
+    EXPECT_EQ(img.pixel(69, 49), Rgb(ColorToRGB(clBtnShadow)));      // bottom-right: shadow
+    EXPECT_EQ(img.pixel(69, 10), Rgb(ColorToRGB(clBtnShadow)));      // top-right corner
+    EXPECT_EQ(img.pixel(11, 11), Rgb(clMaroon));                     // child inside the bevel
+    EXPECT_EQ(img.pixel(40, 30), Rgb(0x00FFFFDB));                   // panel colour
+}
+
+// ---- Mouse --------------------------------------------------------------------
+
+using ControlsMouse = HostFixture;
+
+TEST_F(ControlsMouse, PressGoesToTheTopmostControlInItsOwnCoordinates) {
+    Pressed* under = Add<Pressed>(10, 10, 60, 60);
+    Pressed* over = Add<Pressed>(40, 40, 60, 60);
+    Pressed* hidden = Add<Pressed>(0, 0, 200, 150);
+    hidden->set_Visible(false);
+    std::vector<std::pair<TObject*, TPoint>> events;
+    over->set_OnMouseDown([&](TObject* s, TMouseButton, TShiftState, int x, int y) {
+        events.push_back({s, TPoint(x, y)});
+    });
+
+    QTest::mouseClick(&host, Qt::LeftButton, Qt::ShiftModifier, QPoint(15, 17));
+    QTest::mouseClick(&host, Qt::RightButton, Qt::NoModifier, QPoint(45, 50));
+
+    ASSERT_EQ(under->presses.size(), 1u);
+    EXPECT_EQ(under->presses[0].button, mbLeft);
+    EXPECT_EQ(under->presses[0].x, 5);
+    EXPECT_EQ(under->presses[0].y, 7);
+    EXPECT_TRUE(under->presses[0].shift.Contains(ssShift));
+    EXPECT_TRUE(under->presses[0].shift.Contains(ssLeft));
+    ASSERT_EQ(over->presses.size(), 1u);
+    EXPECT_EQ(over->presses[0].button, mbRight);
+    EXPECT_EQ(over->presses[0].x, 5);
+    EXPECT_EQ(over->presses[0].y, 10);
+    EXPECT_FALSE(over->presses[0].shift.Contains(ssShift));
+    ASSERT_EQ(events.size(), 1u);  // the default MouseDown calls OnMouseDown
+    EXPECT_EQ(events[0].first, over);
+    EXPECT_EQ(events[0].second, TPoint(5, 10));
+    EXPECT_TRUE(hidden->presses.empty());
+}
+
+TEST_F(ControlsMouse, PressOutsideGraphicControlsGoesToTheWindowedControl) {
+    Pressed* c = Add<Pressed>(10, 10, 20, 20);
+    std::vector<TPoint> onRoot;
+    root->set_OnMouseDown(
+        [&](TObject*, TMouseButton, TShiftState, int x, int y) { onRoot.push_back(TPoint(x, y)); });
+    QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+    EXPECT_TRUE(c->presses.empty());
+    EXPECT_EQ(onRoot, std::vector<TPoint>{TPoint(150, 100)});
+}
+
+TEST_F(ControlsMouse, PressInsideAPanelReachesItsGraphicChild) {
+    auto* panel = Add<TPanel>(20, 30, 100, 80);
+    auto* c = new Pressed(panel);
+    c->set_Parent(panel);
+    c->SetBounds(10, 5, 30, 30);
+    QWidget* panelWidget = host.childAt(25, 35);
+    ASSERT_NE(panelWidget, nullptr);
+    QTest::mouseClick(panelWidget, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
+    ASSERT_EQ(c->presses.size(), 1u);
+    EXPECT_EQ(c->presses[0].x, 2);
+    EXPECT_EQ(c->presses[0].y, 4);
+}
+
+// ---- Tooltips --------------------------------------------------------------------
+
+using ControlsHint = HostFixture;
+
+// The tooltip text shown after a tooltip request at p (empty: none shown).
+QString TipAt(QWidget* w, QPoint p) {
+    // A tooltip fades out after hideText: wait until it is really gone.
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(ControlsHint, TooltipShowsTheHintOfTheControlUnderThePointer) {
+    auto* a = Add<TGraphicControl>(10, 10, 50, 50);
+    auto* b = Add<TGraphicControl>(100, 10, 50, 50);
+    a->set_Hint("42.5");
+    a->set_ShowHint(true);
+    b->set_Hint("not shown");
+    b->set_ShowHint(false);
+    EXPECT_EQ(TipAt(&host, QPoint(20, 20)), QString("42.5"));
+    EXPECT_EQ(TipAt(&host, QPoint(110, 20)), QString());
+    EXPECT_EQ(TipAt(&host, QPoint(80, 120)), QString());
+    // Empty hint: nothing, even with ShowHint on.
+    a->set_Hint("");
+    EXPECT_EQ(TipAt(&host, QPoint(20, 20)), QString());
+}
+
+TEST_F(ControlsHint, ParentShowHintTakesTheParentsSetting) {
+    auto* a = Add<TGraphicControl>(10, 10, 50, 50);
+    a->set_Hint("from parent");
+    EXPECT_EQ(TipAt(&host, QPoint(20, 20)), QString());
+    root->set_ShowHint(true);
+    EXPECT_EQ(TipAt(&host, QPoint(20, 20)), QString("from parent"));
+}
+
+}  // namespace
