@@ -87,11 +87,12 @@ if [[ -n ${VELMOR_SCREENSHOT:-} ]]; then
   echo "screenshot saved to $VELMOR_SCREENSHOT"
 fi
 
-# The needle's area: the upper half of the dial inside the gauge's panel
-# (client x 3 .. 416, y 100 .. 505), where the needle sweeps from 9 o'clock
-# over 12 to 3 o'clock. The caption with the changing value text lies
-# below it.
-NEEDLE_X0=3 NEEDLE_Y0=100 NEEDLE_W=413 NEEDLE_H=405
+# The needle's area: the gauge's panel fills client x 3 .. 416, y 100 .. 505,
+# with the hub near the bottom and the arc running from 9 o'clock over 12 to
+# 3 o'clock. The upper 190 rows (y 100 .. 290) hold the needle's outer part
+# for every value of the walk but its very ends, and stop above the caption,
+# whose value text changes at every tick and must not count as movement.
+NEEDLE_X0=3 NEEDLE_Y0=100 NEEDLE_W=413 NEEDLE_H=190
 nx=$((X + NEEDLE_X0)) ny=$((Y + NEEDLE_Y0))
 region="${NEEDLE_W}x${NEEDLE_H}+${nx}+${ny}"
 changed=0
