@@ -438,6 +438,18 @@ TEST_F(GaugeHost, SizeChangeReachesResize) {
     EXPECT_EQ(gauge->FBodyBmp->get_Width(), 260);
 }
 
+TEST_F(GaugeHost, ResizeWhileAntiAliasedSizesTheOutputToTheControl) {
+    gauge->set_AntiAliased(true);
+    ASSERT_NE(gauge->FOutputBmp, nullptr);
+    gauge->set_Width(300);
+    gauge->Resize();  // whether or not the size change already ran it
+    EXPECT_EQ(gauge->FBodyBmp->get_Width(), 900);
+    EXPECT_EQ(gauge->FBodyBmp->get_Height(), 540);
+    EXPECT_EQ(gauge->FComposeBmp->get_Width(), 900);
+    EXPECT_EQ(gauge->FOutputBmp->get_Width(), 300);
+    EXPECT_EQ(gauge->FOutputBmp->get_Height(), 180);
+}
+
 TEST_F(GaugeHost, ResizeDoesNothingWhileLocked) {
     gauge->FLockResize = true;
     gauge->Resize();

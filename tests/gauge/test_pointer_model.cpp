@@ -157,6 +157,20 @@ TEST_F(DynamicsTest, SwingFromZeroToFifty) {
     EXPECT_EQ(gauge->updateDims, 0);
 }
 
+TEST_F(DynamicsTest, TheTimersHandlerIsOneDynamicStep) {
+    gauge->set_EnableDynamic(true);
+    gauge->set_Value(50.0);
+    gauge->ResetCounts();
+    const vcl::TNotifyEvent onTimer = gauge->FDynTimer->get_OnTimer();
+    ASSERT_TRUE(static_cast<bool>(onTimer));
+    onTimer(gauge->FDynTimer);
+    const double v = (kHalfPi - kPi / 6) * 100.0 * 0.03;
+    EXPECT_DOUBLE_EQ(gauge->FModel.Velocity, v);
+    EXPECT_DOUBLE_EQ(gauge->FModel.Angle, kPi / 6 + 0.03 * v);
+    EXPECT_EQ(gauge->redrawPointers, 1);
+    EXPECT_EQ(gauge->redraws, 0);
+}
+
 TEST_F(DynamicsTest, SettledNeedleStopsTheTimerAfterOneTick) {
     gauge->set_EnableDynamic(true);
     gauge->FDynTimer->set_Enabled(true);  // Angle == Target, Velocity 0
