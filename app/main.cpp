@@ -1,7 +1,6 @@
 // Entry point of the demonstration window.
 #include <cstdio>
 #include <exception>
-#include <memory>
 
 #include "Entry.h"
 #include "Unit1.h"
@@ -14,15 +13,8 @@ int main(int argc, char** argv) {
         std::fputs(NoDisplayMessage(argc > 0 ? argv[0] : "velmor-gauge-demo").c_str(), stderr);
         return 2;
     }
-    // The application object, unless the platform has made one already; it
-    // owns the forms and destroys them (and their components) with itself.
-    std::unique_ptr<vcl::TApplication> application;
-    if (!vcl::Application) {
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        vcl::Application = application.get();
-    }
-
-    const int result = RunGuarded(
+    // vcl::Application is the platform's process-wide application object.
+    return RunGuarded(
         [] {
             vcl::Application->Initialize();
             vcl::Application->set_MainFormOnTaskBar(true);
@@ -30,9 +22,4 @@ int main(int argc, char** argv) {
             vcl::Application->Run();
         },
         [](const std::exception& e) { vcl::Application->ShowException(e); });
-    if (application) {
-        application.reset();
-        vcl::Application = nullptr;
-    }
-    return result;
 }
