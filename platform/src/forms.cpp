@@ -1,6 +1,7 @@
 // Forms (top-level HostWidgets) and the application object.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -67,7 +68,9 @@ void TForm::set_ClientHeight(int v) { set_Height(v); }
 
 void TForm::Show() {
     set_Visible(true);
-    if (QWidget* w = impl()->widget) {
+    // Bring it to the front (the offscreen platform has no front).
+    QWidget* w = impl()->widget;
+    if (w && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         w->raise();
         w->activateWindow();
     }
