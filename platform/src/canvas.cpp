@@ -13,10 +13,12 @@
 //    between the two end points, Width pixels across (Width div 2 of them
 //    above / left of the path), plus a disc of diameter Width centred on each
 //    end point: the round caps.
-//  - Other lines go to the painter with a round-capped, round-joined pen (a
-//    flat-capped cosmetic pen for width 1, which leaves out the end pixel).
+//  - Other 1-pixel lines are stepped pixel by pixel (Bresenham) straight into
+//    the image, the end point left out whatever the direction; wider ones go
+//    to the painter with a round-capped, round-joined pen.
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
@@ -100,10 +102,60 @@ QRect SafeRect(long long l, long long t, long long r, long long b, const QImage&
 
 bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// Ellipses go through the general path rasteriser (pixel centres sampled):
+// the painter's own aliased ellipse routine rounds the box to whole pixels
+// and comes out one row short at the top.
+void DrawEllipsePath(QPainter* p, const QRectF& r) {
+    QPainterPath path;
+    path.addEllipse(r);
+    p->drawPath(path);
+}
+
 void FillDisc(QPainter* p, const QColor& c, double cx, double cy, double d) {
     p->setPen(Qt::NoPen);
     p->setBrush(c);
-    p->drawEllipse(QRectF(cx - d / 2, cy - d / 2, d, d));
+    DrawEllipsePath(p, QRectF(cx - d / 2, cy - d / 2, d, d));
+}
+
+// A 1-pixel line from (x0, y0) towards (x1, y1), the end point left out, in
+// the classic Bresenham pixel order, written straight into 32-bit or 24-bit
+// images. False when the image format or the size of the line needs the
+// painter instead.
+bool ThinLine(QImage& img, const QRect& area, const QColor& c, int x0, int y0, int x1, int y1) {
+    const bool rgb32 = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32 ||
+                       img.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool bgr24 = img.format() == QImage::Format_BGR888;
+    if (!rgb32 && !bgr24) return false;
+    constexpr int kLimit = 1 << 20;  // beyond this the painter's line clipping is cheaper
+    for (int v : {x0, y0, x1, y1})
+        if (v < -kLimit || v > kLimit) return false;
+    if (area.isEmpty()) return true;
+    const QRgb argb = c.rgb() | 0xFF000000u;
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        if (area.contains(x0, y0)) {
+            if (rgb32) {
+                reinterpret_cast<QRgb*>(img.scanLine(y0))[x0] = argb;
+            } else {
+                std::uint8_t* px = img.scanLine(y0) + 3 * x0;
+                px[0] = static_cast<std::uint8_t>(qBlue(argb));
+                px[1] = static_cast<std::uint8_t>(qGreen(argb));
+                px[2] = static_cast<std::uint8_t>(qRed(argb));
+            }
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    return true;
 }
 
 QPen LinePen(const QColor& c, int width) {
@@ -221,9 +273,11 @@ void TCanvas::LineTo(int x, int y) {
         return;
     }
 
-    p->setPen(LinePen(c, w));
-    p->setBrush(Qt::NoBrush);
-    p->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
+    if (w > 1 || !ThinLine(surface_->image, surface_->DrawableRect(), c, from.x, from.y, x, y)) {
+        p->setPen(LinePen(c, w));
+        p->setBrush(Qt::NoBrush);
+        p->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
+    }
     Notify(surface_, SafeRect(static_cast<long long>(std::min(from.x, x)) - half - 1,
                               static_cast<long long>(std::min(from.y, y)) - half - 1,
                               static_cast<long long>(std::max(from.x, x)) + half + 2,
@@ -250,14 +304,16 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     double span = std::fmod(a2 - a1, 360.0);
     if (span <= 0) span += 360.0;
     if (x3 == x4 && y3 == y4) span = 360.0;
-    int span16 = static_cast<int>(std::lround(span * 16.0));
-    if (span16 <= 0) span16 = 1;
     p->setPen(LinePen(ToQColor(pen_.get_Color()), w));
     p->setBrush(Qt::NoBrush);
-    if (span16 >= 360 * 16)
-        p->drawEllipse(path);
-    else
-        p->drawArc(path, static_cast<int>(std::lround(a1 * 16.0)), span16);
+    if (span >= 360.0) {
+        DrawEllipsePath(p, path);
+    } else {
+        QPainterPath arc;
+        arc.arcMoveTo(path, a1);
+        arc.arcTo(path, a1, span);
+        p->drawPath(arc);
+    }
     const int m = w / 2 + 2;
     Notify(surface_, SafeRect(static_cast<long long>(l) - m, static_cast<long long>(t) - m,
                               static_cast<long long>(r) + m, static_cast<long long>(b) + m, surface_->image));
@@ -271,19 +327,21 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!fill && !outline) return;
     QPainter* p = surface_->Begin();
     if (!p) return;
+    // The outline runs through the centres of the box's outermost pixels;
+    // the fill covers the pixels inside that path (without a pen, the whole
+    // box's inscribed ellipse).
+    const QRectF path(l + 0.5, t + 0.5, r - l - 1.0, b - t - 1.0);
     if (fill) {
-        // Filled over the whole box: the pixels whose centres lie inside the
-        // inscribed ellipse.
         p->setPen(Qt::NoPen);
         p->setBrush(ToQColor(brush_.get_Color()));
-        p->drawEllipse(QRectF(l, t, r - l, b - t));
+        DrawEllipsePath(p, outline ? path : QRectF(l, t, r - l, b - t));
     }
     int w = 1;
     if (outline) {
         w = std::max(1, pen_.get_Width());
         p->setPen(LinePen(ToQColor(pen_.get_Color()), w));
         p->setBrush(Qt::NoBrush);
-        p->drawEllipse(QRectF(l + 0.5, t + 0.5, r - l - 1.0, b - t - 1.0));
+        DrawEllipsePath(p, path);
     }
     const int m = w / 2 + 2;
     Notify(surface_, SafeRect(static_cast<long long>(l) - m, static_cast<long long>(t) - m,
