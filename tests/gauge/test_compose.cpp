@@ -266,7 +266,8 @@ TEST_F(AntiAliasTest, FilteredNeedleIsAboutTwoScreenPixelsWide) {
     gauge->set_Value(50);  // vertical needle
     gauge->set_AntiAliased(true);
     const TBitmap* out = gauge->FOutputBmp;
-    const int cx = gauge->FCenter.x / 3, y = (gauge->FCenter.y - static_cast<int>(gauge->FRadius) / 2) / 3;
+    // A row between the hub and the caption, which starts at half the radius.
+    const int cx = gauge->FCenter.x / 3, y = (gauge->FCenter.y - static_cast<int>(gauge->FRadius) / 4) / 3;
     int reddish = 0;
     for (int x = cx - 5; x <= cx + 5; ++x) reddish += vcl::GetRValue(PixelAt(out, x, y)) > 128;
     EXPECT_GE(reddish, 2);
