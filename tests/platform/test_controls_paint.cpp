@@ -194,6 +194,23 @@ TEST_F(ControlsMouse, PressOutsideGraphicControlsGoesToTheWindowedControl) {
     EXPECT_EQ(onRoot, std::vector<TPoint>{TPoint(150, 100)});
 }
 
+TEST_F(ControlsMouse, LeftPressAndReleaseOnTheSameControlIsAClick) {
+    Pressed* a = Add<Pressed>(10, 10, 20, 20);
+    Pressed* b = Add<Pressed>(50, 10, 20, 20);
+    int clicksA = 0, clicksB = 0;
+    a->set_OnClick([&](TObject* s) { EXPECT_EQ(s, a); ++clicksA; });
+    b->set_OnClick([&](TObject*) { ++clicksB; });
+    QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    EXPECT_EQ(clicksA, 1);
+    // Pressed on a, released on b: no click for either.
+    QTest::mousePress(&host, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, QPoint(55, 15));
+    QTest::mouseClick(&host, Qt::RightButton, Qt::NoModifier, QPoint(55, 15));
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 0);
+    EXPECT_EQ(b->presses.size(), 1u);
+}
+
 TEST_F(ControlsMouse, PressInsideAPanelReachesItsGraphicChild) {
     auto* panel = Add<TPanel>(20, 30, 100, 80);
     auto* c = new Pressed(panel);

@@ -8,8 +8,11 @@ namespace vcl {
 enum TTrackBarOrientation { trHorizontal, trVertical };
 
 // A slider over Min .. Max. Dragging moves Position by single steps, the
-// arrow keys by LineSize and the page keys by PageSize; a tick mark is drawn
-// every Frequency positions. OnChange runs at every change of Position,
+// arrow keys by LineSize and the page keys by PageSize (Right/Down and
+// PageDown increase, Left/Up and PageUp decrease, Home/End go to Min/Max);
+// clicking the groove pages by PageSize; a tick mark is drawn every
+// Frequency positions (below a horizontal bar; a vertical one has Min at the
+// top). OnChange runs at every change of Position,
 // whoever made it. Defaults: Min 0, Max 10, Position 0, LineSize 1,
 // PageSize 2, Frequency 1, horizontal.
 class TTrackBar : public TWinControl {

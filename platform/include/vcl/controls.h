@@ -267,7 +267,16 @@ private:
 // which may be drawn on at any time: what is drawn there reaches the screen at
 // the next paint of the parent, and the system's repaints call Paint.
 // The canvas works in control pixels with the origin at the control's top-left
-// corner and is clipped to the control.
+// corner and is clipped to the control. It keeps its picture between paints
+// (a resize keeps the old pixels at the top left and fills the rest with
+// Color); a control without a parent can be drawn on, nothing is shown.
+// The parent paints its visible graphic children in the order of insertion
+// (later ones on top), scaled by the toolkit to the screen's device pixels.
+// A mouse press on the parent goes to the topmost visible, enabled graphic
+// child under the pointer (MouseDown with coordinates relative to it); a
+// left press and release on the same control is a click (OnClick). When the
+// pointer rests over it with ShowHint on and a non-empty Hint, the hint is
+// shown as a tooltip.
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
@@ -295,7 +304,17 @@ private:
 // an Align other than alNone are arranged inside the client area: alTop,
 // alBottom, alLeft and alRight in that order, each in the order of insertion,
 // then alClient in what is left; AlignWithMargins keeps the Margins free
-// around a child.
+// around a child. alTop/alBottom children keep their Height, alLeft/alRight
+// their Width; the other dimension fills the space (within Constraints).
+// Invisible children take no space. The arrangement is made again whenever
+// the control's size changes and whenever a child's Align, AlignWithMargins,
+// Margins, size, Constraints or visibility changes; a size asked of an aligned
+// child is only kept where its alignment leaves it free.
+// Destroying a windowed control destroys the components it owns first; other
+// children are released (they stay alive without a parent).
+// Exceptions that escape event handlers called by the toolkit (OnTimer,
+// OnChange, OnClick, OnShow, Paint, MouseDown ...) are reported through
+// Application->ShowException and do not unwind through the message loop.
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);

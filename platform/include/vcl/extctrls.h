@@ -37,7 +37,10 @@ private:
 
 // A container with an optional bevelled frame and a centred caption.
 // Defaults: BevelOuter bvRaised, BevelInner bvNone, BevelWidth 1, caption
-// shown, colour clBtnFace. The client area lies inside the bevels.
+// shown, colour clBtnFace. The client area lies inside the bevels. A raised
+// bevel has its top and left lines in clBtnHighlight and its bottom and right
+// lines in clBtnShadow (a lowered one the other way round); the outer bevel
+// is drawn first, the inner one inside it, BevelWidth lines each.
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* AOwner);
@@ -70,7 +73,11 @@ private:
 // sixteen standard colours followed by the extended ones (clMoneyGreen,
 // clSkyBlue, clCream, clMedGray). Selected starts at clBlack; OnChange runs
 // when the user picks another colour (and when Selected is set to a
-// different listed colour).
+// different listed colour). Setting Selected to a colour that is not listed
+// is ignored. Names: "Black", "Maroon", "Green", "Olive", "Navy", "Purple",
+// "Teal", "Gray", "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia",
+// "Aqua", "White", "Money Green", "Sky Blue", "Cream", "Medium Gray".
+// get_Colors and get_ColorName raise Exception for an index outside the list.
 class TColorBox : public TWinControl {
 public:
     explicit TColorBox(TComponent* AOwner);

@@ -10,8 +10,10 @@
 namespace vcl {
 
 // A top-level window. Left/Top are its position on the screen; ClientWidth
-// and ClientHeight its inner size. OnShow runs each time the form becomes
-// visible.
+// and ClientHeight its inner size, which is also its Width and Height (the
+// window system's frame is not counted). OnShow runs each time the form
+// becomes visible, before it appears. A new form is hidden, 320 x 240, with
+// its own font (ParentFont off) and colour clBtnFace.
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* AOwner);
@@ -60,12 +62,15 @@ public:
         if (!mainForm_) mainForm_ = reference;
     }
     TForm* get_MainForm() const { return mainForm_; }
-    // Shows the main form and runs the message loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed;
+    // then destroys the forms (and so all their components).
     void Run();
     // Processes the pending events once and returns.
     void ProcessMessages();
     void Terminate();
-    // Reports an exception's message to the user in a message box.
+    // Reports an exception's message to the user in a modal message box
+    // (critical icon, titled with Title or else the program's name); without
+    // a widget application object the message goes to standard error.
     void ShowException(const std::exception& e);
     std::string get_Title() const { return title_; }
     void set_Title(const std::string& v) { title_ = v; }
