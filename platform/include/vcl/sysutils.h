@@ -24,6 +24,10 @@ void ReloadFormatSettings();
 // than `precision` digits. ffNumber: ffFixed with thousand separators.
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 
+// Digits are rounded to nearest from the exact binary value (an exact tie,
+// such as 0.125 to two digits, goes to the even digit). The C library's
+// global locale plays no part.
+//
 // General format with 15 significant digits: the shortest of fixed notation
 // (decimal exponent -3 .. 15) and scientific notation ("1E-5", "1.5E-7",
 // "1E15": no plus sign, no leading zeros in the exponent); "INF", "-INF",
