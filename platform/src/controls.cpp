@@ -301,9 +301,11 @@ void TGraphicControl::BoundsChanged() {
 // ---- TWinControl -----------------------------------------------------------
 
 namespace {
+// Every live windowed control. Never destroyed, so that controls that
+// outlive static destruction can still leave it.
 std::unordered_set<TWinControl*>& Registry() {
-    static std::unordered_set<TWinControl*> all;
-    return all;
+    static auto* all = new std::unordered_set<TWinControl*>;
+    return *all;
 }
 }  // namespace
 
@@ -407,7 +409,9 @@ void TWinControl::ApplyTabOrder() {
     std::vector<TWinControl*> kids;
     for (TControl* c : controls_)
         if (auto* w = dynamic_cast<TWinControl*>(c))
-            if (w->impl_ && w->impl_->widget) kids.push_back(w);
+            if (w->impl_ && w->impl_->widget && w->impl_->kind != Impl::Hosted &&
+                !w->impl_->IsTopLevel())
+                kids.push_back(w);
     std::stable_sort(kids.begin(), kids.end(),
                      [](TWinControl* a, TWinControl* b) { return a->tabOrder_ < b->tabOrder_; });
     for (size_t i = 1; i < kids.size(); ++i)
