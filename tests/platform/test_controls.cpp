@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QWidget>
+#include <memory>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "vcl/controls.h"
 #include "vcl/extctrls.h"
+#include "vcl/qthost.h"
 
 using namespace vcl;
 
@@ -65,11 +68,19 @@ TEST(ControlsOwner, WindowedParentDestroysOwnedChildrenAndReleasesOthers) {
     foreign->set_Parent(panel);
     ASSERT_EQ(panel->get_ControlCount(), 2);
     delete panel;
-    // The foreign child survives, without a parent, and still works.
+    // The foreign child survives, without a parent, and its widget too: it
+    // shows up in a new parent.
     EXPECT_EQ(foreign->get_Parent(), nullptr);
-    foreign->SetBounds(1, 2, 30, 40);
-    EXPECT_EQ(foreign->get_BoundsRect(), TRect(1, 2, 31, 42));
     EXPECT_EQ(keeper.get_ComponentCount(), 1);
+    QWidget host;
+    std::unique_ptr<TWinControl> root(HostInWidget(&host));
+    foreign->set_Parent(root.get());
+    foreign->SetBounds(1, 2, 30, 40);
+    const auto widgets = host.findChildren<QWidget*>();
+    ASSERT_EQ(widgets.size(), 1);
+    EXPECT_EQ(widgets[0]->geometry(), QRect(1, 2, 30, 40));
+    foreign->set_Parent(nullptr);
+    EXPECT_TRUE(host.findChildren<QWidget*>().isEmpty());
 }
 
 TEST(ControlsOwner, DestroyedControlLeavesItsParent) {
