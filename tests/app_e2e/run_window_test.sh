@@ -58,6 +58,17 @@ esac
 
 # ---- inside the virtual X server -------------------------------------------
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# In a sanitizer run, add the suppressions for leaks that system libraries
+# make only on a real X server to the ones the run already uses.
+if [[ -n ${LSAN_OPTIONS:-} || -n ${ASAN_OPTIONS:-} ]]; then
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  supp="$work/lsan.supp"
+  old_supp=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
+  { [[ -n $old_supp && -f $old_supp ]] && cat "$old_supp"; cat "$here/lsan-x11.supp"; } >"$supp"
+  rest=$(sed -E 's/(^|:)suppressions=[^:]*//' <<<"${LSAN_OPTIONS:-}")
+  export LSAN_OPTIONS="suppressions=$supp${rest:+:${rest#:}}"
+fi
 echo "display $DISPLAY"
 "$exe" >"$work/stdout.log" 2>"$work/stderr.log" &
 pid=$!
