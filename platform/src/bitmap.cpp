@@ -216,27 +216,30 @@ void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& 
     }
     const bool s32 = sf == QImage::Format_RGB32 || sf == QImage::Format_ARGB32;
     if (kLittleEndian && s32 && df == QImage::Format_BGR888) {
+        // Each pixel is stored as 4 bytes, its fourth overwritten by the next
+        // pixel; the last pixel of a row gets only its 3.
         for (int y = 0; y < rows; ++y) {
             const std::uint8_t* s = src.constScanLine(from.y() + y) + 4 * from.x();
             std::uint8_t* d = dst.scanLine(to.y() + y) + 3 * to.x();
-            for (int i = 0; i < w; ++i, s += 4, d += 3) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-            }
+            for (int i = 0; i + 1 < w; ++i) std::memcpy(d + 3 * i, s + 4 * i, 4);
+            std::memcpy(d + 3 * (w - 1), s + 4 * (w - 1), 3);
         }
         return;
     }
     if (kLittleEndian && sf == QImage::Format_BGR888 && df == QImage::Format_RGB32) {
+        // Each pixel is read as 4 bytes (the last one as 3), its fourth byte
+        // replaced by the opaque alpha of the 32-bit format.
         for (int y = 0; y < rows; ++y) {
             const std::uint8_t* s = src.constScanLine(from.y() + y) + 3 * from.x();
-            std::uint8_t* d = dst.scanLine(to.y() + y) + 4 * to.x();
-            for (int i = 0; i < w; ++i, s += 3, d += 4) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-                d[3] = 0xFF;
+            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(to.y() + y)) + to.x();
+            for (int i = 0; i + 1 < w; ++i) {
+                std::uint32_t v;
+                std::memcpy(&v, s + 3 * i, 4);
+                d[i] = v | 0xFF000000u;
             }
+            std::uint32_t last = 0;
+            std::memcpy(&last, s + 3 * (w - 1), 3);
+            d[w - 1] = last | 0xFF000000u;
         }
         return;
     }

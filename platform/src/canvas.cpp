@@ -6,16 +6,18 @@
 // Anti-aliasing is off for everything except text.
 //
 // Lines:
-//  - Horizontal and vertical lines are filled rectangles (the raster engine
-//    draws aliased lines one pixel at a time, which is far slower for long
-//    and wide lines). A 1-pixel line covers the pixels from its start up to,
-//    but not including, its end point. A wider line covers the rectangle
-//    between the two end points, Width pixels across (Width div 2 of them
-//    above / left of the path), plus a disc of diameter Width centred on each
-//    end point: the round caps.
-//  - Other 1-pixel lines are stepped pixel by pixel (Bresenham) straight into
-//    the image, the end point left out whatever the direction; wider ones go
-//    to the painter with a round-capped, round-joined pen.
+//  - The raster engine draws aliased lines one pixel at a time through its
+//    blending code (slow for long lines, and very slow on 24-bit images), so
+//    lines are put into the pixels here.
+//  - A 1-pixel line covers the pixels from its start up to, but not
+//    including, its end point: horizontal and vertical ones as one
+//    rectangle fill, others stepped in Bresenham order straight into the
+//    image.
+//  - A wider line covers every pixel whose centre lies within Width / 2 of the
+//    segment between the end points: a band Width pixels across with round
+//    ends, so that consecutive segments join roundly. It is filled row by
+//    row as runs of pixels (for a horizontal line, Width runs: a rectangle
+//    fill; for a vertical one, a run per row).
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -111,40 +113,67 @@ void DrawEllipsePath(QPainter* p, const QRectF& r) {
     p->drawPath(path);
 }
 
-void FillDisc(QPainter* p, const QColor& c, double cx, double cy, double d) {
-    p->setPen(Qt::NoPen);
-    p->setBrush(c);
-    DrawEllipsePath(p, QRectF(cx - d / 2, cy - d / 2, d, d));
-}
+// Writes runs of one colour straight into the pixels of 32-bit and 24-bit
+// images (the raster engine would blend them one pixel at a time), limited
+// to `area`; other formats go through the painter's rectangle fill.
+class SpanWriter {
+public:
+    SpanWriter(QPainter* p, QImage& img, const QRect& area, const QColor& c)
+        : painter_(p), area_(area), color_(c), argb_(c.rgb() | 0xFF000000u) {
+        const QImage::Format f = img.format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
+            bpp_ = 4;
+        else if (f == QImage::Format_BGR888)
+            bpp_ = 3;
+        if (bpp_) {
+            bits_ = img.bits();
+            bpl_ = img.bytesPerLine();
+        }
+    }
+    const QRect& area() const { return area_; }
+    // Pixels x0 .. x1 (inclusive) of row y.
+    void Span(int y, long long x0, long long x1) {
+        if (y < area_.top() || y > area_.bottom()) return;
+        x0 = std::max<long long>(x0, area_.left());
+        x1 = std::min<long long>(x1, area_.right());
+        if (x1 < x0) return;
+        const int n = static_cast<int>(x1 - x0 + 1);
+        if (bpp_ == 4) {
+            std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * bpl_) + x0, n, argb_);
+        } else if (bpp_ == 3) {
+            std::uint8_t* px = bits_ + y * bpl_ + 3 * x0;
+            const auto b = static_cast<std::uint8_t>(qBlue(argb_)), g = static_cast<std::uint8_t>(qGreen(argb_)),
+                       r = static_cast<std::uint8_t>(qRed(argb_));
+            for (int i = 0; i < n; ++i, px += 3) {
+                px[0] = b;
+                px[1] = g;
+                px[2] = r;
+            }
+        } else {
+            painter_->fillRect(QRect(static_cast<int>(x0), y, n, 1), color_);
+        }
+    }
+    void Pixel(int x, int y) { Span(y, x, x); }
+
+private:
+    QPainter* painter_;
+    QRect area_;
+    QColor color_;
+    QRgb argb_;
+    int bpp_ = 0;
+    std::uint8_t* bits_ = nullptr;
+    qsizetype bpl_ = 0;
+};
 
 // A 1-pixel line from (x0, y0) towards (x1, y1), the end point left out, in
-// the classic Bresenham pixel order, written straight into 32-bit or 24-bit
-// images. False when the image format or the size of the line needs the
-// painter instead.
-bool ThinLine(QImage& img, const QRect& area, const QColor& c, int x0, int y0, int x1, int y1) {
-    const bool rgb32 = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32 ||
-                       img.format() == QImage::Format_ARGB32_Premultiplied;
-    const bool bgr24 = img.format() == QImage::Format_BGR888;
-    if (!rgb32 && !bgr24) return false;
-    constexpr int kLimit = 1 << 20;  // beyond this the painter's line clipping is cheaper
-    for (int v : {x0, y0, x1, y1})
-        if (v < -kLimit || v > kLimit) return false;
-    if (area.isEmpty()) return true;
-    const QRgb argb = c.rgb() | 0xFF000000u;
+// the classic Bresenham pixel order. The caller keeps the coordinates within
+// a range where stepping over the whole line is cheap.
+void ThinLine(SpanWriter& out, int x0, int y0, int x1, int y1) {
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     while (x0 != x1 || y0 != y1) {
-        if (area.contains(x0, y0)) {
-            if (rgb32) {
-                reinterpret_cast<QRgb*>(img.scanLine(y0))[x0] = argb;
-            } else {
-                std::uint8_t* px = img.scanLine(y0) + 3 * x0;
-                px[0] = static_cast<std::uint8_t>(qBlue(argb));
-                px[1] = static_cast<std::uint8_t>(qGreen(argb));
-                px[2] = static_cast<std::uint8_t>(qRed(argb));
-            }
-        }
+        out.Pixel(x0, y0);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -155,7 +184,59 @@ bool ThinLine(QImage& img, const QRect& area, const QColor& c, int x0, int y0, i
             y0 += sy;
         }
     }
-    return true;
+}
+
+// Narrows [lo, hi] to the x where lo' <= a*x + c <= hi'.
+void Constrain(double a, double c, double lower, double upper, double& lo, double& hi) {
+    if (a == 0) {
+        if (c < lower || c > upper) hi = lo - 1;  // empty
+        return;
+    }
+    double x1 = (lower - c) / a, x2 = (upper - c) / a;
+    if (x1 > x2) std::swap(x1, x2);
+    lo = std::max(lo, x1);
+    hi = std::min(hi, x2);
+}
+
+// A wide pen's stroke from A to B: every pixel whose centre lies within r of
+// the segment (a rectangle with a half disc at each end). The row sections of
+// this convex shape are single runs, found from the two end discs and the
+// straight part.
+void FillCapsule(SpanWriter& out, double ax, double ay, double bx, double by, double r) {
+    const QRect& area = out.area();
+    if (area.isEmpty()) return;
+    const double top = std::max(std::min(ay, by) - r, static_cast<double>(area.top()));
+    const double bottom = std::min(std::max(ay, by) + r, static_cast<double>(area.bottom()) + 1.0);
+    if (bottom < top) return;
+    const double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
+    const double left = area.left() - 1.0, right = area.right() + 1.0;
+    for (int y = static_cast<int>(std::floor(top)); y <= static_cast<int>(std::ceil(bottom)); ++y) {
+        const double yc = y + 0.5;
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (auto [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+            const double d = yc - cy;
+            if (std::fabs(d) > r) continue;
+            const double h = std::sqrt(r * r - d * d);
+            lo = std::min(lo, cx - h);
+            hi = std::max(hi, cx + h);
+        }
+        if (len > 0) {
+            double slo = -HUGE_VAL, shi = HUGE_VAL;
+            // Projection onto the segment within [0, len^2] ...
+            Constrain(dx, (yc - ay) * dy - ax * dx, 0.0, len * len, slo, shi);
+            // ... and distance from its line at most r.
+            Constrain(-dy, dx * (yc - ay) + dy * ax, -r * len, r * len, slo, shi);
+            if (slo <= shi) {
+                lo = std::min(lo, slo);
+                hi = std::max(hi, shi);
+            }
+        }
+        if (lo > hi) continue;
+        // Pixel x is in when its centre x + 0.5 lies in [lo, hi].
+        lo = std::clamp(std::ceil(lo - 0.5), left, right);
+        hi = std::clamp(std::floor(hi - 0.5), left, right);
+        if (lo <= hi) out.Span(y, static_cast<long long>(lo), static_cast<long long>(hi));
+    }
 }
 
 QPen LinePen(const QColor& c, int width) {
@@ -220,12 +301,17 @@ void TCanvas::LineTo(int x, int y) {
     const QColor c = ToQColor(pen_.get_Color());
     const QImage& img = surface_->image;
     const long long half = w / 2;
+    const QRect dirty = SafeRect(static_cast<long long>(std::min(from.x, x)) - half - 1,
+                                 static_cast<long long>(std::min(from.y, y)) - half - 1,
+                                 static_cast<long long>(std::max(from.x, x)) + half + 2,
+                                 static_cast<long long>(std::max(from.y, y)) + half + 2, img);
+    SpanWriter out(p, surface_->image, surface_->DrawableRect(), c);
 
-    if (from.y == y || from.x == x) {
-        const bool horizontal = from.y == y && from.x != x;
-        QRect body;
-        if (w == 1) {
-            if (horizontal) {
+    if (w == 1) {
+        if (from.y == y || from.x == x) {
+            // Axis-aligned: one rectangle fill, the end pixel left out.
+            QRect body;
+            if (from.y == y) {
                 const long long l = x > from.x ? from.x : static_cast<long long>(x) + 1;
                 const long long r = x > from.x ? x : static_cast<long long>(from.x) + 1;
                 body = SafeRect(l, y, r, static_cast<long long>(y) + 1, img);
@@ -235,53 +321,28 @@ void TCanvas::LineTo(int x, int y) {
                 body = SafeRect(x, t, static_cast<long long>(x) + 1, b, img);
             }
             if (!body.isEmpty()) p->fillRect(body, c);
-            Notify(surface_, body);
-            return;
-        }
-        // Wide: the rectangle between the end points and a round cap at each.
-        QRect dirty;
-        if (horizontal) {
-            const long long l = std::min(from.x, x), r = static_cast<long long>(std::max(from.x, x)) + 1;
-            const long long t = y - half;
-            body = SafeRect(l - half - 1, t, r + half + 1, t + w, img);  // caps included, for notification
-            dirty = body;
-            const QRect fill = SafeRect(l, t, r, t + w, img);
-            if (!fill.isEmpty()) p->fillRect(fill, c);
-            if (!dirty.isEmpty()) {
-                const double cy = static_cast<double>(t) + w / 2.0;
-                for (int ex : {from.x, x}) {
-                    if (ex + half + 1 >= -4 && ex - half - 1 <= img.width() + 4)
-                        FillDisc(p, c, ex + 0.5, cy, w);
-                }
-            }
         } else {
-            const long long t = std::min(from.y, y), b = static_cast<long long>(std::max(from.y, y)) + 1;
-            const long long l = x - half;
-            body = SafeRect(l, t - half - 1, l + w, b + half + 1, img);
-            dirty = body;
-            const QRect fill = SafeRect(l, t, l + w, b, img);
-            if (!fill.isEmpty()) p->fillRect(fill, c);
-            if (!dirty.isEmpty()) {
-                const double cx = static_cast<double>(l) + w / 2.0;
-                for (int ey : {from.y, y}) {
-                    if (ey + half + 1 >= -4 && ey - half - 1 <= img.height() + 4)
-                        FillDisc(p, c, cx, ey + 0.5, w);
-                }
+            constexpr int kLimit = 1 << 20;  // beyond this the painter's own line clipping is cheaper
+            const bool near = std::abs(from.x) < kLimit && std::abs(from.y) < kLimit && std::abs(x) < kLimit &&
+                              std::abs(y) < kLimit;
+            if (near) {
+                ThinLine(out, from.x, from.y, x, y);
+            } else {
+                p->setPen(LinePen(c, 1));
+                p->setBrush(Qt::NoBrush);
+                p->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
             }
         }
         Notify(surface_, dirty);
         return;
     }
 
-    if (w > 1 || !ThinLine(surface_->image, surface_->DrawableRect(), c, from.x, from.y, x, y)) {
-        p->setPen(LinePen(c, w));
-        p->setBrush(Qt::NoBrush);
-        p->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
-    }
-    Notify(surface_, SafeRect(static_cast<long long>(std::min(from.x, x)) - half - 1,
-                              static_cast<long long>(std::min(from.y, y)) - half - 1,
-                              static_cast<long long>(std::max(from.x, x)) + half + 2,
-                              static_cast<long long>(std::max(from.y, y)) + half + 2, img));
+    // Wide pens: the path runs through pixel centres for odd widths and along
+    // pixel corners for even ones, so that a horizontal or vertical line is
+    // exactly Width pixels across (Width div 2 of them above / left of it).
+    const double o = (w % 2) ? 0.5 : 0.0;
+    FillCapsule(out, from.x + o, from.y + o, x + o, y + o, w / 2.0);
+    Notify(surface_, dirty);
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
