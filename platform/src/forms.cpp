@@ -33,6 +33,8 @@ struct FormImpl : TWinControl::Impl {
         SafeCall([form] { FormAccess::DoShow(form); });
     }
 
+    void Hidden() override { ControlAccess::SetVisibleFlag(control, false); }
+
     void Closed() override {
         auto* form = static_cast<TForm*>(control);
         ControlAccess::SetVisibleFlag(form, false);

@@ -246,6 +246,9 @@ bool HostWidget::event(QEvent* e) {
             case QEvent::Show:
                 if (!e->spontaneous()) impl->Shown();
                 break;
+            case QEvent::Hide:
+                if (!e->spontaneous()) impl->Hidden();
+                break;
             case QEvent::Close:
                 impl->Closed();
                 break;

@@ -66,8 +66,9 @@ struct TWinControl::Impl {
     // Applies the control's font and colour to the widget.
     virtual void ApplyFont();
     virtual void ApplyColor();
-    // Own widgets: the window was shown / is closing.
+    // Own widgets: the window was shown / hidden / is closing.
     virtual void Shown() {}
+    virtual void Hidden() {}
     virtual void Closed() {}
     // The widget's geometry follows the control (false for hosted widgets
     // whose position belongs to the host).

@@ -56,6 +56,7 @@ TEST(Forms, CaptionClientSizePositionAndFontReachTheWindow) {
 
 TEST(Forms, OnShowRunsAtEachShow) {
     TForm form(nullptr);
+    form.set_Caption("OnShow test window");
     std::vector<bool> visibleAtShow;
     form.set_OnShow([&](TObject* s) {
         EXPECT_EQ(s, &form);
@@ -71,6 +72,14 @@ TEST(Forms, OnShowRunsAtEachShow) {
     EXPECT_FALSE(form.get_Visible());
     form.Show();
     EXPECT_EQ(visibleAtShow.size(), 3u);
+    // Shown and hidden by the toolkit directly: Visible follows.
+    QWidget* w = WindowTitled("OnShow test window");
+    ASSERT_NE(w, nullptr);
+    w->hide();
+    EXPECT_FALSE(form.get_Visible());
+    w->show();
+    EXPECT_TRUE(form.get_Visible());
+    EXPECT_EQ(visibleAtShow.size(), 4u);
     for (bool v : visibleAtShow) EXPECT_TRUE(v);
 }
 
