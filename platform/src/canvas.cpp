@@ -422,7 +422,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         return;
     }
     const QFont f = ToQFont(font_);
-    const QFontMetrics fm(f);
+    const QFontMetrics fm = ToQFontMetrics(font_);
     p->setFont(f);
     p->setPen(ToQColor(font_.get_Color()));
     p->setBrush(Qt::NoBrush);
@@ -439,7 +439,7 @@ int TCanvas::TextWidth(const std::string& text) const {
         const int em = std::abs(font_.get_Height() ? font_.get_Height() : 11);
         return static_cast<int>(text.size()) * em / 2;
     }
-    return QFontMetrics(ToQFont(font_)).horizontalAdvance(QString::fromStdString(text));
+    return ToQFontMetrics(font_).horizontalAdvance(QString::fromStdString(text));
 }
 
 int TCanvas::TextHeight(const std::string&) const {
@@ -447,7 +447,7 @@ int TCanvas::TextHeight(const std::string&) const {
         const int h = font_.get_Height() ? font_.get_Height() : -11;
         return h < 0 ? (-h * 6 + 4) / 5 : h;
     }
-    return QFontMetrics(ToQFont(font_)).height();
+    return ToQFontMetrics(font_).height();
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {

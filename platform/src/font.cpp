@@ -2,11 +2,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
+#include <QThread>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "surface_p.h"
 
@@ -82,7 +85,9 @@ void TFont::Assign(const TFont& source) {
     if (differs) Changed();
 }
 
-QFont ToQFont(const TFont& font) {
+namespace {
+
+QFont BuildQFont(const TFont& font) {
     QFont q;
     q.setFamilies(QStringList{QString::fromStdString(font.get_Name())});
     const TFontStyles style = font.get_Style();
@@ -110,6 +115,68 @@ QFont ToQFont(const TFont& font) {
     if (cell > 0 && cell != height)
         q.setPixelSize(std::max(1, RoundHalfAway(static_cast<double>(height) * height / cell)));
     return q;
+}
+
+// The last few fonts translated on the GUI thread, with their metrics: text
+// drawing measures and draws in the same font several times per call, and
+// building a toolkit font with its metrics costs microseconds. Emptied when
+// the installed fonts change or another application object takes over.
+struct FontCacheEntry {
+    std::string name;
+    int height;
+    std::uint32_t style;
+    TFontPitch pitch;
+    int ppi;
+    QFont font;
+    QFontMetrics metrics;
+};
+
+struct FontCache {
+    std::vector<FontCacheEntry> entries;  // most recently used last
+    QPointer<QCoreApplication> app;
+};
+
+FontCache& Cache() {
+    static FontCache cache;
+    return cache;
+}
+
+const FontCacheEntry* Cached(const TFont& f) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread()) return nullptr;
+    FontCache& c = Cache();
+    if (c.app != app) {
+        c.entries.clear();
+        c.app = app;
+        QObject::connect(static_cast<QGuiApplication*>(app), &QGuiApplication::fontDatabaseChanged, app,
+                         [] { Cache().entries.clear(); });
+    }
+    const std::uint32_t style = f.get_Style().Mask();
+    for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
+        if (it->height == f.get_Height() && it->style == style && it->pitch == f.get_Pitch() &&
+            it->ppi == f.get_PixelsPerInch() && it->name == f.get_Name()) {
+            if (it + 1 != c.entries.end()) std::rotate(it, it + 1, c.entries.end());
+            return &c.entries.back();
+        }
+    }
+    constexpr std::size_t kEntries = 8;
+    if (c.entries.size() >= kEntries) c.entries.erase(c.entries.begin());
+    QFont q = BuildQFont(f);
+    c.entries.push_back(FontCacheEntry{f.get_Name(), f.get_Height(), style, f.get_Pitch(), f.get_PixelsPerInch(), q,
+                                       QFontMetrics(q)});
+    return &c.entries.back();
+}
+
+}  // namespace
+
+QFont ToQFont(const TFont& font) {
+    if (const FontCacheEntry* e = Cached(font)) return e->font;
+    return BuildQFont(font);
+}
+
+QFontMetrics ToQFontMetrics(const TFont& font) {
+    if (const FontCacheEntry* e = Cached(font)) return e->metrics;
+    return QFontMetrics(BuildQFont(font));
 }
 
 }  // namespace vcl

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -57,5 +58,7 @@ QColor ToQColor(TColor color);
 // Height is the em size, a positive one the ascent plus descent), the styles.
 // Needs the toolkit's application object.
 QFont ToQFont(const TFont& font);
+// The metrics of ToQFont(font) (both are cached for the last few fonts).
+QFontMetrics ToQFontMetrics(const TFont& font);
 
 }  // namespace vcl
