@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPixmap>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
@@ -94,6 +96,22 @@ TEST_F(ControlsPaint, PaintOutputAppearsAtTheControlsOffset) {
         EXPECT_EQ(img.pixel(p.x, p.y), p.want) << p.x << "," << p.y;
 }
 
+TEST_F(ControlsPaint, CanvasStaysInControlPixelsOnAScaledDevice) {
+    Filled* a = Add<Filled>(30, 20, 40, 25, clRed);
+    // Twice as many device pixels as control pixels.
+    QPixmap pm(host.size() * 2);
+    pm.setDevicePixelRatio(2.0);
+    pm.fill(Qt::white);
+    host.render(&pm);
+    const QImage img = pm.toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(a->get_Canvas()->get_ClipRect(), TRect(0, 0, 40, 25));
+    EXPECT_EQ(img.pixel(60, 40), Rgb(clRed));
+    EXPECT_EQ(img.pixel(139, 89), Rgb(clRed));
+    EXPECT_EQ(img.pixel(140, 89), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(139, 90), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(59, 40), qRgb(255, 255, 255));
+}
+
 TEST_F(ControlsPaint, LaterControlsPaintOverEarlierOnesAndHiddenOnesNotAtAll) {
     Filled* under = Add<Filled>(10, 10, 50, 50, clBlue);
     Add<Filled>(40, 40, 50, 50, clLime);
@@ -122,6 +140,36 @@ TEST_F(ControlsPaint, DrawingOutsidePaintReachesTheScreenAtTheNextPaint) {
     EXPECT_EQ(img.pixel(71, 76), Rgb(clYellow));
     EXPECT_EQ(img.pixel(72, 77), Rgb(clNavy));
     EXPECT_EQ(cv->get_ClipRect(), TRect(0, 0, 30, 20));
+}
+
+// Records the areas of the paint events a widget receives.
+struct PaintLog : QObject {
+    std::vector<QRect> areas;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+};
+
+TEST_F(ControlsPaint, CanvasDrawingAsksForARepaintOfThatAreaOnly) {
+    Filled* c = Add<Filled>(60, 70, 30, 20, clBlue);
+    PaintLog log;
+    host.installEventFilter(&log);
+    QTest::qWait(50);  // settle the first paints
+    log.areas.clear();
+    const int paintsBefore = c->paints;
+    c->get_Canvas()->get_Brush()->set_Color(clRed);
+    c->get_Canvas()->FillRect(TRect(2, 3, 6, 8));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.areas.empty(); }, 5000));
+    ASSERT_FALSE(log.areas.empty());
+    EXPECT_TRUE(log.areas.front().contains(QRect(62, 73, 4, 5)));
+    EXPECT_TRUE(QRect(60, 70, 30, 20).contains(log.areas.front()));
+    // The repaint calls Paint, whose own drawing asks for no further repaint.
+    EXPECT_EQ(c->paints, paintsBefore + 1);
+    QTest::qWait(50);
+    EXPECT_EQ(log.areas.size(), 1u);
+    EXPECT_EQ(c->paints, paintsBefore + 1);
+    host.removeEventFilter(&log);
 }
 
 TEST_F(ControlsPaint, ResizedCanvasKeepsWhatWasDrawnAndTracksTheControlSize) {
