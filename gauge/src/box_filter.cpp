@@ -151,61 +151,136 @@ void Sse2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_
 
 #if defined(VELMOR_HAVE_AVX2_KERNEL)
 
-alignas(32) constexpr LaneMasks<16> kMasks16 = MakeLaneMasks<16>();
+// The AVX2 kernel keeps everything in registers. A 256-bit register holds two
+// groups of 8 destination pixels, one in each 128-bit lane (the second group
+// 72 source bytes after the first), so that every step below works within a
+// lane and both groups are done at once:
+//   Y[i]  (i = 0 .. 8): 8 vertical sums each, source bytes 8i .. 8i+7;
+//   T[i]  = Y[i] + Y[i] shifted by 3 lanes + by 6 lanes (alignr with Y[i+1]):
+//           the nine-byte block sums, t[8i + l] = v[8i+l] + v[8i+l+3] + v[8i+l+6];
+//   out k (k = 0 .. 2): destination bytes 8k .. 8k+7 of the group, byte j taken
+//           from t[9 (j / 3) + j % 3], gathered with byte shuffles from the
+//           T[i] that hold them.
+
+// Shuffle controls of the gather: kGather[k][s] picks, for output vector k,
+// the lanes that come from T[First(k) + s]; other bytes are zeroed (0x80).
+struct GatherTable {
+    // The block sum that destination byte j of a group needs, and the vector
+    // of T that holds it.
+    static constexpr int Source(int j) { return 9 * (j / 3) + j % 3; }
+    static constexpr int First(int k) { return Source(8 * k) / 8; }
+    static constexpr int Last(int k) { return Source(8 * k + 7) / 8; }
+    std::uint8_t control[3][4][32] = {};
+};
+
+constexpr GatherTable MakeGatherTable() {
+    GatherTable g{};
+    for (int k = 0; k < 3; ++k)
+        for (int s = 0; s < 4; ++s)
+            for (int b = 0; b < 32; ++b) g.control[k][s][b] = 0x80;
+    for (int k = 0; k < 3; ++k)
+        for (int l = 0; l < 8; ++l) {
+            const int j = 8 * k + l;
+            const int t = GatherTable::Source(j);
+            const int s = t / 8 - GatherTable::First(k);
+            const int lane = t % 8;
+            for (int half = 0; half < 2; ++half) {
+                g.control[k][s][16 * half + 2 * l] = static_cast<std::uint8_t>(2 * lane);
+                g.control[k][s][16 * half + 2 * l + 1] = static_cast<std::uint8_t>(2 * lane + 1);
+            }
+        }
+    return g;
+}
+
+alignas(32) constexpr GatherTable kGather = MakeGatherTable();
+static_assert(GatherTable::Last(0) - GatherTable::First(0) < 4 &&
+                  GatherTable::Last(1) - GatherTable::First(1) < 4 &&
+                  GatherTable::Last(2) - GatherTable::First(2) < 4,
+              "each output vector gathers from at most four block-sum vectors");
 
 #define VELMOR_AVX2 __attribute__((target("avx2")))
 
-// v[0 .. lanes-1] := r0[i] + r1[i] + r2[i]; lanes is a multiple of 16.
-VELMOR_AVX2 inline void VerticalAvx2(const std::uint8_t* r0, const std::uint8_t* r1,
-                                     const std::uint8_t* r2, std::uint16_t* v, int lanes) {
-    for (int i = 0; i < lanes; i += 16) {
-        const __m256i a =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i)));
-        const __m256i b =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i)));
-        const __m256i c =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r2 + i)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + i),
-                            _mm256_add_epi16(_mm256_add_epi16(a, b), c));
-    }
+// Source bytes 16m .. 16m+15 of one row for both groups, the first group in
+// lane 0 and the second (72 bytes on) in lane 1; m = 4: the last 8 bytes.
+VELMOR_AVX2 inline __m256i BothGroupsAvx2(const std::uint8_t* row, int m) {
+    if (m == 4)
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 64))),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 72 + 64)), 1);
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * m))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 72 + 16 * m)), 1);
 }
 
-VELMOR_AVX2 inline __m256i Triple16(const std::uint16_t* p) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 3));
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 6));
-    return _mm256_add_epi16(_mm256_add_epi16(a, b), c);
+// Vertical sums of source bytes 16m .. 16m+15 of both groups: Y[2m] and
+// Y[2m+1]. (m = 4 gives Y[8], from the last 8 bytes, in `lo` alone.)
+VELMOR_AVX2 inline void VerticalPairAvx2(const std::uint8_t* r0, const std::uint8_t* r1,
+                                         const std::uint8_t* r2, int m, __m256i& lo, __m256i& hi) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i a = BothGroupsAvx2(r0, m), b = BothGroupsAvx2(r1, m), c = BothGroupsAvx2(r2, m);
+    lo = _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero)),
+                          _mm256_unpacklo_epi8(c, zero));
+    if (m < 4)
+        hi = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero)),
+            _mm256_unpackhi_epi8(c, zero));
 }
 
-// Sixteen destination pixels (48 bytes) from the 144 vertical sums at v.
-VELMOR_AVX2 inline void HorizontalAvx2(const std::uint16_t* v, std::uint8_t* dst) {
-    using M = LaneMasks<16>;
+// T[i] from Y[i] and Y[i+1]: lane l gets y[l] + y[l+3] + y[l+6].
+VELMOR_AVX2 inline __m256i BlockSumsAvx2(__m256i y, __m256i next) {
+    return _mm256_add_epi16(_mm256_add_epi16(y, _mm256_alignr_epi8(next, y, 6)),
+                            _mm256_alignr_epi8(next, y, 12));
+}
+
+// The lanes of output vector k that come from T[First(k) + s].
+VELMOR_AVX2 inline __m256i GatherAvx2(int k, int s, __m256i t) {
+    return _mm256_shuffle_epi8(
+        t, _mm256_load_si256(reinterpret_cast<const __m256i*>(kGather.control[k][s])));
+}
+
+static_assert(GatherTable::First(0) == 0 && GatherTable::Last(0) == 2 && GatherTable::First(1) == 2 &&
+                  GatherTable::Last(1) == 5 && GatherTable::First(2) == 5 && GatherTable::Last(2) == 8,
+              "the gather order written out in Group16Avx2");
+
+// Sixteen destination pixels (48 bytes) from 144 bytes of each source row.
+// The steps are written in the order that keeps few vectors alive at once.
+VELMOR_AVX2 inline void Group16Avx2(const std::uint8_t* r0, const std::uint8_t* r1,
+                                    const std::uint8_t* r2, std::uint8_t* dst) {
     const __m256i magic = _mm256_set1_epi16(static_cast<short>(kDiv9Magic));
-#pragma GCC unroll 3
-    for (int k = 0; k < 3; ++k) {
-        __m256i acc = Triple16(v + 16 * k + 6 * M::First(k));
-#pragma GCC unroll 6
-        for (int x = M::First(k) + 1; x <= M::Last(k); ++x) {
-            const __m256i m = _mm256_load_si256(
-                reinterpret_cast<const __m256i*>(kMasks16.mask[k][x - M::First(k)]));
-            acc = _mm256_blendv_epi8(acc, Triple16(v + 16 * k + 6 * x), m);
-        }
-        const __m256i q = _mm256_mulhi_epu16(acc, magic);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * k),
-                         _mm_packus_epi16(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
-    }
+    __m256i y0, y1, y2, y3, y4, y5, y6, y7, y8, unused = _mm256_setzero_si256();
+    VerticalPairAvx2(r0, r1, r2, 0, y0, y1);
+    VerticalPairAvx2(r0, r1, r2, 1, y2, y3);
+    const __m256i t0 = BlockSumsAvx2(y0, y1), t1 = BlockSumsAvx2(y1, y2), t2 = BlockSumsAvx2(y2, y3);
+    const __m256i q0 = _mm256_mulhi_epu16(
+        _mm256_or_si256(_mm256_or_si256(GatherAvx2(0, 0, t0), GatherAvx2(0, 1, t1)), GatherAvx2(0, 2, t2)),
+        magic);
+    VerticalPairAvx2(r0, r1, r2, 2, y4, y5);
+    VerticalPairAvx2(r0, r1, r2, 3, y6, y7);
+    const __m256i t3 = BlockSumsAvx2(y3, y4), t4 = BlockSumsAvx2(y4, y5), t5 = BlockSumsAvx2(y5, y6);
+    const __m256i q1 = _mm256_mulhi_epu16(
+        _mm256_or_si256(_mm256_or_si256(GatherAvx2(1, 0, t2), GatherAvx2(1, 1, t3)),
+                        _mm256_or_si256(GatherAvx2(1, 2, t4), GatherAvx2(1, 3, t5))),
+        magic);
+    VerticalPairAvx2(r0, r1, r2, 4, y8, unused);
+    // Lanes 0 and 1 of T[8], all that is used of it, come from Y[8] alone.
+    const __m256i t6 = BlockSumsAvx2(y6, y7), t7 = BlockSumsAvx2(y7, y8), t8 = BlockSumsAvx2(y8, y8);
+    const __m256i q2 = _mm256_mulhi_epu16(
+        _mm256_or_si256(_mm256_or_si256(GatherAvx2(2, 0, t5), GatherAvx2(2, 1, t6)),
+                        _mm256_or_si256(GatherAvx2(2, 2, t7), GatherAvx2(2, 3, t8))),
+        magic);
+    // Lane 0 holds the first group's 24 bytes, lane 1 the second's.
+    const __m256i p01 = _mm256_packus_epi16(q0, q1);
+    const __m256i p2 = _mm256_packus_epi16(q2, q2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(p01));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16), _mm256_castsi256_si128(p2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 24), _mm256_extracti128_si256(p01, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 40), _mm256_extracti128_si256(p2, 1));
 }
 
 VELMOR_AVX2 void Avx2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                            std::uint8_t* dst, int x0, int x1) {
-    alignas(32) std::uint16_t v[9 * kChunk];
     int x = x0;
-    while (x1 - x >= 16) {
-        const int n = std::min(kChunk, (x1 - x) / 16 * 16);
-        VerticalAvx2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, v, 9 * n);
-        for (int g = 0; g < n; g += 16) HorizontalAvx2(v + 9 * g, dst + 3 * (x + g));
-        x += n;
-    }
+    for (; x1 - x >= 16; x += 16) Group16Avx2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, dst + 3 * x);
 #if defined(__SSE2__)
     Sse2Range(r0, r1, r2, dst, x, x1);
 #else
