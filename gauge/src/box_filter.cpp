@@ -1,22 +1,24 @@
 // The 3 x 3 box filter that reduces the anti-aliased compose bitmap to the
 // control's size.
 //
-// Every destination byte is (sum of nine source bytes) / 9, truncated. The
-// vector kernels compute exactly that in two passes over a stretch of up to
-// kChunk destination pixels:
+// Every destination byte is (sum of nine source bytes) / 9, truncated. Three
+// kernels compute exactly that and give identical bytes:
 //
-//  1. vertical: the three source rows are added byte by byte into 16-bit
-//     sums v[i] (at most 3 * 255) in a small stack buffer;
-//  2. horizontal: destination byte j = 3x + ch needs
-//     h = v[9x + ch] + v[9x + ch + 3] + v[9x + ch + 6]. Reading v with an
-//     unaligned load at lane offset j + 6x puts exactly that sum into lane j
-//     for every j of one pixel x; a vector of output lanes is therefore
-//     assembled from a few such loads, each masked to the lanes of its pixel.
-//     The sums are divided by 9 with a 16-bit multiply-high by 7282, exact for
-//     0 .. 2295, and packed to bytes.
+//  - scalar: the plain definition; also the tail of the vector kernels;
+//  - SSE2: over a stretch of up to kChunk destination pixels, the three
+//    source rows are first added byte by byte into 16-bit sums v[i] (at most
+//    3 * 255) in a small stack buffer. Destination byte j = 3x + ch then needs
+//    v[9x + ch] + v[9x + ch + 3] + v[9x + ch + 6]; an unaligned load of v at
+//    lane offset j + 6x puts exactly that sum into lane j for every j of one
+//    pixel x, so a vector of output lanes is assembled from a few such loads,
+//    each masked to the lanes of its pixel;
+//  - AVX2: the same sums kept in registers, two groups of 8 pixels side by
+//    side, with lane shifts for the horizontal sums and byte shuffles to
+//    gather the output lanes (see Group16Avx2).
 //
-// The scalar kernel is the plain definition and the tail of the vector ones;
-// all kernels give identical bytes.
+// The sums are divided by 9 with a 16-bit multiply-high by 7282, exact for
+// 0 .. 2295, and packed to bytes. The fastest kernel the processor supports
+// is picked at run time.
 #include "box_filter.h"
 
 #include <algorithm>
