@@ -198,6 +198,24 @@ TEST_F(ControlsPaint, PanelDrawsItsColourRaisedBevelAndGraphicChildren) {
     EXPECT_EQ(img.pixel(40, 30), Rgb(0x00FFFFDB));                   // panel colour
 }
 
+TEST_F(ControlsPaint, PanelCaptionIsDrawnOnlyWhileShowCaptionIsOn) {
+    auto* panel = Add<TPanel>(10, 10, 120, 40);
+    panel->set_Color(clWhite);
+    panel->set_BevelOuter(bvNone);
+    panel->set_Caption("WWWW");
+    auto darkInside = [&] {
+        const QImage img = Grab();
+        int dark = 0;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 10; x < 130; ++x)
+                if (qGray(img.pixel(x, y)) < 128) ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkInside(), 10);
+    panel->set_ShowCaption(false);
+    EXPECT_EQ(darkInside(), 0);
+}
+
 // ---- Mouse --------------------------------------------------------------------
 
 using ControlsMouse = HostFixture;
