@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,29 @@ TEST_P(ComposeTest, NoMarkersWithoutTheOption) {
     gauge->set_Value(50.0);
     for (const TPoint& p : Differences(compose(), body()))
         ASSERT_LE(DistanceToSegment(p, Root(), Tip()), NeedleReach()) << p.x << "," << p.y;
+}
+
+TEST_P(ComposeTest, PaintCopiesEveryPixelOfTheFinishedPictureOntoTheControl) {
+    gauge->set_Options(AllOptions);
+    gauge->set_Value(63.0);
+    // What the control's canvas holds, copied back into a bitmap.
+    const auto shown = [&] {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetSize(gauge->get_Width(), gauge->get_Height());
+        vcl::BitBlt(bmp->get_Canvas(), 0, 0, gauge->get_Width(), gauge->get_Height(), gauge->get_Canvas(), 0,
+                    0, vcl::SRCCOPY);
+        return bmp;
+    };
+    const TBitmap* finished = S == 1 ? gauge->FComposeBmp : gauge->FOutputBmp;
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(PixelBytes(shown().get()), PixelBytes(finished));
+    // Scribble over the control, then let the library repaint it.
+    TCanvas* canvas = gauge->get_Canvas();
+    canvas->get_Brush()->set_Color(vcl::clFuchsia);
+    canvas->FillRect(TRect(0, 0, 50, 50));
+    ASSERT_NE(PixelBytes(shown().get()), PixelBytes(finished));
+    gauge->Paint();
+    EXPECT_EQ(PixelBytes(shown().get()), PixelBytes(finished));
 }
 
 TEST_P(ComposeTest, RedrawDrawsTheBodyThenComposesThenPaints) {
