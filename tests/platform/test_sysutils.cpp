@@ -17,6 +17,11 @@
 
 using namespace vcl;
 
+// The C library's newlocale() leaks its copy of the LOCPATH list on every call
+// while LOCPATH is set (as the private locale below sets it); that leak is not
+// ours, so the leak checker of sanitizer builds is told to ignore it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
