@@ -175,24 +175,24 @@ TEST_F(Form1Test, ControlColumnStacksItsMembersInOrder) {
 // ---- Before the first show -------------------------------------------------
 
 TEST_F(Form1Test, WithoutAGaugeTheTimerAndEveryHandlerDoNothing) {
-    using Handler = void (TForm1::*)(vcl::TObject*);
-    const Handler handlers[] = {
-        &TForm1::Timer1Timer,
-        &TForm1::CheckBox_AntiAliansClick,
-        &TForm1::TrackBar_FullScaleMaxChange,
-        &TForm1::TrackBar_LengthMainTicksChange,
-        &TForm1::TrackBar_LengthSubTicksChange,
-        &TForm1::TrackBar_BandThicknessChange,
-        &TForm1::TrackBar_AngleChange,
-        &TForm1::TrackBar_TicksPontSizeChange,
-        &TForm1::TrackBar_ValueFontSizeChange,
-        &TForm1::TrackBar_HighBandChange,
-        &TForm1::TrackBar_LowBandChange,
-        &TForm1::ColorBox_DisplayColorChange,
-        &TForm1::ColorBox_PointColorChange,
-        &TForm1::ColorBox_FontColorChange,
+    TForm1* f = form;
+    const std::function<void()> handlers[] = {
+        [f] { f->Timer1Timer(f); },
+        [f] { f->CheckBox_AntiAliansClick(f); },
+        [f] { f->TrackBar_FullScaleMaxChange(f); },
+        [f] { f->TrackBar_LengthMainTicksChange(f); },
+        [f] { f->TrackBar_LengthSubTicksChange(f); },
+        [f] { f->TrackBar_BandThicknessChange(f); },
+        [f] { f->TrackBar_AngleChange(f); },
+        [f] { f->TrackBar_TicksPontSizeChange(f); },
+        [f] { f->TrackBar_ValueFontSizeChange(f); },
+        [f] { f->TrackBar_HighBandChange(f); },
+        [f] { f->TrackBar_LowBandChange(f); },
+        [f] { f->ColorBox_DisplayColorChange(f); },
+        [f] { f->ColorBox_PointColorChange(f); },
+        [f] { f->ColorBox_FontColorChange(f); },
     };
-    for (Handler h : handlers) (form->*h)(form);
+    for (const auto& h : handlers) h();
     form->WalkSignal(0);
     // Moving the controls fires their events, which find no gauge either.
     form->TrackBar_Angle->set_Position(90);

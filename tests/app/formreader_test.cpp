@@ -183,6 +183,8 @@ struct BadCase {
     const char* text;
     const char* mentions;  // must appear in the message
 };
+// Test output names a case by its description.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class FormReaderErrors : public ::testing::TestWithParam<BadCase> {};
 
