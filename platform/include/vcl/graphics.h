@@ -28,7 +28,8 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 //   Height = -round(Size * PixelsPerInch / 72), Size = round(-Height * 72 / PixelsPerInch).
 // The defaults are "Tahoma", Height -11 (8 points), clWindowText, no style.
 // A family that is not installed is replaced by the system's substitute when
-// drawn; Name still reads back as asked.
+// drawn; Name still reads back as asked. Heights are pixels of the surface
+// drawn on: no screen resolution scales them. Height 0 stands for 8 points.
 class TFont {
 public:
     TFont();
@@ -49,7 +50,7 @@ public:
     TFontPitch get_Pitch() const { return pitch_; }
     void set_Pitch(TFontPitch v);
     int get_PixelsPerInch() const { return ppi_; }
-    void set_PixelsPerInch(int v);  // keeps Height, so Size is read anew
+    void set_PixelsPerInch(int v);  // keeps Height, so Size is read anew; v <= 0 is ignored
 
     // Copies name, height, colour, style, pitch and pixels per inch, then
     // notifies once (when anything differed).
@@ -72,7 +73,7 @@ enum TPenStyle { psSolid, psClear };
 
 // A pen: solid or clear, a colour and a width in pixels. A line is centred on
 // its geometric path; a pen wider than 1 pixel has round ends and joins.
-// Widths below 1 draw as 1.
+// Widths below 1 draw as 1. A clear pen draws nothing.
 class TPen {
 public:
     TColor get_Color() const { return color_; }
@@ -138,17 +139,31 @@ public:
     // Fills r with the brush (nothing with a clear brush).
     void FillRect(const TRect& r);
     void MoveTo(int x, int y);
-    // Draws a line from the pen position to (x, y) with the pen, the end point
-    // itself excluded, and moves the pen position there. Horizontal and
-    // vertical lines are drawn as fills.
+    // Draws a line from the pen position to (x, y) with the pen and moves the
+    // pen position there.
+    //  - 1 pixel wide: the pixels from the start up to, not including, (x, y)
+    //    (Bresenham order for slanted lines); a line to the pen position
+    //    itself draws nothing.
+    //  - Wider: every pixel whose centre lies within Width / 2 of the segment,
+    //    so the ends are round and consecutive lines join roundly. The segment
+    //    joins the pixel centres for an odd width and the pixels' top-left
+    //    corners for an even one: a horizontal line covers exactly Width rows,
+    //    Width div 2 of them above y. A line to the pen position draws a dot.
+    // Lines are put straight into the pixels, horizontal and vertical ones as
+    // fills, never through a per-pixel blending path.
     void LineTo(int x, int y);
     // Draws the part of the ellipse inscribed in (x1, y1, x2, y2) that runs
     // counter-clockwise on screen from the ray from the centre through
-    // (x3, y3) to the ray through (x4, y4). Equal start and end points draw
-    // the whole ellipse.
+    // (x3, y3) to the ray through (x4, y4). Equal start and end points (or
+    // two points on one ray) draw the whole ellipse. The pen is centred on
+    // the path through the centres of the box's outermost pixels (the right
+    // and bottom edges lie outside, as for rectangles); wide pens have round
+    // ends. An empty box draws nothing.
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     // The ellipse inscribed in (x1, y1, x2, y2), filled with the brush and
-    // outlined with the pen.
+    // outlined with the pen on the same path as Arc's; the fill covers the
+    // pixels whose centres lie inside that path (without a pen: inside the
+    // box's inscribed ellipse).
     void Ellipse(int x1, int y1, int x2, int y2);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     // Draws text with its top-left corner at (x, y): the box of the text
@@ -157,11 +172,14 @@ public:
     // Moves the pen position to the end of the text.
     void TextOut(int x, int y, const std::string& text);
     // The advance width and the line height (ascent + descent) of the text in
-    // the canvas's current font.
+    // the canvas's current font. Without the toolkit's application object no
+    // font can be measured and both are estimates from the font height.
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
-    // Draws the bitmap at (x, y) at its own size, and scaled into r; a
-    // Transparent bitmap leaves its transparent colour's pixels out.
+    // Draws the bitmap at (x, y) at its own size, and scaled into r (nearest
+    // pixel, no blending; a reversed rectangle mirrors it); a Transparent
+    // bitmap leaves its transparent colour's pixels out. Null or empty
+    // bitmaps draw nothing.
     void Draw(int x, int y, TBitmap* bitmap);
     void StretchDraw(const TRect& r, TBitmap* bitmap);
 
@@ -217,8 +235,10 @@ public:
 
     // The first byte of pixel row `row` (0 = top). Rows hold Width pixels in
     // the layout of the pixel format; any bytes after them are padding.
-    // Raises Exception for a row outside 0 .. Height-1. The pointer stays
-    // valid until the bitmap's size or format changes.
+    // Raises Exception for a row outside 0 .. Height-1 (every row of a bitmap
+    // with no pixels). The pointer stays valid until the bitmap's size or
+    // format changes or it is assigned or loaded. Drawing on the canvas and
+    // writing through scan lines may be mixed freely.
     std::uint8_t* ScanLine(int row);
     const std::uint8_t* ScanLine(int row) const;
     // Bytes from one row's start to the next.
@@ -227,7 +247,8 @@ public:
     bool get_Transparent() const { return transparent_; }
     void set_Transparent(bool v) { transparent_ = v; }
     // In tmAuto the bottom-left pixel's colour (clDefault for an empty bitmap);
-    // in tmFixed the colour as set. Setting it switches to tmFixed.
+    // in tmFixed the colour as set (clDefault set there also means the
+    // bottom-left pixel). Setting it switches to tmFixed.
     TColor get_TransparentColor() const;
     void set_TransparentColor(TColor v);
     TTransparentMode get_TransparentMode() const { return transparentMode_; }
@@ -236,11 +257,14 @@ public:
     // Deep copy of the pixels, size, format and transparency settings.
     // A null source leaves the bitmap as it is.
     void Assign(const TBitmap* source);
-    // Reads a BMP or PNG file. A missing or unreadable file raises Exception
-    // with a message naming the file, and leaves the bitmap unchanged.
+    // Reads a BMP or PNG file (or another format the toolkit reads), by its
+    // contents, into the device format (pfDevice); alpha is dropped. A
+    // missing or unreadable file raises Exception with a message naming the
+    // file, and leaves the bitmap unchanged.
     void LoadFromFile(const std::string& fileName);
-    // Writes the picture; the format follows the extension (.png, .bmp).
-    // Raises Exception when the file cannot be written.
+    // Writes the picture; the format follows the extension (.png, .bmp, other
+    // formats the toolkit writes; PNG without an extension). Raises Exception,
+    // naming the file, when it cannot be written or the bitmap is empty.
     void SaveToFile(const std::string& fileName) const;
 
     // Implementation access (used inside the platform only).
@@ -259,10 +283,13 @@ private:
 inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 // Copies the w x h block at (xSrc, ySrc) of src to (x, y) of dest. With
-// SRCCOPY every pixel is copied unchanged (transparency flags are ignored).
-// Works between bitmap canvases and onto a control's canvas; the parts that
-// fall outside either surface are left out. Returns false for an unknown
-// operation or a null canvas.
+// SRCCOPY every pixel is copied unchanged (transparency flags are ignored):
+// rows are moved with memcpy between equal pixel formats and converted
+// between 32-bit and 24-bit ones. Works between bitmap canvases and onto and
+// from a control's canvas, also within one canvas (overlapping blocks are
+// fine); the parts that fall outside either surface or outside dest's clip
+// rectangle are left out. Returns false for an unknown operation or a null
+// canvas.
 bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc,
             std::uint32_t rop);
 

@@ -106,7 +106,8 @@ inline constexpr TColor clInfoBk = 0xFF000018;
 
 // Resolves a colour to plain 0x00BBGGRR: system colours come from the running
 // style's palette (a fixed classic palette when no application object exists
-// yet); plain colours are returned with the top byte cleared.
+// yet; unknown roles give black); plain colours are returned with the top
+// byte cleared (so clNone reads as white and clDefault as black).
 TColor ColorToRGB(TColor color);
 
 // A set of enumeration members, stored as a bit mask indexed by the members'
