@@ -204,42 +204,42 @@ void TCanvas::StretchDraw(const TRect& r, TBitmap* bitmap) {
 namespace {
 
 // Copies `rows` rows of `w` pixels; equal formats move whole rows with memcpy.
+// The row addresses come from one bits() call per image (scanLine() would
+// check for sharing on every row).
 void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& to, int w, int rows) {
     const QImage::Format sf = src.format(), df = dst.format();
-    if (sf == df && src.depth() % 8 == 0) {
-        const std::size_t bpp = src.depth() / 8;
-        const std::size_t bytes = bpp * w;
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(dst.scanLine(to.y() + y) + bpp * to.x(), src.constScanLine(from.y() + y) + bpp * from.x(),
-                        bytes);
-        return;
-    }
     const bool s32 = sf == QImage::Format_RGB32 || sf == QImage::Format_ARGB32;
-    if (kLittleEndian && s32 && df == QImage::Format_BGR888) {
-        // Each pixel is stored as 4 bytes, its fourth overwritten by the next
-        // pixel; the last pixel of a row gets only its 3.
-        for (int y = 0; y < rows; ++y) {
-            const std::uint8_t* s = src.constScanLine(from.y() + y) + 4 * from.x();
-            std::uint8_t* d = dst.scanLine(to.y() + y) + 3 * to.x();
-            for (int i = 0; i + 1 < w; ++i) std::memcpy(d + 3 * i, s + 4 * i, 4);
-            std::memcpy(d + 3 * (w - 1), s + 4 * (w - 1), 3);
-        }
-        return;
-    }
-    if (kLittleEndian && sf == QImage::Format_BGR888 && df == QImage::Format_RGB32) {
-        // Each pixel is read as 4 bytes (the last one as 3), its fourth byte
-        // replaced by the opaque alpha of the 32-bit format.
-        for (int y = 0; y < rows; ++y) {
-            const std::uint8_t* s = src.constScanLine(from.y() + y) + 3 * from.x();
-            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(to.y() + y)) + to.x();
-            for (int i = 0; i + 1 < w; ++i) {
-                std::uint32_t v;
-                std::memcpy(&v, s + 3 * i, 4);
-                d[i] = v | 0xFF000000u;
+    const bool fast = (sf == df && src.depth() % 8 == 0) ||
+                      (kLittleEndian && ((s32 && df == QImage::Format_BGR888) ||
+                                         (sf == QImage::Format_BGR888 && df == QImage::Format_RGB32)));
+    if (fast) {
+        const std::size_t sbpp = src.depth() / 8, dbpp = dst.depth() / 8;
+        const std::uint8_t* sbits = src.constBits() + from.y() * src.bytesPerLine() + sbpp * from.x();
+        std::uint8_t* dbits = dst.bits() + to.y() * dst.bytesPerLine() + dbpp * to.x();
+        const qsizetype sbpl = src.bytesPerLine(), dbpl = dst.bytesPerLine();
+        for (int y = 0; y < rows; ++y, sbits += sbpl, dbits += dbpl) {
+            const std::uint8_t* s = sbits;
+            std::uint8_t* d = dbits;
+            if (sf == df) {
+                std::memcpy(d, s, sbpp * w);
+            } else if (dbpp == 3) {
+                // Each pixel is stored as 4 bytes, its fourth overwritten by
+                // the next pixel; the last pixel of a row gets only its 3.
+                for (int i = 0; i + 1 < w; ++i) std::memcpy(d + 3 * i, s + 4 * i, 4);
+                std::memcpy(d + 3 * (w - 1), s + 4 * (w - 1), 3);
+            } else {
+                // Each pixel is read as 4 bytes (the last one as 3), its
+                // fourth byte replaced by the opaque alpha of the 32-bit format.
+                auto* d32 = reinterpret_cast<std::uint32_t*>(d);
+                for (int i = 0; i + 1 < w; ++i) {
+                    std::uint32_t v;
+                    std::memcpy(&v, s + 3 * i, 4);
+                    d32[i] = v | 0xFF000000u;
+                }
+                std::uint32_t last = 0;
+                std::memcpy(&last, s + 3 * (w - 1), 3);
+                d32[w - 1] = last | 0xFF000000u;
             }
-            std::uint32_t last = 0;
-            std::memcpy(&last, s + 3 * (w - 1), 3);
-            d[w - 1] = last | 0xFF000000u;
         }
         return;
     }
