@@ -255,6 +255,16 @@ TEST_F(Form1Test, GaugeFollowsTheWindowSize) {
     window->resize(723, 705);
     QApplication::processEvents();
     EXPECT_EQ(form->get_ClientWidth(), 723);
+    // And back through the form's own setters.
+    form->set_ClientWidth(623);
+    form->set_ClientHeight(605);
+    QApplication::processEvents();
+    EXPECT_EQ(form->get_ClientWidth(), 623);
+    EXPECT_EQ(window->size(), QSize(623, 605));
+    form->set_ClientWidth(723);
+    form->set_ClientHeight(705);
+    QApplication::processEvents();
+    EXPECT_EQ(form->get_ClientWidth(), 723);
     EXPECT_EQ(form->get_ClientHeight(), 705);
     EXPECT_EQ(form->Panel2->get_BoundsRect(), vcl::TRect(723 - 204, 0, 723, 705));
     EXPECT_EQ(form->Panel1->get_BoundsRect(), vcl::TRect(3, 100, 723 - 204 - 3, 705 - 100));

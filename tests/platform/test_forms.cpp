@@ -50,6 +50,15 @@ TEST(Forms, CaptionClientSizePositionAndFontReachTheWindow) {
     EXPECT_EQ(w->font().pixelSize(), 11);  // "Tahoma" 8 pt at 96 dpi
     form.get_Font()->set_Size(14);
     EXPECT_EQ(w->font().pixelSize(), 19);
+    // A shown window takes a new client size and position from the setters.
+    form.set_ClientWidth(723);
+    form.set_ClientHeight(505);
+    form.set_Left(40);
+    QApplication::processEvents();
+    EXPECT_EQ(form.get_ClientWidth(), 723);
+    EXPECT_EQ(form.get_ClientHeight(), 505);
+    EXPECT_EQ(w->size(), QSize(723, 505));
+    EXPECT_EQ(form.get_Left(), 40);
     form.Hide();
     EXPECT_FALSE(w->isVisible());
 }
