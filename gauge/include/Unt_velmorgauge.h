@@ -244,6 +244,17 @@ protected:
     void DrawPointer(TCanvas* canvas);
     void CMFontChanged(TMessage& Message);
 
+    // ---- Incremental rendering -------------------------------------------
+    // Redraw and RedrawPointer redraw, copy, filter and paint only what
+    // changed since the last time (the caption's box for a new caption, the
+    // places the needle and the markers left and entered for a new value),
+    // with exactly the pixels and state that the whole-frame steps give.
+    // Whatever they cannot account for (the first picture, new or resized
+    // bitmaps, drawing by others on any of the bitmaps or on the control's
+    // canvas, any other change of look) takes the whole-frame steps. True
+    // here makes every refresh take them.
+    bool FFullRefresh = false;
+
     // ---- State (see the class comment for units) -------------------------
     TPointerModel FModel;
     int FBmpWidth = 0, FBmpHeight = 0;
@@ -291,6 +302,29 @@ protected:
            FHighBandColor = 0;
     TNotifyEvent FOnChangingBand;
     TNotifyEvent FOnExceeding;
+
+private:
+    // What the incremental rendering remembers between refreshes (defined
+    // in gauge/src/render_cache.h).
+    struct TRenderCache;
+    struct TRenderCacheDeleter {
+        void operator()(TRenderCache* cache) const;
+    };
+    std::unique_ptr<TRenderCache, TRenderCacheDeleter> FRender;
+    TRenderCache& Render();
+    // The drawing steps of DrawBody. With `clip`, only the pixels inside it
+    // are drawn again and steps that lie wholly outside it are left out
+    // (their effect on the canvas's pen position is kept); `cache` receives
+    // (or, with `clip`, supplies) the tick numbers and the caption's box.
+    void DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCache* cache);
+    // Redraw's body step when only the caption's picture may differ from the
+    // body as last drawn; false when that cannot be shown (nothing drawn then).
+    bool RedrawBodyIncrementally();
+    // RedrawPointer over the changed places only; false when it cannot be
+    // done that way (nothing done then).
+    bool RedrawPointerIncrementally();
+    // Remembers the state after a composition for the next incremental one.
+    void RememberComposition();
 };
 
 }  // namespace velmor

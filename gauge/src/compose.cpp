@@ -6,7 +6,12 @@
 // the max/min markers over it) and, only while anti-aliased, FOutputBmp (the
 // compose bitmap reduced 3:1 by the box filter). Every copy between them and
 // onto the control's canvas is a plain SRCCOPY bit-block copy.
-#include "Unt_velmorgauge.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "box_filter.h"
+#include "render_cache.h"
 
 namespace velmor {
 namespace {
@@ -38,48 +43,242 @@ bool cls_VelmorGauge::NoExtBackground() const {
     return FBackgroundBmp == nullptr || FBackgroundBmp->get_Width() == 0;
 }
 
+void cls_VelmorGauge::TRenderCacheDeleter::operator()(TRenderCache* cache) const { delete cache; }
+
+cls_VelmorGauge::TRenderCache& cls_VelmorGauge::Render() {
+    if (!FRender) FRender.reset(new TRenderCache());
+    return *FRender;
+}
+
 void cls_VelmorGauge::Redraw() {
-    if (NoExtBackground()) DrawBody(FBodyBmp->get_Canvas());
+    if (NoExtBackground() && (FFullRefresh || !RedrawBodyIncrementally())) DrawBody(FBodyBmp->get_Canvas());
     RedrawPointer();
 }
 
 void cls_VelmorGauge::RedrawPointer() {
+    if (!FFullRefresh && RedrawPointerIncrementally()) return;
     CopyWhole(FComposeBmp->get_Canvas(), FBodyBmp);
     DrawPointer(FComposeBmp->get_Canvas());
     if (get_AntiAliased()) ResizeBitmap(FComposeBmp, FOutputBmp);
+    RememberComposition();
     Paint();
 }
 
 void cls_VelmorGauge::DrawPointer(TCanvas* canvas) {
-    vcl::TPen* pen = canvas->get_Pen();
-    pen->set_Width(FPointerWidth * FScale);
-    pen->set_Color(FPointerColor);
-    if (!FValidValue) return;
+    TRenderCache::DrawPlan(*this, canvas, TRenderCache::PlanOf(*this, canvas), 0);
+}
 
-    // The needle: from the hub's radius out to the dial circle.
-    PolarToCartesian(FRadius, FHubRadiusPx, FModel.Angle, &FPointerSegment);
-    canvas->MoveTo(FPointerSegment.Right, FPointerSegment.Bottom);
-    canvas->LineTo(FPointerSegment.Left, FPointerSegment.Top);
+// The needle from the hub's radius out to the dial circle, then small circles
+// on the dial circle at the largest and the smallest value seen (for values
+// within the scale), filled with the canvas's brush.
+TPointerPlan cls_VelmorGauge::TRenderCache::PlanOf(const cls_VelmorGauge& g, TCanvas* canvas) {
+    TPointerPlan plan;
+    if (!g.FValidValue) return plan;
+    TPointerElement pen;
+    pen.present = true;
+    pen.penWidth = g.FPointerWidth * g.FScale;
+    pen.penColor = vcl::ColorToRGB(g.FPointerColor);
+    pen.penStyle = canvas->get_Pen()->get_Style();
 
-    if (!FOptions.Contains(opShowMinMax)) return;
+    TPointerElement& needle = plan.elements[0];
+    needle = pen;
+    g.PolarToCartesian(g.FRadius, g.FHubRadiusPx, g.FModel.Angle, &plan.pointerSegment);
+    plan.writesPointerSegment = true;
+    needle.geometry = plan.pointerSegment;
+    if (!g.FOptions.Contains(opShowMinMax)) return plan;
 
-    // Small circles on the dial circle at the largest and the smallest value
-    // seen, for values within the scale; the canvas's brush fills them.
-    const int d = 2 * FScale;
-    const auto marker = [&](double value) {
-        if (!(FFullScaleMin <= value && value <= FFullScaleMax)) return;
-        PolarToCartesian(FRadius, FRadius, FModel.ValueToAngle(value), &FMarkerSegment);
-        const int x = FMarkerSegment.Right, y = FMarkerSegment.Bottom;
-        canvas->Ellipse(x - d, y - d, x + d, y + d);
+    const int d = 2 * g.FScale;
+    const auto marker = [&](TPointerElement& e, double value) {
+        if (!(g.FFullScaleMin <= value && value <= g.FFullScaleMax)) return;
+        g.PolarToCartesian(g.FRadius, g.FRadius, g.FModel.ValueToAngle(value), &plan.markerSegment);
+        plan.writesMarkerSegment = true;
+        const int x = plan.markerSegment.Right, y = plan.markerSegment.Bottom;
+        e = pen;
+        e.geometry = TRect(x - d, y - d, x + d, y + d);
+        e.brushColor = vcl::ColorToRGB(canvas->get_Brush()->get_Color());
+        e.brushStyle = canvas->get_Brush()->get_Style();
     };
-    marker(FMaxValue);
-    marker(FMinValue);
+    marker(plan.elements[1], g.FMaxValue);
+    marker(plan.elements[2], g.FMinValue);
+    return plan;
+}
+
+void cls_VelmorGauge::TRenderCache::DrawPlan(cls_VelmorGauge& g, TCanvas* canvas, const TPointerPlan& plan,
+                                             int first) {
+    vcl::TPen* pen = canvas->get_Pen();
+    pen->set_Width(g.FPointerWidth * g.FScale);
+    pen->set_Color(g.FPointerColor);
+    if (!g.FValidValue) return;
+
+    const TRect& s = plan.pointerSegment;
+    g.FPointerSegment = s;
+    canvas->MoveTo(s.Right, s.Bottom);
+    if (first <= 0)
+        canvas->LineTo(s.Left, s.Top);
+    else
+        canvas->MoveTo(s.Left, s.Top);
+    for (int k = 1; k <= 2; ++k)
+        if (plan.elements[k].present && first <= k) canvas->Ellipse(plan.elements[k].geometry);
+    if (plan.writesMarkerSegment) g.FMarkerSegment = plan.markerSegment;
+}
+
+namespace {
+
+// How far an element's pixels can reach beyond its geometry.
+int Reach(const TPointerElement& e) { return std::max(1, e.penWidth) / 2 + 2; }
+
+// Beyond this, lines are left to the toolkit's own clipping, whose pixels
+// are not bounded as tightly.
+constexpr int kFar = 1 << 20;
+
+void AddElement(TDirtyRegion& region, const TPointerElement& e, bool needle) {
+    if (!e.present) return;
+    const TRect& g = e.geometry;
+    const int m = Reach(e);
+    if (needle) {
+        if (std::abs(g.Left) >= kFar || std::abs(g.Top) >= kFar || std::abs(g.Right) >= kFar ||
+            std::abs(g.Bottom) >= kFar || e.penWidth > kFar) {
+            region.SetFull();
+            return;
+        }
+        region.AddSegment(g.Right, g.Bottom, g.Left, g.Top, m);
+    } else {
+        region.AddRect(static_cast<long long>(g.Left) - m, static_cast<long long>(g.Top) - m,
+                       static_cast<long long>(g.Right) + m, static_cast<long long>(g.Bottom) + m);
+    }
+}
+
+// A rectangle that holds every pixel of the element.
+TRect ElementBox(const TPointerElement& e) {
+    const TRect& g = e.geometry;
+    const long long m = Reach(e);
+    const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -kFar, kFar)); };
+    return TRect(clamp(std::min(g.Left, g.Right) - m), clamp(std::min(g.Top, g.Bottom) - m),
+                 clamp(std::max(g.Left, g.Right) + m + 1), clamp(std::max(g.Top, g.Bottom) + m + 1));
+}
+
+int BytesPerPixel(const TBitmap* b) { return b->get_PixelFormat() == vcl::pf24bit ? 3 : 4; }
+
+}  // namespace
+
+bool cls_VelmorGauge::RedrawPointerIncrementally() {
+    TRenderCache& c = Render();
+    if (!c.composed || c.scale != FScale) return false;
+    const bool antiAliased = get_AntiAliased();
+    TBitmap* body = FBodyBmp;
+    TBitmap* compose = FComposeBmp;
+    TBitmap* output = antiAliased ? FOutputBmp : nullptr;
+    const int w = compose->get_Width(), h = compose->get_Height();
+    if (w <= 0 || h <= 0 || body->get_Width() != w || body->get_Height() != h ||
+        body->get_PixelFormat() != compose->get_PixelFormat())
+        return false;
+    if (antiAliased && (!output || compose->get_PixelFormat() != vcl::pf24bit ||
+                        output->get_PixelFormat() != vcl::pf24bit || output->get_Width() * 3 != w ||
+                        output->get_Height() * 3 != h))
+        return false;
+    TCanvas* canvas = compose->get_Canvas();
+    if (canvas->get_ChangeStamp() != c.composeStamp || !(canvas->get_ClipRect() == TRect(0, 0, w, h)))
+        return false;
+    if (output && output->get_Canvas()->get_ChangeStamp() != c.outputStamp) return false;
+
+    // What changed: the body since the last composition, and every element
+    // of the needle and markers that is drawn differently now, where it was
+    // and where it will be.
+    TDirtyRegion& changed = c.scratch;
+    changed.Reset(w, h, TRenderCache::BandHeight(*this), FScale);
+    const std::uint64_t bodyStamp = body->get_Canvas()->get_ChangeStamp();
+    if (bodyStamp != c.composedBodyStamp) {
+        if (!c.bodyChangesKnown || bodyStamp != c.bodyChangesStamp) return false;
+        changed.Add(c.bodyChanges);
+    }
+    const TPointerPlan plan = TRenderCache::PlanOf(*this, canvas);
+    for (std::size_t k = 0; k < plan.elements.size(); ++k) {
+        if (plan.elements[k] == c.plan.elements[k]) continue;
+        AddElement(changed, c.plan.elements[k], k == 0);
+        AddElement(changed, plan.elements[k], k == 0);
+    }
+    if (changed.Full()) return false;
+
+    // The body again where anything changed ...
+    const TBitmap* source = body;
+    const int bpp = BytesPerPixel(compose);
+    changed.ForEachRect([&](const TRect& r) {
+        const std::size_t off = static_cast<std::size_t>(bpp) * r.Left;
+        const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
+        for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes);
+    });
+    // ... then the needle and the markers from the first one that reaches
+    // into those places on: an element drawn again may cover later ones
+    // outside them, which are therefore drawn again too. Elements drawn
+    // before it lie wholly where nothing changed.
+    int first = static_cast<int>(plan.elements.size());
+    for (std::size_t k = 0; k < plan.elements.size(); ++k)
+        if (plan.elements[k].present && changed.Intersects(ElementBox(plan.elements[k]))) {
+            first = static_cast<int>(k);
+            break;
+        }
+    TRenderCache::DrawPlan(*this, canvas, plan, first);
+
+    const TBitmap* composed = compose;
+    TBitmap* finished = antiAliased ? output : compose;
+    const std::uint64_t finishedBefore = antiAliased ? c.outputStamp : c.composeStamp;
+    TDirtyRegion& pending = c.pending;
+    if (antiAliased) {
+        // The filter over the changed 3 x 3 blocks (the region keeps to them).
+        pending.Reset(w / 3, h / 3, TRenderCache::BandHeight(*this) / 3, 1);
+        changed.ForEachRect([&](const TRect& r) {
+            const int x0 = r.Left / 3, x1 = r.Right / 3;
+            for (int y = r.Top / 3; y < r.Bottom / 3; ++y)
+                boxfilter::FilterRow(composed->ScanLine(3 * y), composed->ScanLine(3 * y + 1),
+                                     composed->ScanLine(3 * y + 2), output->ScanLine(y), x0, x1);
+            pending.AddRect(x0, r.Top / 3, x1, r.Bottom / 3);
+        });
+    } else {
+        pending = changed;
+    }
+    (void)finished;
+    RememberComposition();
+    c.pendingKnown = true;
+    c.pendingBase = finishedBefore;
+    Paint();
+    return true;
+}
+
+void cls_VelmorGauge::RememberComposition() {
+    TRenderCache& c = Render();
+    TCanvas* canvas = FComposeBmp->get_Canvas();
+    c.composed = canvas->get_ClipRect() == TRect(0, 0, FComposeBmp->get_Width(), FComposeBmp->get_Height());
+    c.scale = FScale;
+    c.composedBodyStamp = FBodyBmp->get_Canvas()->get_ChangeStamp();
+    c.composeStamp = canvas->get_ChangeStamp();
+    c.outputStamp = FOutputBmp ? FOutputBmp->get_Canvas()->get_ChangeStamp() : 0;
+    c.plan = TRenderCache::PlanOf(*this, canvas);
+    c.bodyChangesKnown = false;
+    c.pendingKnown = false;
 }
 
 void cls_VelmorGauge::Paint() {
     TBitmap* finished = FScale == 1 ? FComposeBmp : FOutputBmp;
     if (!finished) return;
-    CopyWhole(get_Canvas(), finished);
+    TCanvas* canvas = get_Canvas();
+    TRenderCache& c = Render();
+    const int w = finished->get_Width(), h = finished->get_Height();
+    const TRect whole(0, 0, w, h);
+    const bool aligned = get_Width() == w && get_Height() == h && canvas->get_ClipRect() == whole;
+    // The control already shows the picture as it was before its last
+    // change, and that change is known: copy only the changed places.
+    if (!FFullRefresh && c.pendingKnown && c.shownKnown && aligned && c.shownPicture == c.pendingBase &&
+        canvas->get_ChangeStamp() == c.shownCanvas) {
+        c.blocks.clear();
+        c.pending.ForEachRect([&](const TRect& r) { c.blocks.push_back(r); });
+        vcl::BitBltBlocks(canvas, finished->get_Canvas(), c.blocks.data(), static_cast<int>(c.blocks.size()));
+    } else {
+        CopyWhole(canvas, finished);
+    }
+    c.pendingKnown = false;
+    c.shownKnown = aligned;
+    c.shownCanvas = canvas->get_ChangeStamp();
+    c.shownPicture = finished->get_Canvas()->get_ChangeStamp();
 }
 
 void cls_VelmorGauge::set_AntiAliased(bool v) {
@@ -149,6 +348,8 @@ void cls_VelmorGauge::set_BackgroundBmp(TBitmap* v) {
 
 void cls_VelmorGauge::CMFontChanged(TMessage&) {
     FBodyBmp->get_Canvas()->set_Font(get_Font());
+    // The installed fonts changed: the same font may now draw differently.
+    Render().bodyKnown = false;
     Redraw();
 }
 

@@ -73,6 +73,8 @@ void TBitmap::SetSize(int w, int h) {
         for (int y = 0; y < rows; ++y) std::memcpy(img.scanLine(y), old.constScanLine(y), bytes);
     }
     s.image = std::move(img);
+    s.ForgetRows();
+    s.Modified();
     impl_->width = w;
     impl_->height = h;
 }
@@ -84,25 +86,32 @@ void TBitmap::set_PixelFormat(TPixelFormat v) {
     TCanvas::Surface& s = impl_->surface;
     s.End();
     if (!s.image.isNull() && s.image.format() != QtFormat(v)) s.image = s.image.convertToFormat(QtFormat(v));
+    s.ForgetRows();
+    s.Modified();
     impl_->format = v;
 }
 
 TCanvas* TBitmap::get_Canvas() { return canvas_.get(); }
 
+namespace {
+[[noreturn]] void BadScanLine(int row, int width, int height) {
+    throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a " + std::to_string(width) +
+                    " x " + std::to_string(height) + " bitmap");
+}
+}  // namespace
+
+// A bitmap with rows has an image (the height is never positive without one).
 std::uint8_t* TBitmap::ScanLine(int row) {
-    if (row < 0 || row >= impl_->height || impl_->surface.image.isNull())
-        throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a " +
-                        std::to_string(impl_->width) + " x " + std::to_string(impl_->height) + " bitmap");
-    impl_->surface.End();
-    return impl_->surface.image.scanLine(row);
+    Impl& d = *impl_;
+    if (row < 0 || row >= d.height || d.surface.image.isNull()) BadScanLine(row, d.width, d.height);
+    d.surface.Modified();
+    return d.surface.Row(row);
 }
 
 const std::uint8_t* TBitmap::ScanLine(int row) const {
-    if (row < 0 || row >= impl_->height || impl_->surface.image.isNull())
-        throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a " +
-                        std::to_string(impl_->width) + " x " + std::to_string(impl_->height) + " bitmap");
-    impl_->surface.End();
-    return impl_->surface.image.constScanLine(row);
+    Impl& d = *impl_;
+    if (row < 0 || row >= d.height || d.surface.image.isNull()) BadScanLine(row, d.width, d.height);
+    return d.surface.Row(row);
 }
 
 int TBitmap::BytesPerLine() const {
@@ -129,6 +138,8 @@ void TBitmap::Assign(const TBitmap* source) {
     source->impl_->surface.End();
     impl_->surface.End();
     impl_->surface.image = source->impl_->surface.image.copy();  // deep: scan lines must not be shared
+    impl_->surface.ForgetRows();
+    impl_->surface.Modified();
     impl_->width = source->impl_->width;
     impl_->height = source->impl_->height;
     impl_->format = source->impl_->format;
@@ -146,6 +157,8 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
     if (img.isNull()) throw Exception("Cannot load the picture file \"" + fileName + "\": out of memory");
     impl_->surface.End();
     impl_->surface.image = std::move(img);
+    impl_->surface.ForgetRows();
+    impl_->surface.Modified();
     impl_->width = impl_->surface.image.width();
     impl_->height = impl_->surface.image.height();
     impl_->format = pfDevice;
@@ -270,6 +283,8 @@ bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, i
     const QPoint from(static_cast<int>(l + dx), static_cast<int>(t + dy));
     ds->End();
     ss->End();
+    ds->Modified();
+    ds->ForgetRows();
     if (ds == ss) {
         // Overlapping blocks of one surface: copy out first.
         const QImage block = ss->image.copy(QRect(from, target.size()));
@@ -278,6 +293,26 @@ bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, i
         CopyRows(ss->image, from, ds->image, target.topLeft(), target.width(), target.height());
     }
     if (ds->changed) ds->changed(target);
+    return true;
+}
+
+bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
+    if (!dest || !src || (!blocks && count > 0)) return false;
+    TCanvas::Surface* ds = dest->surface();
+    // The blocks are copied with the repaint requests held back, then one
+    // request covers them all.
+    std::function<void(const QRect&)> changed = std::move(ds->changed);
+    ds->changed = nullptr;
+    QRect all;
+    for (int i = 0; i < count; ++i) {
+        const TRect& b = blocks[i];
+        if (b.Right <= b.Left || b.Bottom <= b.Top) continue;
+        BitBlt(dest, b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top, src, b.Left, b.Top, SRCCOPY);
+        all |= QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+    }
+    ds->changed = std::move(changed);
+    all &= ds->DrawableRect();
+    if (ds->changed && !all.isEmpty()) ds->changed(all);
     return true;
 }
 

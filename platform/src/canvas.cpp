@@ -26,6 +26,7 @@
 #include <QRectF>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "surface_p.h"
@@ -35,8 +36,29 @@ namespace vcl {
 // ---------------------------------------------------------------------------
 // Surface
 
+namespace {
+// Stamps are unique in the process, so that a stamp never matches one that
+// another surface (or an earlier image of this one) had.
+std::uint64_t NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
+TCanvas::Surface::Surface() : stamp_(NextStamp()) {}
+
+std::uint64_t TCanvas::Surface::Stamp() const {
+    if (modified_) {
+        stamp_ = NextStamp();
+        modified_ = false;
+    }
+    return stamp_;
+}
+
 QPainter* TCanvas::Surface::Begin() {
+    Modified();
     if (painter_) return painter_.get();
+    ForgetRows();
     if (image.isNull()) return nullptr;
     auto p = std::make_unique<QPainter>();
     if (!p->begin(&image)) return nullptr;
@@ -427,10 +449,29 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     p->setPen(ToQColor(font_.get_Color()));
     p->setBrush(Qt::NoBrush);
     p->drawText(QPoint(x, y + fm.ascent()), QString::fromStdString(text));
-    // Glyphs may overhang their advance box a little (italics, accents).
-    const int m = std::max(2, h / 4);
-    Notify(surface_, box.adjusted(-m, -m, m, m));
+    if (surface_->changed) {
+        const TRect b = TextBounds(x, y, text);
+        Notify(surface_, QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)));
+    }
 }
+
+TRect TCanvas::TextBounds(int x, int y, const std::string& text) const {
+    if (text.empty()) return TRect();
+    const int w = TextWidth(text);
+    const int h = TextHeight(text);
+    // Glyphs may overhang their advance box (italics, accents); the
+    // toolkit's bounding rectangle covers every pixel of their ink, and the
+    // margin the smoothed edges.
+    const int m = std::max(2, h / 4);
+    QRect r = QRect(x, y, w, h).adjusted(-m, -m, m, m);
+    if (HaveGui()) {
+        const QFontMetrics fm = ToQFontMetrics(font_);
+        r |= fm.boundingRect(QString::fromStdString(text)).translated(x, y + fm.ascent()).adjusted(-2, -2, 2, 2);
+    }
+    return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+std::uint64_t TCanvas::get_ChangeStamp() const { return surface_->Stamp(); }
 
 int TCanvas::TextWidth(const std::string& text) const {
     if (text.empty()) return 0;

@@ -286,6 +286,8 @@ void TGraphicControl::BoundsChanged() {
             }
         }
         s->image = next;
+        s->ForgetRows();
+        s->Modified();
     }
     // Repaint where the control was and where it is now.
     TWinControl* p = get_Parent();

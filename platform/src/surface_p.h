@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,8 @@
 namespace vcl {
 
 struct TCanvas::Surface {
+    Surface();
+
     QImage image;
     // Called after a drawing call changed pixels inside `rect` (surface
     // coordinates, already limited to the image and the clip rectangle); a
@@ -42,8 +45,33 @@ struct TCanvas::Surface {
     QRect DrawableRect() const;
     ~Surface();
 
+    // Change stamps (TCanvas::get_ChangeStamp). Whatever may change the
+    // pixels or replace the image calls Modified(); the next Stamp() then
+    // hands out a new number. Begin() counts as a change, since every
+    // drawing call opens the painter through it.
+    void Modified() { modified_ = true; }
+    std::uint64_t Stamp() const;
+
+    // The first byte of row y for direct access, the painter closed. The
+    // pixels' address is kept between calls (QImage::scanLine checks for
+    // sharing on every call); ForgetRows() drops it wherever the image may
+    // get other pixels: a new image, an opened painter, a bit-block copy.
+    std::uint8_t* Row(int y) {
+        End();
+        if (!rowBits_) {
+            rowBits_ = image.bits();
+            rowBytes_ = image.bytesPerLine();
+        }
+        return rowBits_ + y * rowBytes_;
+    }
+    void ForgetRows() { rowBits_ = nullptr; }
+
 private:
+    std::uint8_t* rowBits_ = nullptr;
+    qsizetype rowBytes_ = 0;
     std::unique_ptr<QPainter> painter_;
+    mutable std::uint64_t stamp_;
+    mutable bool modified_ = false;
 };
 
 // A canvas drawing on `surface` (which outlives it). Used by the controls for

@@ -176,12 +176,25 @@ public:
     // font can be measured and both are estimates from the font height.
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
+    // A rectangle that holds every pixel TextOut(x, y, text) can change in
+    // the current font: the text box and the glyphs' ink, which may overhang
+    // the box (italics, accents, the edges of smoothed glyphs). Empty for
+    // empty text.
+    TRect TextBounds(int x, int y, const std::string& text) const;
     // Draws the bitmap at (x, y) at its own size, and scaled into r (nearest
     // pixel, no blending; a reversed rectangle mirrors it); a Transparent
     // bitmap leaves its transparent colour's pixels out. Null or empty
     // bitmaps draw nothing.
     void Draw(int x, int y, TBitmap* bitmap);
     void StretchDraw(const TRect& r, TBitmap* bitmap);
+
+    // A number that changes whenever the surface's pixels or size may have
+    // changed: any drawing call, a bit-block copy into it, write access
+    // through a bitmap's scan lines, a resize, a new pixel format, Assign or
+    // LoadFromFile. Two equal readings mean that none of these happened in
+    // between. Numbers are never reused within the process, not even by
+    // another canvas, so a reading also tells surfaces apart.
+    std::uint64_t get_ChangeStamp() const;
 
     // Implementation access (used inside the platform only).
     struct Surface;
@@ -292,5 +305,11 @@ inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 // canvas.
 bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc,
             std::uint32_t rop);
+
+// Copies `count` blocks from src onto dest, each to the same place it has in
+// src, exactly as one BitBlt with SRCCOPY per block would. A control's canvas
+// asks for one repaint of the blocks' bounding rectangle instead of one per
+// block. Returns false for a null canvas or block list.
+bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count);
 
 }  // namespace vcl
