@@ -254,6 +254,10 @@ protected:
     // canvas, any other change of look) takes the whole-frame steps. True
     // here makes every refresh take them.
     bool FFullRefresh = false;
+    // How many body redraws and compositions took the incremental way (for
+    // tests and measurements).
+    unsigned FIncrementalBodyRedraws = 0;
+    unsigned FIncrementalCompositions = 0;
 
     // ---- State (see the class comment for units) -------------------------
     TPointerModel FModel;

@@ -348,6 +348,7 @@ bool cls_VelmorGauge::RedrawBodyIncrementally() {
         }
     }
     cache.bodyStamp = after;
+    ++FIncrementalBodyRedraws;
     return true;
 }
 

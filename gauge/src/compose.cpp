@@ -240,6 +240,7 @@ bool cls_VelmorGauge::RedrawPointerIncrementally() {
     RememberComposition();
     c.pendingKnown = true;
     c.pendingBase = finishedBefore;
+    ++FIncrementalCompositions;
     Paint();
     return true;
 }

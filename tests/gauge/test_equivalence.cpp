@@ -1,0 +1,443 @@
+// The incremental refresh paths against the whole-frame steps: two gauges,
+// configured alike, take the same operations, one with FFullRefresh set (the
+// body drawn in full, the whole body copied, the whole frame filtered and
+// painted every time) and one without. After every operation every byte of
+// the body, compose and output bitmaps and of the control's canvas must be
+// the same, and so must the gauges' state and their canvases' state.
+//
+// A third gauge, also drawing the whole frame, takes every operation first:
+// the toolkit's very first drawing of a glyph at a new size can differ by one
+// level of smoothing from its later drawings of it, and the two gauges that
+// are compared must both see the toolkit after that first use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gauge_fixture.h"
+#include "vcl/sysutils.h"
+
+namespace velmor::test {
+namespace {
+
+using vcl::TBitmap;
+using vcl::TCanvas;
+using vcl::TColor;
+using vcl::TPoint;
+using vcl::TRect;
+
+class EqGauge : public CountingGauge {
+public:
+    using CountingGauge::CountingGauge;
+    using cls_VelmorGauge::FFullRefresh;
+    using cls_VelmorGauge::FIncrementalBodyRedraws;
+    using cls_VelmorGauge::FIncrementalCompositions;
+};
+
+// ---- Comparisons --------------------------------------------------------------
+
+int Bpp(const TBitmap* b) { return b->get_PixelFormat() == vcl::pf24bit ? 3 : 4; }
+
+// Empty when the two bitmaps hold the same size, format and pixel bytes;
+// otherwise where they first differ.
+std::string BitmapDifference(const TBitmap* a, const TBitmap* b) {
+    if (!a || !b) return a == b ? "" : "one bitmap is missing";
+    if (a->get_Width() != b->get_Width() || a->get_Height() != b->get_Height())
+        return "sizes differ";
+    if (a->get_PixelFormat() != b->get_PixelFormat()) return "pixel formats differ";
+    const int bpp = Bpp(a);
+    const std::size_t bytes = static_cast<std::size_t>(bpp) * a->get_Width();
+    for (int y = 0; y < a->get_Height(); ++y) {
+        const std::uint8_t* ra = a->ScanLine(y);
+        const std::uint8_t* rb = b->ScanLine(y);
+        if (std::memcmp(ra, rb, bytes) == 0) continue;
+        for (std::size_t i = 0; i < bytes; ++i)
+            if (ra[i] != rb[i]) {
+                std::ostringstream s;
+                s << "first at pixel (" << i / bpp << ", " << y << ") byte " << i % bpp << ": " << int(ra[i])
+                  << " vs " << int(rb[i]);
+                return s.str();
+            }
+    }
+    return "";
+}
+
+// What the control's canvas holds, copied into a bitmap.
+std::unique_ptr<TBitmap> Shown(EqGauge* g) {
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetSize(g->get_Width(), g->get_Height());
+    vcl::BitBlt(bmp->get_Canvas(), 0, 0, g->get_Width(), g->get_Height(), g->get_Canvas(), 0, 0, vcl::SRCCOPY);
+    return bmp;
+}
+
+std::string Rect(const TRect& r) {
+    std::ostringstream s;
+    s << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+    return s.str();
+}
+
+// The canvas state that drawing reads or leaves behind.
+std::string CanvasState(TCanvas* c) {
+    std::ostringstream s;
+    const vcl::TFont* f = c->get_Font();
+    s << "pen " << c->get_Pen()->get_Color() << "/" << c->get_Pen()->get_Width() << "/"
+      << c->get_Pen()->get_Style() << " brush " << c->get_Brush()->get_Color() << "/"
+      << c->get_Brush()->get_Style() << " font " << f->get_Name() << "/" << f->get_Height() << "/"
+      << f->get_Color() << "/" << f->get_Style().Mask() << "/" << f->get_Pitch() << "/"
+      << f->get_PixelsPerInch() << " pos " << c->get_PenPos().x << "," << c->get_PenPos().y << " clip "
+      << Rect(c->get_ClipRect());
+    return s.str();
+}
+
+// Everything observable about a gauge apart from its pixels.
+std::string State(EqGauge* g) {
+    std::ostringstream s;
+    s.precision(17);
+    s << "value " << g->get_Value() << " valid " << g->get_ValidValue() << " max " << g->get_MaxValue()
+      << " min " << g->get_MinValue() << " band " << g->get_CurrentBand() << " hint " << g->get_Hint()
+      << " caption " << g->get_Caption() << " aa " << g->get_AntiAliased() << " size " << g->get_Width()
+      << "x" << g->get_Height() << "\n";
+    s << "model " << g->FModel.Angle << " " << g->FModel.Target << " " << g->FModel.Velocity << " "
+      << g->FModel.Gain << " " << g->FModel.Offset << " timer " << g->FDynTimer->get_Enabled() << "\n";
+    s << "pointer " << Rect(g->FPointerSegment) << " marker " << Rect(g->FMarkerSegment) << " centre "
+      << g->FCenter.x << "," << g->FCenter.y << " radius " << g->FRadius << " bmp " << g->FBmpWidth << "x"
+      << g->FBmpHeight << "\n";
+    s << "body canvas " << CanvasState(g->FBodyBmp->get_Canvas()) << "\n";
+    s << "compose canvas " << CanvasState(g->FComposeBmp->get_Canvas()) << "\n";
+    s << "control canvas " << CanvasState(g->get_Canvas()) << "\n";
+    s << "bitmaps " << g->FBodyBmp->get_Transparent() << g->FBodyBmp->get_TransparentColor() << " "
+      << g->FComposeBmp->get_Transparent() << g->FComposeBmp->get_TransparentColor() << " output "
+      << (g->FOutputBmp != nullptr) << "\n";
+    s << "calls " << g->calls;
+    return s.str();
+}
+
+// ---- Configurations ----------------------------------------------------------
+
+struct Config {
+    const char* name;
+    int width, height;
+    bool antiAliased;
+    void (*setup)(EqGauge* g);
+};
+
+// Like the demonstration's gauge after its first show.
+void DemoLook(EqGauge* g) {
+    g->SetCenteredLayout(120);
+    g->SetRightLayout();
+    g->set_AngleMin(0);
+    g->set_AngleRange(180);
+    g->set_Caption("Adfsafdfdf");
+    g->set_Value(50);
+    g->set_ShowHint(true);
+    g->set_BodyColor(vcl::clSilver);
+    g->set_DisplayColor(vcl::clBlack);
+    g->set_PointerColor(vcl::clRed);
+    g->set_TicksColor(vcl::clWhite);
+    g->get_Font()->set_Color(vcl::clYellow);
+    g->get_Font()->set_Size(14);
+    g->get_TicksFont()->set_Color(vcl::clWhite);
+    g->get_TicksFont()->set_Size(10);
+    g->set_PointerWidth(2);
+    g->set_LengthSubTicks(20);
+    g->set_LengthMainTicks(30);
+    g->set_HighBand(90.0);
+    g->set_LowBand(40.0);
+    g->set_BandThickness(5);
+}
+
+void Defaults(EqGauge*) {}
+
+void Bevels(EqGauge* g) {
+    g->set_BevelOuter(vcl::bvRaised);
+    g->set_BevelInner(vcl::bvSpace);
+    g->set_Margin(6);
+    g->set_PointerWidth(3);
+    g->set_HubRadius(12);
+}
+
+void LeftQuarter(EqGauge* g) {
+    g->SetLeftLayout();
+    g->set_BevelOuter(vcl::bvLowered);
+    g->set_PointerWidth(1);
+    g->get_Font()->set_Style(vcl::TFontStyles{vcl::fsItalic, vcl::fsBold});
+    g->get_Font()->set_Size(16);
+    g->set_Caption("Wfj");
+}
+
+// A wide arc whose caption sits near the hub and crosses ticks and numbers.
+void WideArcCrowded(EqGauge* g) {
+    g->SetCenteredLayout(300);
+    g->set_LengthMainTicks(60);
+    g->set_LengthSubTicks(45);
+    g->set_BandThickness(12);
+    g->set_HubRadius(20);
+    g->get_Font()->set_Size(20);
+    g->get_TicksFont()->set_Size(12);
+    g->set_Caption("0");
+}
+
+void FewOptions(EqGauge* g) {
+    g->set_Options(TOptions{opShowCaption, opShowMinMax, opShowHub});
+    g->set_BevelInner(vcl::bvNone);
+    g->set_PointerWidth(4);
+}
+
+void NoCaptionNoMarkers(EqGauge* g) {
+    g->set_Options(AllOptions - TOptions{opShowCaption, opShowMinMax});
+    g->set_PointerWidth(0);
+}
+
+void Dynamic(EqGauge* g) {
+    DemoLook(g);
+    g->set_EnableDynamic(true);
+}
+
+// A background picture with a dial tuned onto it.
+void Picture(EqGauge* g) {
+    TBitmap pic;
+    pic.SetSize(260, 200);
+    TCanvas* c = pic.get_Canvas();
+    c->get_Brush()->set_Color(0x00336699);
+    c->FillRect(TRect(0, 0, 260, 200));
+    c->get_Brush()->set_Color(0x00EEEEEE);
+    c->Ellipse(20, 10, 240, 230);
+    c->get_Pen()->set_Width(3);
+    c->get_Pen()->set_Color(0x000000AA);
+    c->MoveTo(0, 199);
+    c->LineTo(259, 0);
+    g->set_BackgroundBmp(&pic);
+    g->ManualTune(TPoint(130, 120), 100, 8, TPoint(30, 120), TPoint(230, 120), TPoint(240, 130));
+    g->set_PointerWidth(2);
+}
+
+const Config kConfigs[] = {
+    {"Demo1x", 413, 405, false, DemoLook},
+    {"Demo3x", 413, 405, true, DemoLook},
+    {"Defaults1x", 225, 180, false, Defaults},
+    {"Defaults3x", 225, 180, true, Defaults},
+    {"Bevels1x", 240, 200, false, Bevels},
+    {"Bevels3x", 240, 200, true, Bevels},
+    {"LeftQuarter1x", 200, 190, false, LeftQuarter},
+    {"LeftQuarter3x", 200, 190, true, LeftQuarter},
+    {"WideArcCrowded1x", 260, 260, false, WideArcCrowded},
+    {"WideArcCrowded3x", 260, 260, true, WideArcCrowded},
+    {"FewOptions3x", 230, 190, true, FewOptions},
+    {"NoCaptionNoMarkers1x", 230, 190, false, NoCaptionNoMarkers},
+    {"Dynamic3x", 300, 290, true, Dynamic},
+    {"Picture1x", 0, 0, false, Picture},
+    {"Picture3x", 0, 0, true, Picture},
+};
+
+// ---- Operations ------------------------------------------------------------
+
+struct Op {
+    std::string name;
+    std::function<void(EqGauge*)> apply;
+    // Every refresh of the operation must take the incremental way (false
+    // where others drew on the gauge's bitmaps just before, or the look changed).
+    bool incremental = false;
+};
+
+// One tick of the demonstration: the value steps, the caption follows it.
+Op Tick(double v) {
+    return {"tick " + vcl::FloatToStr(v),
+            [v](EqGauge* g) {
+                g->set_Value(v);
+                g->set_Caption(vcl::FloatToStr(g->get_Value()));
+            },
+            true};
+}
+Op Value(double v) { return {"value " + vcl::FloatToStr(v), [v](EqGauge* g) { g->set_Value(v); }, true}; }
+Op Caption(const std::string& s) {
+    return {"caption '" + s + "'", [s](EqGauge* g) { g->set_Caption(s); }, true};
+}
+Op Steps(int n) {
+    return {"dynamics steps",
+            [n](EqGauge* g) {
+                for (int i = 0; i < n; ++i) g->DynamicModel(nullptr);
+            },
+            true};
+}
+// The operation when the incremental way cannot be taken for it.
+Op Whole(Op op) {
+    op.incremental = false;
+    return op;
+}
+
+std::vector<Op> Script() {
+    std::vector<Op> ops;
+    for (double v : {51.0, 52.0, 53.0, 52.0, 51.0, 50.0, 49.0}) ops.push_back(Tick(v));
+    ops.push_back(Steps(3));
+    ops.push_back(Value(10));
+    ops.push_back(Value(90));
+    ops.push_back(Steps(5));
+    ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));
+    ops.push_back(Caption("NaN"));
+    ops.push_back(Value(90));  // the same number: stays hidden
+    ops.push_back(Value(91));
+    ops.push_back(Value(250));   // beyond the scale: held at the exceed angle, no marker
+    ops.push_back(Value(-40));   // below it
+    ops.push_back(Tick(100));    // a marker at the scale's end
+    ops.push_back(Tick(0));
+    ops.push_back({"reset", [](EqGauge* g) { g->Reset(); }});
+    ops.push_back(Tick(33.3));
+    ops.push_back(Caption(""));
+    ops.push_back(Caption("a much longer caption than before, wider than the dial"));
+    ops.push_back(Caption("7"));
+    ops.push_back(Caption("Ag"));
+    ops.push_back({"pointer width 5", [](EqGauge* g) { g->set_PointerWidth(5); }});
+    ops.push_back(Tick(34.3));
+    ops.push_back({"pointer colour", [](EqGauge* g) { g->set_PointerColor(0x0000AA00); }});
+    ops.push_back({"display colour", [](EqGauge* g) { g->set_DisplayColor(0x00202040); }});
+    ops.push_back(Tick(35.3));
+    // The font changes without a redraw; the next caption uses it.
+    ops.push_back({"font size", [](EqGauge* g) { g->get_Font()->set_Size(22); }});
+    ops.push_back(Tick(36.3));
+    ops.push_back({"ticks font", [](EqGauge* g) { g->get_TicksFont()->set_Size(6); }});
+    ops.push_back(Whole(Tick(37.3)));  // the numbers' font is part of the look
+    // Numbers with decimals (12,5 and so on), then another separator: the
+    // numbers' texts change without any setter.
+    ops.push_back({"decimal comma", [](EqGauge* g) {
+                       vcl::FormatSettings().DecimalSeparator = ',';
+                       g->set_NumMainTicks(8);
+                   }});
+    ops.push_back(Tick(37.5));
+    ops.push_back({"decimal point", [](EqGauge*) { vcl::FormatSettings().DecimalSeparator = '.'; }});
+    ops.push_back(Whole(Tick(37.75)));
+    ops.push_back({"options without min/max", [](EqGauge* g) { g->set_Options(g->get_Options() - TOptions{opShowMinMax}); }});
+    ops.push_back(Tick(60));
+    ops.push_back({"options with min/max", [](EqGauge* g) { g->set_Options(g->get_Options() + TOptions{opShowMinMax}); }});
+    ops.push_back(Tick(61));
+    // Others draw on the control's canvas and on the bitmaps.
+    ops.push_back({"scribble on control", [](EqGauge* g) {
+                       TCanvas* c = g->get_Canvas();
+                       c->get_Brush()->set_Color(vcl::clFuchsia);
+                       c->FillRect(TRect(0, 0, 40, 30));
+                   }});
+    ops.push_back(Value(62));
+    ops.push_back({"system paint", [](EqGauge* g) { g->Paint(); }});
+    ops.push_back(Value(63));
+    ops.push_back({"scribble on compose", [](EqGauge* g) {
+                       TCanvas* c = g->FComposeBmp->get_Canvas();
+                       c->get_Brush()->set_Color(vcl::clLime);
+                       c->FillRect(TRect(10, 10, 30, 30));
+                   }});
+    ops.push_back(Whole(Value(64)));
+    ops.push_back({"scribble on body", [](EqGauge* g) {
+                       std::uint8_t* row = g->FBodyBmp->ScanLine(5);
+                       for (int i = 0; i < 30; ++i) row[i] = 0x55;
+                   }});
+    ops.push_back(Whole(Tick(65)));
+    ops.push_back({"body drawn directly", [](EqGauge* g) { g->DrawBody(g->FBodyBmp->get_Canvas()); }});
+    ops.push_back(Whole(Value(66)));
+    ops.push_back({"compose brush", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Brush()->set_Color(0x00123456); }});
+    ops.push_back(Value(67));
+    ops.push_back({"pen moved on body", [](EqGauge* g) { g->FBodyBmp->get_Canvas()->MoveTo(3, 4); }});
+    ops.push_back(Caption("pen"));
+    ops.push_back({"clear pen on body", [](EqGauge* g) { g->FBodyBmp->get_Canvas()->get_Pen()->set_Style(vcl::psClear); }});
+    ops.push_back(Whole(Caption("clear")));
+    ops.push_back({"solid pen on body", [](EqGauge* g) { g->FBodyBmp->get_Canvas()->get_Pen()->set_Style(vcl::psSolid); }});
+    ops.push_back(Whole(Caption("solid")));
+    ops.push_back({"clear pen on compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Pen()->set_Style(vcl::psClear); }});
+    ops.push_back(Value(67.5));
+    ops.push_back({"solid pen on compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Pen()->set_Style(vcl::psSolid); }});
+    ops.push_back(Value(67.25));
+    ops.push_back({"clip on compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->SetClipRect(TRect(0, 0, 50, 50)); }});
+    ops.push_back(Whole(Value(68)));
+    ops.push_back({"clip off compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->ResetClipRect(); }});
+    ops.push_back(Whole(Value(69)));
+    ops.push_back({"click", [](EqGauge* g) { g->MouseDown(vcl::mbLeft, vcl::TShiftState(), 20, 20); }});
+    ops.push_back({"system fonts changed", [](EqGauge* g) {
+                       vcl::TMessage m;
+                       m.Msg = vcl::CM_SYSFONTCHANGED;
+                       g->Dispatch(&m);
+                   }});
+    ops.push_back(Tick(70));
+    ops.push_back({"anti-aliasing switched", [](EqGauge* g) { g->set_AntiAliased(!g->get_AntiAliased()); }});
+    ops.push_back(Tick(71));
+    ops.push_back(Tick(72));
+    ops.push_back({"anti-aliasing back", [](EqGauge* g) { g->set_AntiAliased(!g->get_AntiAliased()); }});
+    ops.push_back(Tick(73));
+    ops.push_back({"resize", [](EqGauge* g) { g->set_Width(g->get_Width() + 7); }});
+    ops.push_back(Tick(74));
+    ops.push_back({"angle", [](EqGauge* g) { g->set_AngleRange(g->get_AngleRange() - 10); }});
+    ops.push_back(Tick(75));
+    for (double v : {76.0, 77.0, 78.0, 10.0, 9.0, 8.0}) ops.push_back(Tick(v));
+    return ops;
+}
+
+class EquivalenceTest : public ::testing::TestWithParam<Config> {
+protected:
+    void SetUp() override {
+        vcl::FormatSettings().DecimalSeparator = '.';
+        const Config& c = GetParam();
+        for (int i = 0; i < 3; ++i) {
+            forms[i] = std::make_unique<vcl::TForm>(nullptr);
+            forms[i]->set_ClientWidth(600);
+            forms[i]->set_ClientHeight(500);
+            gauges[i] = new EqGauge(forms[i].get());
+            gauges[i]->FFullRefresh = i != 0;
+            if (c.width > 0) {
+                gauges[i]->set_Width(c.width);
+                gauges[i]->set_Height(c.height);
+            }
+            c.setup(gauges[i]);
+            gauges[i]->set_AntiAliased(c.antiAliased);
+        }
+    }
+    void TearDown() override {
+        for (auto& f : forms) f.reset();
+        vcl::FormatSettings().DecimalSeparator = '.';
+    }
+
+    // Applies the operation to the gauges (the warm-up one first) and
+    // compares the incremental one with the whole-frame one.
+    void Check(const Op& op) {
+        EqGauge* fast = gauges[0];
+        EqGauge* full = gauges[1];
+        const unsigned bodies = fast->FIncrementalBodyRedraws;
+        const unsigned compositions = fast->FIncrementalCompositions;
+        for (int i = 2; i >= 0; --i) {
+            gauges[i]->ResetCounts();
+            op.apply(gauges[i]);
+        }
+        SCOPED_TRACE(op.name);
+        if (op.incremental) {
+            EXPECT_EQ(fast->FIncrementalCompositions - compositions, static_cast<unsigned>(fast->redrawPointers));
+            EXPECT_EQ(fast->FIncrementalBodyRedraws - bodies,
+                      fast->NoExtBackground() ? static_cast<unsigned>(fast->redraws) : 0u);
+        }
+        EXPECT_EQ(full->FIncrementalCompositions + full->FIncrementalBodyRedraws, 0u);
+        ASSERT_EQ(BitmapDifference(fast->FBodyBmp, full->FBodyBmp), "") << "body";
+        ASSERT_EQ(BitmapDifference(fast->FComposeBmp, full->FComposeBmp), "") << "compose";
+        ASSERT_EQ(BitmapDifference(fast->FOutputBmp, full->FOutputBmp), "") << "output";
+        ASSERT_EQ(BitmapDifference(Shown(fast).get(), Shown(full).get()), "") << "control canvas";
+        ASSERT_EQ(State(fast), State(full));
+    }
+
+    std::unique_ptr<vcl::TForm> forms[3];
+    EqGauge* gauges[3] = {nullptr, nullptr, nullptr};
+};
+
+TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
+    Check({"first picture", [](EqGauge* g) { g->Redraw(); }});
+    for (const Op& op : Script()) {
+        Check(op);
+        if (HasFatalFailure()) return;
+    }
+    // The script's ticks took the incremental way, and so did most refreshes.
+    EXPECT_GT(gauges[0]->FIncrementalCompositions, 60u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EquivalenceTest, ::testing::ValuesIn(kConfigs),
+                         [](const ::testing::TestParamInfo<Config>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmor::test
