@@ -65,7 +65,7 @@ void cls_VelmorGauge::RedrawPointer() {
 }
 
 void cls_VelmorGauge::DrawPointer(TCanvas* canvas) {
-    TRenderCache::DrawPlan(*this, canvas, TRenderCache::PlanOf(*this, canvas), 0);
+    TRenderCache::DrawPlan(*this, canvas, TRenderCache::PlanOf(*this, canvas), {true, true, true}, nullptr);
 }
 
 // The needle from the hub's radius out to the dial circle, then small circles
@@ -104,7 +104,7 @@ TPointerPlan cls_VelmorGauge::TRenderCache::PlanOf(const cls_VelmorGauge& g, TCa
 }
 
 void cls_VelmorGauge::TRenderCache::DrawPlan(cls_VelmorGauge& g, TCanvas* canvas, const TPointerPlan& plan,
-                                             int first) {
+                                             const std::array<bool, 3>& draw, TRenderCache* stamps) {
     vcl::TPen* pen = canvas->get_Pen();
     pen->set_Width(g.FPointerWidth * g.FScale);
     pen->set_Color(g.FPointerColor);
@@ -113,12 +113,14 @@ void cls_VelmorGauge::TRenderCache::DrawPlan(cls_VelmorGauge& g, TCanvas* canvas
     const TRect& s = plan.pointerSegment;
     g.FPointerSegment = s;
     canvas->MoveTo(s.Right, s.Bottom);
-    if (first <= 0)
+    if (draw[0])
         canvas->LineTo(s.Left, s.Top);
     else
         canvas->MoveTo(s.Left, s.Top);
-    for (int k = 1; k <= 2; ++k)
-        if (plan.elements[k].present && first <= k) canvas->Ellipse(plan.elements[k].geometry);
+    for (int k = 1; k <= 2; ++k) {
+        if (!plan.elements[k].present || !draw[k]) continue;
+        if (!stamps || !stamps->Stamp(g.FComposeBmp, plan, k)) canvas->Ellipse(plan.elements[k].geometry);
+    }
     if (plan.writesMarkerSegment) g.FMarkerSegment = plan.markerSegment;
 }
 
@@ -159,7 +161,97 @@ TRect ElementBox(const TPointerElement& e) {
 
 int BytesPerPixel(const TBitmap* b) { return b->get_PixelFormat() == vcl::pf24bit ? 3 : 4; }
 
+bool Overlap(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
 }  // namespace
+
+bool cls_VelmorGauge::TRenderCache::Stamp(TBitmap* target, const TPointerPlan& p, int k) {
+    const TPointerElement& e = p.elements[static_cast<std::size_t>(k)];
+    const int w = target->get_Width(), h = target->get_Height(), format = target->get_PixelFormat();
+    TStamp& st = stamps[static_cast<std::size_t>(k)];
+    const bool same = st.known && st.element == e && st.width == w && st.height == h && st.format == format;
+    if (!same) {
+        // Only a marker that stayed put gets a stamp; one that moves is drawn.
+        st.known = false;
+        if (!(e == plan.elements[static_cast<std::size_t>(k)])) return false;
+        // The marker's pixels: drawn twice through a canvas like the target's,
+        // once over black and once over white. A pixel that is not the
+        // background in either drawing belongs to the marker, and must have
+        // the same colour in both for the stamp to stand for the drawing.
+        if (!stampCanvas) stampCanvas = std::make_unique<TBitmap>();
+        TBitmap* s = stampCanvas.get();
+        s->set_PixelFormat(target->get_PixelFormat());
+        s->SetSize(w, h);
+        TCanvas* c = s->get_Canvas();
+        c->ResetClipRect();
+        const int m = Reach(e);
+        const TRect& b = e.geometry;
+        const TRect area(std::max(b.Left - m, 0), std::max(b.Top - m, 0), std::min(b.Right + m, w),
+                         std::min(b.Bottom + m, h));
+        if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
+        const int bpp = BytesPerPixel(s);
+        const std::size_t rowBytes = static_cast<std::size_t>(bpp) * (area.Right - area.Left);
+        std::vector<std::uint8_t> over[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            c->get_Brush()->set_Color(pass == 0 ? vcl::clBlack : vcl::clWhite);
+            c->FillRect(area);
+            c->get_Pen()->set_Width(e.penWidth);
+            c->get_Pen()->set_Color(e.penColor);
+            c->get_Pen()->set_Style(static_cast<vcl::TPenStyle>(e.penStyle));
+            c->get_Brush()->set_Color(e.brushColor);
+            c->get_Brush()->set_Style(static_cast<vcl::TBrushStyle>(e.brushStyle));
+            c->Ellipse(b);
+            const TBitmap* cs = s;
+            for (int y = area.Top; y < area.Bottom; ++y) {
+                const std::uint8_t* row = cs->ScanLine(y) + static_cast<std::size_t>(bpp) * area.Left;
+                over[pass].insert(over[pass].end(), row, row + rowBytes);
+            }
+        }
+        st.runs.clear();
+        st.bytes.clear();
+        st.opaque = true;
+        const auto background = [&](const std::uint8_t* px, std::uint8_t v) {
+            for (int i = 0; i < 3; ++i)
+                if (px[i] != v) return false;
+            return true;
+        };
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            const std::size_t base = rowBytes * static_cast<std::size_t>(y - area.Top);
+            TStamp::Run run{y, 0, 0, 0};
+            for (int x = area.Left; x <= area.Right; ++x) {
+                bool in = false;
+                if (x < area.Right) {
+                    const std::size_t i = base + static_cast<std::size_t>(bpp) * (x - area.Left);
+                    in = !background(&over[0][i], 0x00) || !background(&over[1][i], 0xFF);
+                    if (in && std::memcmp(&over[0][i], &over[1][i], static_cast<std::size_t>(bpp)) != 0)
+                        st.opaque = false;
+                    if (in) {
+                        if (run.n == 0) run = TStamp::Run{y, x, 0, st.bytes.size()};
+                        st.bytes.insert(st.bytes.end(), &over[0][i], &over[0][i] + bpp);
+                        ++run.n;
+                    }
+                }
+                if (!in && run.n > 0) {
+                    st.runs.push_back(run);
+                    run.n = 0;
+                }
+            }
+        }
+        st.known = true;
+        st.element = e;
+        st.width = w;
+        st.height = h;
+        st.format = format;
+    }
+    if (!st.opaque) return false;
+    const int bpp = BytesPerPixel(target);
+    for (const TStamp::Run& r : st.runs)
+        std::memcpy(target->ScanLine(r.y) + static_cast<std::size_t>(bpp) * r.x, st.bytes.data() + r.offset,
+                    static_cast<std::size_t>(bpp) * r.n);
+    return true;
+}
 
 bool cls_VelmorGauge::RedrawPointerIncrementally() {
     TRenderCache& c = Render();
@@ -207,17 +299,20 @@ bool cls_VelmorGauge::RedrawPointerIncrementally() {
         const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
         for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes);
     });
-    // ... then the needle and the markers from the first one that reaches
-    // into those places on: an element drawn again may cover later ones
-    // outside them, which are therefore drawn again too. Elements drawn
-    // before it lie wholly where nothing changed.
-    int first = static_cast<int>(plan.elements.size());
-    for (std::size_t k = 0; k < plan.elements.size(); ++k)
-        if (plan.elements[k].present && changed.Intersects(ElementBox(plan.elements[k]))) {
-            first = static_cast<int>(k);
-            break;
-        }
-    TRenderCache::DrawPlan(*this, canvas, plan, first);
+    // ... then every element that reaches into those places, and every
+    // element drawn after one of those that it may overlap: an element drawn
+    // again also covers its old pixels outside the changed places, so what
+    // lay over it there must be drawn again as well. The others keep their
+    // pixels, which lie wholly outside the changed places.
+    std::array<bool, 3> draw{};
+    std::array<TRect, 3> boxes;
+    for (std::size_t k = 0; k < plan.elements.size(); ++k) {
+        if (!plan.elements[k].present) continue;
+        boxes[k] = ElementBox(plan.elements[k]);
+        draw[k] = changed.Intersects(boxes[k]);
+        for (std::size_t j = 0; j < k && !draw[k]; ++j) draw[k] = draw[j] && Overlap(boxes[j], boxes[k]);
+    }
+    TRenderCache::DrawPlan(*this, canvas, plan, draw, &c);
 
     const TBitmap* composed = compose;
     TBitmap* finished = antiAliased ? output : compose;

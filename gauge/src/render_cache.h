@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,8 +146,10 @@ struct cls_VelmorGauge::TRenderCache {
     // What DrawPointer draws with the canvas as it is now.
     static TPointerPlan PlanOf(const cls_VelmorGauge& g, TCanvas* canvas);
     // DrawPointer's steps for `plan`: pens, segments and pen position as
-    // DrawPointer leaves them, but only elements first .. 2 drawn.
-    static void DrawPlan(cls_VelmorGauge& g, TCanvas* canvas, const TPointerPlan& plan, int first);
+    // DrawPointer leaves them, but only the elements marked in `draw` drawn;
+    // with `stamps`, markers may be put down as remembered stamps.
+    static void DrawPlan(cls_VelmorGauge& g, TCanvas* canvas, const TPointerPlan& plan,
+                         const std::array<bool, 3>& draw, TRenderCache* stamps);
 
     // ---- The body as DrawBody last drew it into FBodyBmp ----
     bool bodyKnown = false;       // key, numbers and caption box describe the body
@@ -179,6 +182,30 @@ struct cls_VelmorGauge::TRenderCache {
     bool shownKnown = false;
     std::uint64_t shownCanvas = 0;
     std::uint64_t shownPicture = 0;
+
+    // ---- Marker stamps ----
+    // A marker that stays where it is is drawn again whenever the needle
+    // passes over it. Its pixels are the same every time (aliased, opaque
+    // pen and brush), so after one drawing through the canvas they are
+    // remembered as runs of pixel bytes and later copied into place.
+    struct TStamp {
+        bool known = false;
+        bool opaque = false;  // false: the drawing blends, so it is always done anew
+        TPointerElement element;
+        int width = 0, height = 0, format = 0;  // of the bitmap it was made for
+        struct Run {
+            int y, x, n;
+            std::size_t offset;
+        };
+        std::vector<Run> runs;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::array<TStamp, 3> stamps;
+    std::unique_ptr<TBitmap> stampCanvas;  // a bitmap like the compose bitmap to draw stamps on
+    // Puts down marker `k` of `plan` from its stamp, making the stamp first
+    // when the marker is unchanged since the last composition; false when it
+    // must be drawn through the canvas.
+    bool Stamp(TBitmap* target, const TPointerPlan& plan, int k);
 
     // Scratch storage, kept between refreshes.
     TDirtyRegion scratch;
