@@ -4,7 +4,9 @@
 // Every destination byte is (sum of nine source bytes) / 9, truncated. Three
 // kernels compute exactly that and give identical bytes:
 //
-//  - scalar: the plain definition; also the tail of the vector kernels;
+//  - scalar: the plain definition; also the tail of the vector kernels for
+//    ranges shorter than their group (longer ranges end with one more group
+//    that overlaps the one before, giving the shared pixels the same values);
 //  - SSE2: over a stretch of up to kChunk destination pixels, the three
 //    source rows are first added byte by byte into 16-bit sums v[i] (at most
 //    3 * 255) in a small stack buffer. Destination byte j = 3x + ch then needs
@@ -136,6 +138,14 @@ inline void HorizontalSse2(const std::uint16_t* v, std::uint8_t* dst) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16), _mm_packus_epi16(q[2], q[2]));
 }
 
+// Eight destination pixels from x on.
+inline void Group8Sse2(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
+                       std::uint8_t* dst, int x) {
+    alignas(16) std::uint16_t v[9 * 8];
+    VerticalSse2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, v, 9 * 8);
+    HorizontalSse2(v, dst + 3 * x);
+}
+
 void Sse2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                std::uint8_t* dst, int x0, int x1) {
     alignas(16) std::uint16_t v[9 * kChunk];
@@ -145,6 +155,12 @@ void Sse2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_
         VerticalSse2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, v, 9 * n);
         for (int g = 0; g < n; g += 8) HorizontalSse2(v + 9 * g, dst + 3 * (x + g));
         x += n;
+    }
+    // The last few pixels of a range of 8 or more: the group of the last
+    // eight again (the pixels it shares with the previous one come out the same).
+    if (x < x1 && x1 - x0 >= 8) {
+        Group8Sse2(r0, r1, r2, dst, x1 - 8);
+        return;
     }
     ScalarRange(r0, r1, r2, dst, x, x1);
 }
@@ -283,6 +299,13 @@ VELMOR_AVX2 void Avx2Range(const std::uint8_t* r0, const std::uint8_t* r1, const
                            std::uint8_t* dst, int x0, int x1) {
     int x = x0;
     for (; x1 - x >= 16; x += 16) Group16Avx2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, dst + 3 * x);
+    // The last few pixels of a range of 16 or more: the group of the last
+    // sixteen again, overlapping the previous one with the same values.
+    if (x < x1 && x1 - x0 >= 16) {
+        x = x1 - 16;
+        Group16Avx2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, dst + 3 * x);
+        return;
+    }
 #if defined(__SSE2__)
     Sse2Range(r0, r1, r2, dst, x, x1);
 #else

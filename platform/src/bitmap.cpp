@@ -100,18 +100,20 @@ namespace {
 }
 }  // namespace
 
-// A bitmap with rows has an image (the height is never positive without one).
+// Rows of a bitmap without pixels (0 x 10, say) are out of range as well.
 std::uint8_t* TBitmap::ScanLine(int row) {
     Impl& d = *impl_;
-    if (row < 0 || row >= d.height || d.surface.image.isNull()) BadScanLine(row, d.width, d.height);
+    std::uint8_t* p = row >= 0 && row < d.height ? d.surface.Row(row) : nullptr;
+    if (!p) BadScanLine(row, d.width, d.height);
     d.surface.Modified();
-    return d.surface.Row(row);
+    return p;
 }
 
 const std::uint8_t* TBitmap::ScanLine(int row) const {
     Impl& d = *impl_;
-    if (row < 0 || row >= d.height || d.surface.image.isNull()) BadScanLine(row, d.width, d.height);
-    return d.surface.Row(row);
+    const std::uint8_t* p = row >= 0 && row < d.height ? d.surface.Row(row) : nullptr;
+    if (!p) BadScanLine(row, d.width, d.height);
+    return p;
 }
 
 int TBitmap::BytesPerLine() const {
@@ -301,16 +303,43 @@ bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
     TCanvas::Surface* ds = dest->surface();
     // The blocks are copied with the repaint requests held back, then one
     // request covers them all.
-    std::function<void(const QRect&)> changed = std::move(ds->changed);
-    ds->changed = nullptr;
+    TCanvas::Surface* ss = src->surface();
     QRect all;
-    for (int i = 0; i < count; ++i) {
-        const TRect& b = blocks[i];
-        if (b.Right <= b.Left || b.Bottom <= b.Top) continue;
-        BitBlt(dest, b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top, src, b.Left, b.Top, SRCCOPY);
-        all |= QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+    const QImage::Format format = ds->image.format();
+    if (ds != ss && !ds->image.isNull() && !ss->image.isNull() && ss->image.format() == format &&
+        ds->image.depth() % 8 == 0) {
+        // Equal formats: the rows of every block moved with memcpy, the
+        // images' addresses fetched once.
+        ds->End();
+        ss->End();
+        ds->Modified();
+        ds->ForgetRows();
+        const QRect area = ds->DrawableRect() & ss->image.rect();
+        const std::size_t bpp = ds->image.depth() / 8;
+        const std::uint8_t* sbits = ss->image.constBits();
+        std::uint8_t* dbits = ds->image.bits();
+        const qsizetype sbpl = ss->image.bytesPerLine(), dbpl = ds->image.bytesPerLine();
+        for (int i = 0; i < count; ++i) {
+            const TRect& b = blocks[i];
+            if (b.Right <= b.Left || b.Bottom <= b.Top) continue;
+            const QRect r = QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)) & area;
+            if (r.isEmpty()) continue;
+            const std::size_t bytes = bpp * r.width();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(dbits + y * dbpl + bpp * r.left(), sbits + y * sbpl + bpp * r.left(), bytes);
+            all |= r;
+        }
+    } else {
+        std::function<void(const QRect&)> changed = std::move(ds->changed);
+        ds->changed = nullptr;
+        for (int i = 0; i < count; ++i) {
+            const TRect& b = blocks[i];
+            if (b.Right <= b.Left || b.Bottom <= b.Top) continue;
+            BitBlt(dest, b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top, src, b.Left, b.Top, SRCCOPY);
+            all |= QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+        }
+        ds->changed = std::move(changed);
     }
-    ds->changed = std::move(changed);
     all &= ds->DrawableRect();
     if (ds->changed && !all.isEmpty()) ds->changed(all);
     return true;

@@ -70,8 +70,7 @@ QPainter* TCanvas::Surface::Begin() {
     return painter_.get();
 }
 
-void TCanvas::Surface::End() {
-    if (!painter_) return;
+void TCanvas::Surface::ClosePainter() {
     painter_->end();
     painter_.reset();
 }

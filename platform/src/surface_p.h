@@ -37,7 +37,9 @@ struct TCanvas::Surface {
     // clip rectangle applied). Null while the image is empty.
     QPainter* Begin();
     // Closes the painter (if open), so that `image` may be touched directly.
-    void End();
+    void End() {
+        if (painter_) ClosePainter();
+    }
     bool Active() const { return painter_ != nullptr; }
     // Hands the current clip state to the open painter (if any).
     void ApplyClip();
@@ -56,17 +58,20 @@ struct TCanvas::Surface {
     // pixels' address is kept between calls (QImage::scanLine checks for
     // sharing on every call); ForgetRows() drops it wherever the image may
     // get other pixels: a new image, an opened painter, a bit-block copy.
+    // Null while the image is null.
     std::uint8_t* Row(int y) {
         End();
         if (!rowBits_) {
             rowBits_ = image.bits();
             rowBytes_ = image.bytesPerLine();
+            if (!rowBits_) return nullptr;
         }
         return rowBits_ + y * rowBytes_;
     }
     void ForgetRows() { rowBits_ = nullptr; }
 
 private:
+    void ClosePainter();
     std::uint8_t* rowBits_ = nullptr;
     qsizetype rowBytes_ = 0;
     std::unique_ptr<QPainter> painter_;
