@@ -361,10 +361,16 @@ void cls_VelmorGauge::Paint() {
     const int w = finished->get_Width(), h = finished->get_Height();
     const TRect whole(0, 0, w, h);
     const bool aligned = get_Width() == w && get_Height() == h && canvas->get_ClipRect() == whole;
-    // The control already shows the picture as it was before its last
-    // change, and that change is known: copy only the changed places.
-    if (!FFullRefresh && c.pendingKnown && c.shownKnown && aligned && c.shownPicture == c.pendingBase &&
-        canvas->get_ChangeStamp() == c.shownCanvas) {
+    const bool shown = !FFullRefresh && c.shownKnown && aligned && canvas->get_ChangeStamp() == c.shownCanvas;
+    if (shown && c.shownPicture == finished->get_Canvas()->get_ChangeStamp()) {
+        // The control already shows every pixel of the picture (a repaint
+        // that the system asks for after an update): nothing to copy.
+        c.pendingKnown = false;
+        return;
+    }
+    // The control shows the picture as it was before its last change, and
+    // that change is known: copy only the changed places.
+    if (shown && c.pendingKnown && c.shownPicture == c.pendingBase) {
         c.blocks.clear();
         c.pending.ForEachRect([&](const TRect& r) { c.blocks.push_back(r); });
         vcl::BitBltBlocks(canvas, finished->get_Canvas(), c.blocks.data(), static_cast<int>(c.blocks.size()));

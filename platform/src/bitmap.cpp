@@ -221,13 +221,18 @@ namespace {
 // Copies `rows` rows of `w` pixels; equal formats move whole rows with memcpy.
 // The row addresses come from one bits() call per image (scanLine() would
 // check for sharing on every row).
-void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& to, int w, int rows) {
+// Whether CopyRows moves the rows itself (otherwise it needs a painter).
+bool DirectPair(const QImage& src, const QImage& dst) {
     const QImage::Format sf = src.format(), df = dst.format();
     const bool s32 = sf == QImage::Format_RGB32 || sf == QImage::Format_ARGB32;
-    const bool fast = (sf == df && src.depth() % 8 == 0) ||
-                      (kLittleEndian && ((s32 && df == QImage::Format_BGR888) ||
-                                         (sf == QImage::Format_BGR888 && df == QImage::Format_RGB32)));
-    if (fast) {
+    return (sf == df && src.depth() % 8 == 0) ||
+           (kLittleEndian &&
+            ((s32 && df == QImage::Format_BGR888) || (sf == QImage::Format_BGR888 && df == QImage::Format_RGB32)));
+}
+
+void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& to, int w, int rows) {
+    const QImage::Format sf = src.format(), df = dst.format();
+    if (DirectPair(src, dst)) {
         const std::size_t sbpp = src.depth() / 8, dbpp = dst.depth() / 8;
         const std::uint8_t* sbits = src.constBits() + from.y() * src.bytesPerLine() + sbpp * from.x();
         std::uint8_t* dbits = dst.bits() + to.y() * dst.bytesPerLine() + dbpp * to.x();
@@ -283,10 +288,13 @@ bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, i
     if (r <= l || b <= t) return true;
     const QRect target(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t));
     const QPoint from(static_cast<int>(l + dx), static_cast<int>(t + dy));
-    ds->End();
-    ss->End();
     ds->Modified();
     ds->ForgetRows();
+    if (!DirectPair(ss->image, ds->image)) {
+        // The copy goes through a painter of its own.
+        ds->End();
+        ss->End();
+    }
     if (ds == ss) {
         // Overlapping blocks of one surface: copy out first.
         const QImage block = ss->image.copy(QRect(from, target.size()));
@@ -310,8 +318,6 @@ bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
         ds->image.depth() % 8 == 0) {
         // Equal formats: the rows of every block moved with memcpy, the
         // images' addresses fetched once.
-        ds->End();
-        ss->End();
         ds->Modified();
         ds->ForgetRows();
         const QRect area = ds->DrawableRect() & ss->image.rect();

@@ -139,13 +139,11 @@ void DrawEllipsePath(QPainter* p, const QRectF& r) {
 // to `area`; other formats go through the painter's rectangle fill.
 class SpanWriter {
 public:
+    // Whether pixels of the format are written straight (no painter needed).
+    static bool Direct(QImage::Format f) { return BytesPerPixel(f) != 0; }
     SpanWriter(QPainter* p, QImage& img, const QRect& area, const QColor& c)
         : painter_(p), area_(area), color_(c), argb_(c.rgb() | 0xFF000000u) {
-        const QImage::Format f = img.format();
-        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
-            bpp_ = 4;
-        else if (f == QImage::Format_BGR888)
-            bpp_ = 3;
+        bpp_ = BytesPerPixel(img.format());
         if (bpp_) {
             bits_ = img.bits();
             bpl_ = img.bytesPerLine();
@@ -177,6 +175,11 @@ public:
     void Pixel(int x, int y) { Span(y, x, x); }
 
 private:
+    static int BytesPerPixel(QImage::Format f) {
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
+            return 4;
+        return f == QImage::Format_BGR888 ? 3 : 0;
+    }
     QPainter* painter_;
     QRect area_;
     QColor color_;
@@ -317,10 +320,19 @@ void TCanvas::LineTo(int x, int y) {
     if (pen_.get_Style() == psClear) return;
     const int w = std::max(1, pen_.get_Width());
     if (w == 1 && from.x == x && from.y == y) return;  // a 1-pixel line of length 0 covers nothing
-    QPainter* p = surface_->Begin();
-    if (!p) return;
+    QImage& img = surface_->image;
+    if (img.isNull()) return;
+    // 32-bit and 24-bit images take the pixels straight, without a painter
+    // (opening one costs more than a short line); others go through it.
+    const bool direct = SpanWriter::Direct(img.format());
+    QPainter* p = nullptr;
+    if (direct) {
+        surface_->Modified();
+        surface_->ForgetRows();  // the writer asks for the pixels' address anew
+    } else if (!(p = surface_->Begin())) {
+        return;
+    }
     const QColor c = ToQColor(pen_.get_Color());
-    const QImage& img = surface_->image;
     const long long half = w / 2;
     const QRect dirty = SafeRect(static_cast<long long>(std::min(from.x, x)) - half - 1,
                                  static_cast<long long>(std::min(from.y, y)) - half - 1,
@@ -341,7 +353,12 @@ void TCanvas::LineTo(int x, int y) {
                 const long long b = y > from.y ? y : static_cast<long long>(from.y) + 1;
                 body = SafeRect(x, t, static_cast<long long>(x) + 1, b, img);
             }
-            if (!body.isEmpty()) p->fillRect(body, c);
+            if (!body.isEmpty()) {
+                if (p)
+                    p->fillRect(body, c);
+                else
+                    for (int row = body.top(); row <= body.bottom(); ++row) out.Span(row, body.left(), body.right());
+            }
         } else {
             constexpr int kLimit = 1 << 20;  // beyond this the painter's own line clipping is cheaper
             const bool near = std::abs(from.x) < kLimit && std::abs(from.y) < kLimit && std::abs(x) < kLimit &&
@@ -349,6 +366,7 @@ void TCanvas::LineTo(int x, int y) {
             if (near) {
                 ThinLine(out, from.x, from.y, x, y);
             } else {
+                if (!p && !(p = surface_->Begin())) return;
                 p->setPen(LinePen(c, 1));
                 p->setBrush(Qt::NoBrush);
                 p->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
@@ -465,7 +483,7 @@ TRect TCanvas::TextBounds(int x, int y, const std::string& text) const {
     QRect r = QRect(x, y, w, h).adjusted(-m, -m, m, m);
     if (HaveGui()) {
         const QFontMetrics fm = ToQFontMetrics(font_);
-        r |= fm.boundingRect(QString::fromStdString(text)).translated(x, y + fm.ascent()).adjusted(-2, -2, 2, 2);
+        r |= TextInk(font_, text).translated(x, y + fm.ascent()).adjusted(-2, -2, 2, 2);
     }
     return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
@@ -479,7 +497,7 @@ int TCanvas::TextWidth(const std::string& text) const {
         const int em = std::abs(font_.get_Height() ? font_.get_Height() : 11);
         return static_cast<int>(text.size()) * em / 2;
     }
-    return ToQFontMetrics(font_).horizontalAdvance(QString::fromStdString(text));
+    return TextAdvance(font_, text);
 }
 
 int TCanvas::TextHeight(const std::string&) const {

@@ -121,6 +121,12 @@ QFont BuildQFont(const TFont& font) {
 // drawing measures and draws in the same font several times per call, and
 // building a toolkit font with its metrics costs microseconds. Emptied when
 // the installed fonts change or another application object takes over.
+struct MeasuredText {
+    std::string text;
+    int width;
+    QRect ink;
+};
+
 struct FontCacheEntry {
     std::string name;
     int height;
@@ -129,6 +135,10 @@ struct FontCacheEntry {
     int ppi;
     QFont font;
     QFontMetrics metrics;
+    // The last few texts measured in this font (most recently used last):
+    // a caption is measured several times per drawing, and every
+    // measurement shapes the text anew.
+    std::vector<MeasuredText> texts;
 };
 
 struct FontCache {
@@ -163,11 +173,37 @@ const FontCacheEntry* Cached(const TFont& f) {
     if (c.entries.size() >= kEntries) c.entries.erase(c.entries.begin());
     QFont q = BuildQFont(f);
     c.entries.push_back(FontCacheEntry{f.get_Name(), f.get_Height(), style, f.get_Pitch(), f.get_PixelsPerInch(), q,
-                                       QFontMetrics(q)});
+                                       QFontMetrics(q), {}});
     return &c.entries.back();
 }
 
 }  // namespace
+
+// A text's advance width and ink rectangle (relative to its baseline
+// origin), from the font's cache entry when there is one.
+static MeasuredText Measure(const TFont& font, const std::string& text) {
+    FontCacheEntry* e = const_cast<FontCacheEntry*>(Cached(font));
+    if (!e) {
+        const QFontMetrics fm(BuildQFont(font));
+        const QString q = QString::fromStdString(text);
+        return MeasuredText{text, fm.horizontalAdvance(q), fm.boundingRect(q)};
+    }
+    for (auto it = e->texts.begin(); it != e->texts.end(); ++it) {
+        if (it->text == text) {
+            if (it + 1 != e->texts.end()) std::rotate(it, it + 1, e->texts.end());
+            return e->texts.back();
+        }
+    }
+    constexpr std::size_t kTexts = 16;
+    if (e->texts.size() >= kTexts) e->texts.erase(e->texts.begin());
+    const QString q = QString::fromStdString(text);
+    e->texts.push_back(MeasuredText{text, e->metrics.horizontalAdvance(q), e->metrics.boundingRect(q)});
+    return e->texts.back();
+}
+
+int TextAdvance(const TFont& font, const std::string& text) { return Measure(font, text).width; }
+
+QRect TextInk(const TFont& font, const std::string& text) { return Measure(font, text).ink; }
 
 QFont ToQFont(const TFont& font) {
     if (const FontCacheEntry* e = Cached(font)) return e->font;

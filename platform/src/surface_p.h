@@ -1,8 +1,9 @@
 // Private: the pixels behind a canvas. A bitmap and a graphic control each own
 // one Surface; their TCanvas draws on it through a painter that is opened on
-// first use and kept open between drawing calls. Whoever reads or writes the
-// image directly (scan lines, bit-block copies, resizing, painting a control
-// onto its parent) calls End() first.
+// first use and kept open between drawing calls. The raster painter draws
+// straight into the image, so scan lines and bit-block copies touch the
+// pixels with it open; whoever replaces the image itself (resizing, a new
+// format, Assign) or hands it to another painter calls End() first.
 #pragma once
 
 #include <QColor>
@@ -54,13 +55,13 @@ struct TCanvas::Surface {
     void Modified() { modified_ = true; }
     std::uint64_t Stamp() const;
 
-    // The first byte of row y for direct access, the painter closed. The
-    // pixels' address is kept between calls (QImage::scanLine checks for
-    // sharing on every call); ForgetRows() drops it wherever the image may
-    // get other pixels: a new image, an opened painter, a bit-block copy.
-    // Null while the image is null.
+    // The first byte of row y for direct access. The raster painter draws
+    // straight into the image's pixels, so they may be read and written
+    // while it stays open. The pixels' address is kept between calls
+    // (QImage::scanLine checks for sharing on every call); ForgetRows()
+    // drops it wherever the image may get other pixels: a new image, an
+    // opened painter, a bit-block copy. Null while the image is null.
     std::uint8_t* Row(int y) {
-        End();
         if (!rowBits_) {
             rowBits_ = image.bits();
             rowBytes_ = image.bytesPerLine();
@@ -93,5 +94,10 @@ QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
 // The metrics of ToQFont(font) (both are cached for the last few fonts).
 QFontMetrics ToQFontMetrics(const TFont& font);
+// A text's advance width in the font, and the rectangle of its ink relative
+// to the origin on its baseline (QFontMetrics::horizontalAdvance and
+// boundingRect), cached for the last few texts of each cached font.
+int TextAdvance(const TFont& font, const std::string& text);
+QRect TextInk(const TFont& font, const std::string& text);
 
 }  // namespace vcl
