@@ -290,6 +290,7 @@ TBodyKey cls_VelmorGauge::TRenderCache::BodyKeyOf(cls_VelmorGauge& g) {
     k.precision = g.FPrecision;
     k.penStyle = canvas->get_Pen()->get_Style();
     k.ticksFont = TFontKey::Of(g.FTicksFont);
+    k.decimalSeparator = vcl::FormatSettings().DecimalSeparator;
     return k;
 }
 
@@ -311,15 +312,10 @@ bool cls_VelmorGauge::RedrawBodyIncrementally() {
     if (!cache.bodyKnown || before != cache.bodyStamp) return false;
     const TBodyKey key = TRenderCache::BodyKeyOf(*this);
     if (!(key == cache.bodyKey) || !(key.clipRect == TRect(0, 0, FBmpWidth, FBmpHeight))) return false;
-    // The numbers' texts also follow the locale's decimal separator.
-    if (FOptions.Contains(opShowTickNumbers)) {
-        if (cache.numbers.size() != static_cast<std::size_t>(FNumMainTicks < 0 ? 0 : FNumMainTicks + 1))
-            return false;
-        for (int j = 0; j <= FNumMainTicks; ++j) {
-            const double angle = static_cast<double>(j) * FAngleRangeRad / FNumMainTicks + FAngleMinRad;
-            if (TRenderCache::NumberText(*this, angle) != cache.numbers[static_cast<std::size_t>(j)].text) return false;
-        }
-    }
+    // The numbers as drawn last (their texts follow from the key).
+    if (FOptions.Contains(opShowTickNumbers) &&
+        cache.numbers.size() != static_cast<std::size_t>(FNumMainTicks < 0 ? 0 : FNumMainTicks + 1))
+        return false;
 
     // The pixels that the old and the new caption can cover.
     TRect area = cache.captionBounds;

@@ -161,6 +161,10 @@ TRect ElementBox(const TPointerElement& e) {
 
 int BytesPerPixel(const TBitmap* b) { return b->get_PixelFormat() == vcl::pf24bit ? 3 : 4; }
 
+bool Inside(const TRect& a, const TRect& b) {
+    return b.Left <= a.Left && a.Right <= b.Right && b.Top <= a.Top && a.Bottom <= b.Bottom;
+}
+
 bool Overlap(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
@@ -312,7 +316,15 @@ bool cls_VelmorGauge::RedrawPointerIncrementally() {
         draw[k] = changed.Intersects(boxes[k]);
         for (std::size_t j = 0; j < k && !draw[k]; ++j) draw[k] = draw[j] && Overlap(boxes[j], boxes[k]);
     }
+    // Drawn again, an unchanged element gives its old pixels outside the
+    // changed places, and a changed one lies wholly inside them: the drawing
+    // may stop at their bounds (a new caption's box, say, is all the needle
+    // crossing it needs).
+    const TRect bounds = changed.Bounds();
+    const bool clip = draw[0] && !(Inside(boxes[0], bounds));
+    if (clip) canvas->SetClipRect(bounds);
     TRenderCache::DrawPlan(*this, canvas, plan, draw, &c);
+    if (clip) canvas->ResetClipRect();
 
     const TBitmap* composed = compose;
     TBitmap* finished = antiAliased ? output : compose;

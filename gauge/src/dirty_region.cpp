@@ -134,4 +134,20 @@ bool TDirtyRegion::Intersects(const TRect& r) const {
     return false;
 }
 
+TRect TDirtyRegion::Bounds() const {
+    if (full_) return TRect(0, 0, width_, height_);
+    TRect b;
+    bool any = false;
+    ForEachRect([&](const TRect& r) {
+        if (!any) {
+            b = r;
+            any = true;
+            return;
+        }
+        b = TRect(std::min(b.Left, r.Left), std::min(b.Top, r.Top), std::max(b.Right, r.Right),
+                  std::max(b.Bottom, r.Bottom));
+    });
+    return b;
+}
+
 }  // namespace velmor

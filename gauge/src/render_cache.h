@@ -47,6 +47,8 @@ public:
     void Add(const TDirtyRegion& o);
     // Whether some span of the region meets the rectangle.
     bool Intersects(const TRect& r) const;
+    // The smallest rectangle that holds the region (empty for none).
+    TRect Bounds() const;
 
     // Calls f(TRect) for every span as a rectangle (a full region: once,
     // for the whole bitmap). Rectangles do not overlap.
@@ -104,6 +106,7 @@ struct TBodyKey {
     int bandPx = 0, subTickPx = 0, mainTickPx = 0, numMainTicks = 0, tickCount = 0, precision = 0;
     int penStyle = 0;
     TFontKey ticksFont;
+    char decimalSeparator = 0;  // of the tick numbers' texts
     bool operator==(const TBodyKey&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "surface_p.h"
@@ -122,7 +123,6 @@ QFont BuildQFont(const TFont& font) {
 // building a toolkit font with its metrics costs microseconds. Emptied when
 // the installed fonts change or another application object takes over.
 struct MeasuredText {
-    std::string text;
     int width;
     QRect ink;
 };
@@ -135,10 +135,11 @@ struct FontCacheEntry {
     int ppi;
     QFont font;
     QFontMetrics metrics;
-    // The last few texts measured in this font (most recently used last):
-    // a caption is measured several times per drawing, and every
-    // measurement shapes the text anew.
-    std::vector<MeasuredText> texts;
+    // Texts measured in this font: a caption is measured several times per
+    // drawing, the same few texts come back again and again (the numbers
+    // of a scale, a value's text), and every measurement shapes the text
+    // anew. Emptied when it grows beyond kTexts.
+    std::unordered_map<std::string, MeasuredText> texts;
 };
 
 struct FontCache {
@@ -186,19 +187,16 @@ static MeasuredText Measure(const TFont& font, const std::string& text) {
     if (!e) {
         const QFontMetrics fm(BuildQFont(font));
         const QString q = QString::fromStdString(text);
-        return MeasuredText{text, fm.horizontalAdvance(q), fm.boundingRect(q)};
+        return MeasuredText{fm.horizontalAdvance(q), fm.boundingRect(q)};
     }
-    for (auto it = e->texts.begin(); it != e->texts.end(); ++it) {
-        if (it->text == text) {
-            if (it + 1 != e->texts.end()) std::rotate(it, it + 1, e->texts.end());
-            return e->texts.back();
-        }
-    }
-    constexpr std::size_t kTexts = 16;
-    if (e->texts.size() >= kTexts) e->texts.erase(e->texts.begin());
+    const auto it = e->texts.find(text);
+    if (it != e->texts.end()) return it->second;
+    constexpr std::size_t kTexts = 512;
+    if (e->texts.size() >= kTexts) e->texts.clear();
     const QString q = QString::fromStdString(text);
-    e->texts.push_back(MeasuredText{text, e->metrics.horizontalAdvance(q), e->metrics.boundingRect(q)});
-    return e->texts.back();
+    const MeasuredText m{e->metrics.horizontalAdvance(q), e->metrics.boundingRect(q)};
+    e->texts.emplace(text, m);
+    return m;
 }
 
 int TextAdvance(const TFont& font, const std::string& text) { return Measure(font, text).width; }

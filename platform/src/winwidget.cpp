@@ -116,7 +116,25 @@ void TWinControl::Impl::ApplyColor() {
     widget->update();
 }
 
-void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRect& area) {
+namespace {
+
+// Draws the part of `image` (placed at `origin`) that lies in `area`, in
+// strips of at most 64 rows: the raster engine hands larger blits to its
+// thread pool, whose start-up costs more than the copy of a few rows.
+void DrawImageParts(QPainter& p, const QPoint& origin, const QImage& image, const QRegion& area) {
+    const QRegion parts = area & QRect(origin, image.size());
+    for (const QRect& r : parts) {
+        for (int top = r.top(); top <= r.bottom(); top += 64) {
+            const int rows = std::min(64, r.bottom() + 1 - top);
+            const QRect target(r.left(), top, r.width(), rows);
+            p.drawImage(target.topLeft(), image, target.translated(-origin));
+        }
+    }
+}
+
+}  // namespace
+
+void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRegion& area) {
     if (!control) return;
     const std::vector<TControl*> kids = ControlAccess::Children(control);
     for (TControl* c : kids) {
@@ -126,14 +144,14 @@ void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRect& area) {
         const auto& now = ControlAccess::Children(control);
         if (std::find(now.begin(), now.end(), c) == now.end()) continue;
         const QRect r(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
-        if (!r.intersects(area)) continue;
+        if (!area.intersects(r)) continue;
         bool& flag = ControlAccess::InSystemPaint(g);
         flag = true;
         SafeCall([g] { ControlAccess::Paint(g); });
         flag = false;
         TCanvas::Surface* s = ControlAccess::SurfaceOf(g);
         s->End();
-        if (!s->image.isNull()) p.drawImage(r.topLeft(), s->image);
+        if (!s->image.isNull()) DrawImageParts(p, r.topLeft(), s->image, area);
     }
 }
 
@@ -263,8 +281,22 @@ bool HostWidget::event(QEvent* e) {
 void HostWidget::paintEvent(QPaintEvent* e) {
     if (!impl || !impl->control) return;
     QPainter p(this);
-    impl->PaintBackground(p, e->rect());
-    impl->PaintGraphicChildren(p, e->rect());
+    // The graphic children's pictures are opaque and cover their whole
+    // rectangles, so the background is drawn only where none of them lies.
+    QRegion background = e->region();
+    for (TControl* c : ControlAccess::Children(impl->control)) {
+        auto* g = dynamic_cast<TGraphicControl*>(c);
+        if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
+        if (ControlAccess::SurfaceOf(g)->image.isNull()) continue;
+        background -= QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
+    }
+    if (!background.isEmpty()) {
+        p.save();
+        p.setClipRegion(background, Qt::IntersectClip);
+        impl->PaintBackground(p, background.boundingRect());
+        p.restore();
+    }
+    impl->PaintGraphicChildren(p, e->region());
 }
 
 // ---- WidgetEventFilter -----------------------------------------------------------
@@ -281,7 +313,7 @@ bool WidgetEventFilter::eventFilter(QObject* watched, QEvent* e) {
         // The widget paints itself first; the graphic children go on top.
         static_cast<QObject*>(w)->event(e);
         QPainter p(w);
-        impl->PaintGraphicChildren(p, static_cast<QPaintEvent*>(e)->rect());
+        impl->PaintGraphicChildren(p, static_cast<QPaintEvent*>(e)->region());
         return true;
     }
     return impl->HandleEvent(w, e);

@@ -15,6 +15,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QRect>
 #include <QWidget>
 #include <exception>
@@ -77,7 +78,7 @@ struct TWinControl::Impl {
     // Handles the events common to all kinds; true when consumed.
     bool HandleEvent(QWidget* w, QEvent* e);
     // Paints the visible graphic children that meet `area`, in z-order.
-    void PaintGraphicChildren(QPainter& p, const QRect& area);
+    void PaintGraphicChildren(QPainter& p, const QRegion& area);
 
     Kind kind;
     QPointer<QWidget> widget;
