@@ -465,7 +465,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     p->setFont(f);
     p->setPen(ToQColor(font_.get_Color()));
     p->setBrush(Qt::NoBrush);
-    p->drawText(QPoint(x, y + fm.ascent()), QString::fromStdString(text));
+    if (const auto glyphs = ShapedText(font_, text)) {
+        for (const QGlyphRun& run : glyphs->runs) p->drawGlyphRun(QPointF(x, y + glyphs->baselineShift), run);
+    } else {
+        p->drawText(QPoint(x, y + fm.ascent()), QString::fromStdString(text));
+    }
     if (surface_->changed) {
         const TRect b = TextBounds(x, y, text);
         Notify(surface_, QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)));

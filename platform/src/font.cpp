@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QThread>
 #include <QString>
+#include <QTextLayout>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -125,6 +127,8 @@ QFont BuildQFont(const TFont& font) {
 struct MeasuredText {
     int width;
     QRect ink;
+    // The shaped glyphs, laid out once on first drawing; null until then.
+    std::shared_ptr<const TextGlyphs> glyphs;
 };
 
 struct FontCacheEntry {
@@ -182,21 +186,41 @@ const FontCacheEntry* Cached(const TFont& f) {
 
 // A text's advance width and ink rectangle (relative to its baseline
 // origin), from the font's cache entry when there is one.
-static MeasuredText Measure(const TFont& font, const std::string& text) {
-    FontCacheEntry* e = const_cast<FontCacheEntry*>(Cached(font));
-    if (!e) {
-        const QFontMetrics fm(BuildQFont(font));
-        const QString q = QString::fromStdString(text);
-        return MeasuredText{fm.horizontalAdvance(q), fm.boundingRect(q)};
-    }
+static MeasuredText* Measured(FontCacheEntry* e, const std::string& text) {
     const auto it = e->texts.find(text);
-    if (it != e->texts.end()) return it->second;
+    if (it != e->texts.end()) return &it->second;
     constexpr std::size_t kTexts = 512;
     if (e->texts.size() >= kTexts) e->texts.clear();
     const QString q = QString::fromStdString(text);
-    const MeasuredText m{e->metrics.horizontalAdvance(q), e->metrics.boundingRect(q)};
-    e->texts.emplace(text, m);
-    return m;
+    return &e->texts.emplace(text, MeasuredText{e->metrics.horizontalAdvance(q), e->metrics.boundingRect(q), {}})
+                .first->second;
+}
+
+static MeasuredText Measure(const TFont& font, const std::string& text) {
+    if (FontCacheEntry* e = const_cast<FontCacheEntry*>(Cached(font))) return *Measured(e, text);
+    const QFontMetrics fm(BuildQFont(font));
+    const QString q = QString::fromStdString(text);
+    return MeasuredText{fm.horizontalAdvance(q), fm.boundingRect(q), {}};
+}
+
+std::shared_ptr<const TextGlyphs> ShapedText(const TFont& font, const std::string& text) {
+    FontCacheEntry* e = const_cast<FontCacheEntry*>(Cached(font));
+    if (!e) return nullptr;
+    MeasuredText* m = Measured(e, text);
+    if (!m->glyphs) {
+        // One line, laid out as drawText lays it out; the runs' origin is
+        // the line's top, and the baseline goes where drawText puts it
+        // (the font's rounded ascent below the top).
+        auto g = std::make_shared<TextGlyphs>();
+        QTextLayout layout(QString::fromStdString(text), e->font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        g->runs = layout.glyphRuns();
+        g->baselineShift = e->metrics.ascent() - line.ascent();
+        m->glyphs = std::move(g);
+    }
+    return m->glyphs;
 }
 
 int TextAdvance(const TFont& font, const std::string& text) { return Measure(font, text).width; }

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -99,5 +101,15 @@ QFontMetrics ToQFontMetrics(const TFont& font);
 // boundingRect), cached for the last few texts of each cached font.
 int TextAdvance(const TFont& font, const std::string& text);
 QRect TextInk(const TFont& font, const std::string& text);
+// A text shaped once for drawing: glyph runs laid out from the top-left of
+// the text, and how far to move them down so that the baseline lies where
+// QPainter::drawText puts it (the font's rounded ascent below the top).
+// Drawn with drawGlyphRun they give drawText's very pixels without shaping
+// the text again. Null where the font cache is not available.
+struct TextGlyphs {
+    QList<QGlyphRun> runs;
+    qreal baselineShift = 0;
+};
+std::shared_ptr<const TextGlyphs> ShapedText(const TFont& font, const std::string& text);
 
 }  // namespace vcl
