@@ -124,13 +124,3 @@ BENCHMARK(BitBltWhole)->Name("bitblt")->ArgNames({"src", "dst"})->Args({32, 32})
 BENCHMARK(MemcpyWhole)->Name("memcpy")->ArgName("bpp")->Arg(32)->Arg(24);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vcl::Application->Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -88,13 +88,3 @@ BENCHMARK_CAPTURE(KernelBench, avx2, velmor::boxfilter::Kernel::Avx2)->Name("box
 BENCHMARK(MemcpySource)->Name("memcpy_source");
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vcl::Application->Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

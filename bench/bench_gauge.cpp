@@ -125,13 +125,3 @@ BENCHMARK(BoxFilter)->Name("box_filter");
 BENCHMARK(MemcpyCompose)->Name("memcpy_compose")->Arg(1)->Arg(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vcl::Application->Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
