@@ -30,6 +30,10 @@ bool Meets(const TRect& a, const TRect& b) {
            a.Left < a.Right && a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom;
 }
 
+bool Inside(const TRect& a, const TRect& b) {
+    return b.Left <= a.Left && a.Right <= b.Right && b.Top <= a.Top && a.Bottom <= b.Bottom;
+}
+
 TRect Intersection(const TRect& a, const TRect& b) {
     TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
             std::min(a.Bottom, b.Bottom));
@@ -83,10 +87,20 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     vcl::TBrush* brush = canvas->get_Brush();
     vcl::TPen* pen = canvas->get_Pen();
     const bool antiAliased = get_AntiAliased();
-    if (clip) canvas->SetClipRect(*clip);
 
-    // Whether a step's pixels (within `box`) must be drawn.
-    const auto touches = [clip](const TRect& box) { return !clip || Meets(*clip, box); };
+    // Whether a step's pixels (within `box`) must be drawn. A step that
+    // reaches beyond the clip is drawn with the canvas clipped to it (set
+    // on first need: the caption's own box, the common case, needs none).
+    bool clipped = false;
+    const auto touches = [&](const TRect& box) {
+        if (!clip) return true;
+        if (!Meets(*clip, box)) return false;
+        if (!clipped && !Inside(box, *clip)) {
+            canvas->SetClipRect(*clip);
+            clipped = true;
+        }
+        return true;
+    };
     // A line from the pen position, or just the pen's move when it lies
     // outside the clip.
     const auto lineTo = [&](int x, int y) {
@@ -96,8 +110,10 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
         else
             canvas->MoveTo(x, y);
     };
+    // A fill within the clip is the fill of its part inside it.
     const auto fillRect = [&](const TRect& r) {
-        if (touches(r)) canvas->FillRect(r);
+        const TRect part = clip ? Intersection(r, *clip) : r;
+        if (part.Right > part.Left && part.Bottom > part.Top) canvas->FillRect(part);
     };
     // Text whose pixels lie within `bounds`; the pen moves to its end either way.
     const auto textOut = [&](int x, int y, const std::string& text, int width, const TRect& bounds) {
@@ -109,7 +125,7 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
 
     // 1-2. Background and display area.
     brush->set_Color(FBodyColor);
-    fillRect(canvas->get_ClipRect());
+    fillRect(clip ? *clip : canvas->get_ClipRect());
     brush->set_Color(FDisplayColor);
     fillRect(FContentRect);
 
@@ -175,11 +191,14 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     // point to the lower-value one. Equal end points would give a full circle,
     // so such a band is left out.
     pen->set_Width(FBandPx);
+    const int arcReach = std::max(1, FBandPx) / 2 + 2;
+    const TRect arcBox(FDialRect.Left - arcReach, FDialRect.Top - arcReach, FDialRect.Right + arcReach,
+                       FDialRect.Bottom + arcReach);
     const bool arcsMayTouch = !clip || ArcMayTouch(FDialRect, std::max(1, FBandPx), *clip);
     const auto band = [&](TOption option, const TPoint& from, const TPoint& to, TColor color) {
         if (!FOptions.Contains(option) || !AreDifferent(from, to)) return;
         pen->set_Color(color);
-        if (arcsMayTouch)
+        if (arcsMayTouch && touches(arcBox))
             canvas->Arc(FDialRect.Left, FDialRect.Top, FDialRect.Right, FDialRect.Bottom, from.x, from.y,
                         to.x, to.y);
     };
@@ -246,7 +265,7 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
         if (touches(TRect(hub.Left - m, hub.Top - m, hub.Right + m, hub.Bottom + m))) canvas->Ellipse(hub);
     }
 
-    if (clip) canvas->ResetClipRect();
+    if (clipped) canvas->ResetClipRect();
 }
 
 std::string cls_VelmorGauge::TRenderCache::NumberText(const cls_VelmorGauge& g, double angle) {

@@ -460,15 +460,13 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         Notify(surface_, box);
         return;
     }
-    const QFont f = ToQFont(font_);
-    const QFontMetrics fm = ToQFontMetrics(font_);
-    p->setFont(f);
+    p->setFont(ToQFont(font_));
     p->setPen(ToQColor(font_.get_Color()));
     p->setBrush(Qt::NoBrush);
     if (const auto glyphs = ShapedText(font_, text)) {
         for (const QGlyphRun& run : glyphs->runs) p->drawGlyphRun(QPointF(x, y + glyphs->baselineShift), run);
     } else {
-        p->drawText(QPoint(x, y + fm.ascent()), QString::fromStdString(text));
+        p->drawText(QPoint(x, y + FontAscent(font_)), QString::fromStdString(text));
     }
     if (surface_->changed) {
         const TRect b = TextBounds(x, y, text);
@@ -486,8 +484,7 @@ TRect TCanvas::TextBounds(int x, int y, const std::string& text) const {
     const int m = std::max(2, h / 4);
     QRect r = QRect(x, y, w, h).adjusted(-m, -m, m, m);
     if (HaveGui()) {
-        const QFontMetrics fm = ToQFontMetrics(font_);
-        r |= TextInk(font_, text).translated(x, y + fm.ascent()).adjusted(-2, -2, 2, 2);
+        r |= TextInk(font_, text).translated(x, y + FontAscent(font_)).adjusted(-2, -2, 2, 2);
     }
     return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
@@ -509,7 +506,7 @@ int TCanvas::TextHeight(const std::string&) const {
         const int h = font_.get_Height() ? font_.get_Height() : -11;
         return h < 0 ? (-h * 6 + 4) / 5 : h;
     }
-    return ToQFontMetrics(font_).height();
+    return FontLineHeight(font_);
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {

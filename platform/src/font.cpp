@@ -139,6 +139,7 @@ struct FontCacheEntry {
     int ppi;
     QFont font;
     QFontMetrics metrics;
+    int ascent = 0, lineHeight = 0;  // metrics.ascent() and height(), asked once
     // Texts measured in this font: a caption is measured several times per
     // drawing, the same few texts come back again and again (the numbers
     // of a scale, a value's text), and every measurement shapes the text
@@ -177,8 +178,9 @@ const FontCacheEntry* Cached(const TFont& f) {
     constexpr std::size_t kEntries = 8;
     if (c.entries.size() >= kEntries) c.entries.erase(c.entries.begin());
     QFont q = BuildQFont(f);
+    const QFontMetrics fm(q);
     c.entries.push_back(FontCacheEntry{f.get_Name(), f.get_Height(), style, f.get_Pitch(), f.get_PixelsPerInch(), q,
-                                       QFontMetrics(q), {}});
+                                       fm, fm.ascent(), fm.height(), {}});
     return &c.entries.back();
 }
 
@@ -224,6 +226,16 @@ std::shared_ptr<const TextGlyphs> ShapedText(const TFont& font, const std::strin
 }
 
 int TextAdvance(const TFont& font, const std::string& text) { return Measure(font, text).width; }
+
+int FontAscent(const TFont& font) {
+    if (const FontCacheEntry* e = Cached(font)) return e->ascent;
+    return QFontMetrics(BuildQFont(font)).ascent();
+}
+
+int FontLineHeight(const TFont& font) {
+    if (const FontCacheEntry* e = Cached(font)) return e->lineHeight;
+    return QFontMetrics(BuildQFont(font)).height();
+}
 
 QRect TextInk(const TFont& font, const std::string& text) { return Measure(font, text).ink; }
 

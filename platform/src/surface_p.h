@@ -100,6 +100,10 @@ QFontMetrics ToQFontMetrics(const TFont& font);
 // to the origin on its baseline (QFontMetrics::horizontalAdvance and
 // boundingRect), cached for the last few texts of each cached font.
 int TextAdvance(const TFont& font, const std::string& text);
+// The font's ascent and line height (ascent + descent), as QFontMetrics
+// gives them.
+int FontAscent(const TFont& font);
+int FontLineHeight(const TFont& font);
 QRect TextInk(const TFont& font, const std::string& text);
 // A text shaped once for drawing: glyph runs laid out from the top-left of
 // the text, and how far to move them down so that the baseline lies where
