@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Unt_velmorgauge.h"
@@ -116,7 +117,8 @@ void MemcpyCompose(benchmark::State& state) {
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    // A label, not a counter: the CSV report needs every counter in every case.
+    state.SetLabel(std::to_string(bytes) + " bytes");
 }
 
 BENCHMARK(ValueUpdate)->Name("value_update")->Arg(1)->Arg(3);
