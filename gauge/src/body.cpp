@@ -212,9 +212,20 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     canvas->set_Font(FTicksFont);
     if (antiAliased) canvas->get_Font()->set_Height(canvas->get_Font()->get_Height() * FScale);
 
-    // A tick line from the dial circle inward.
-    const auto tick = [&](double angle, int length) {
-        PolarToCartesian(FRadius - length, FRadius, angle, &FMarkerSegment);
+    // A tick line from the dial circle inward. Redrawing within a clip, the
+    // segments come from the full drawing (the same inputs give the same ones).
+    const bool recording = cache && !clip;
+    if (recording) {
+        cache->subTicks.clear();
+        cache->mainTicks.clear();
+        cache->numberCentres.clear();
+    }
+    const auto tick = [&](double angle, int length, std::vector<TRect>* segments, std::size_t index) {
+        if (clip)
+            FMarkerSegment = (*segments)[index];
+        else
+            PolarToCartesian(FRadius - length, FRadius, angle, &FMarkerSegment);
+        if (recording) segments->push_back(FMarkerSegment);
         canvas->MoveTo(FMarkerSegment.Right, FMarkerSegment.Bottom);
         lineTo(FMarkerSegment.Left, FMarkerSegment.Top);
     };
@@ -222,7 +233,8 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     // 8. Sub ticks, both ends of the scale included.
     if (FOptions.Contains(opShowSubTicks)) {
         for (int i = 0; i <= FTickCount; ++i)
-            tick(static_cast<double>(i) * FAngleRangeRad / FTickCount + FAngleMinRad, FSubTickPx);
+            tick(clip ? 0.0 : static_cast<double>(i) * FAngleRangeRad / FTickCount + FAngleMinRad, FSubTickPx,
+                 cache ? &cache->subTicks : nullptr, static_cast<std::size_t>(i));
     }
 
     // 9. Main ticks, each followed by its number. The numbers sit inside the
@@ -231,11 +243,17 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     const int pointSize = canvas->get_Font()->get_Size();
     if (cache && !clip) cache->numbers.clear();
     for (int j = 0; j <= FNumMainTicks; ++j) {
-        const double angle = static_cast<double>(j) * FAngleRangeRad / FNumMainTicks + FAngleMinRad;
-        if (FOptions.Contains(opShowMainTicks)) tick(angle, FMainTickPx);
+        const std::size_t index = static_cast<std::size_t>(j);
+        const double angle = clip ? 0.0 : static_cast<double>(j) * FAngleRangeRad / FNumMainTicks + FAngleMinRad;
+        if (FOptions.Contains(opShowMainTicks))
+            tick(angle, FMainTickPx, cache ? &cache->mainTicks : nullptr, index);
         if (numbers) {
             TPoint p;
-            PolarToCartesian(FRadius - FMainTickPx - pointSize - 3, angle, &p);
+            if (clip)
+                p = cache->numberCentres[index];
+            else
+                PolarToCartesian(FRadius - FMainTickPx - pointSize - 3, angle, &p);
+            if (recording) cache->numberCentres.push_back(p);
             brush->set_Color(FDisplayColor);
             if (clip) {
                 // The number as the full drawing left it (checked unchanged).
@@ -331,9 +349,13 @@ bool cls_VelmorGauge::RedrawBodyIncrementally() {
     if (!cache.bodyKnown || before != cache.bodyStamp) return false;
     const TBodyKey key = TRenderCache::BodyKeyOf(*this);
     if (!(key == cache.bodyKey) || !(key.clipRect == TRect(0, 0, FBmpWidth, FBmpHeight))) return false;
-    // The numbers as drawn last (their texts follow from the key).
-    if (FOptions.Contains(opShowTickNumbers) &&
-        cache.numbers.size() != static_cast<std::size_t>(FNumMainTicks < 0 ? 0 : FNumMainTicks + 1))
+    // The ticks and numbers as drawn last (their texts and places follow
+    // from the key).
+    const std::size_t mains = FNumMainTicks < 0 ? 0 : static_cast<std::size_t>(FNumMainTicks) + 1;
+    const std::size_t subs = FTickCount < 0 ? 0 : static_cast<std::size_t>(FTickCount) + 1;
+    if ((FOptions.Contains(opShowTickNumbers) && (cache.numbers.size() != mains || cache.numberCentres.size() != mains)) ||
+        (FOptions.Contains(opShowMainTicks) && cache.mainTicks.size() != mains) ||
+        (FOptions.Contains(opShowSubTicks) && cache.subTicks.size() != subs))
         return false;
 
     // The pixels that the old and the new caption can cover.

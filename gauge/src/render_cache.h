@@ -159,6 +159,8 @@ struct cls_VelmorGauge::TRenderCache {
     std::uint64_t bodyStamp = 0;  // FBodyBmp's stamp right after that drawing
     TBodyKey bodyKey;
     std::vector<TTickNumber> numbers;
+    std::vector<TRect> subTicks, mainTicks;  // the tick segments as drawn
+    std::vector<TPoint> numberCentres;       // where the numbers are centred
     TRect captionBounds;  // empty when no caption was drawn
 
     // ---- The last composition ----

@@ -177,6 +177,13 @@ void ReloadFormatSettings() { FormatSettings() = FromEnvironment(); }
 std::string FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
 
 std::string FloatToStr(double value, const TFormatSettings& settings) {
+    // Whole numbers of up to 15 digits (a value's text, a caption) are their
+    // digits in fixed notation; zero keeps the general path for its sign.
+    if (value != 0 && value > -1e15 && value < 1e15 && value == std::trunc(value)) {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+        return std::string(buf, res.ptr);
+    }
     return General(value, 15, 0, settings.DecimalSeparator);
 }
 
