@@ -82,31 +82,34 @@ constexpr LaneMasks<N> MakeLaneMasks() {
 alignas(16) constexpr LaneMasks<8> kMasks8 = MakeLaneMasks<8>();
 
 // v[0 .. lanes-1] := r0[i] + r1[i] + r2[i]; lanes is a multiple of 8.
+// The sums of three rows' bytes, widened to 16 bits: the low and the high
+// eight bytes of each 16-byte load.
+inline __m128i SumLow3(__m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                         _mm_unpacklo_epi8(c, zero));
+}
+inline __m128i SumHigh3(__m128i a, __m128i b, __m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
+                         _mm_unpackhi_epi8(c, zero));
+}
+
 inline void VerticalSse2(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                          std::uint16_t* v, int lanes) {
-    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 16 <= lanes; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r2 + i));
-        const __m128i lo = _mm_add_epi16(
-            _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-            _mm_unpacklo_epi8(c, zero));
-        const __m128i hi = _mm_add_epi16(
-            _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
-            _mm_unpackhi_epi8(c, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i + 8), hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), SumLow3(a, b, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i + 8), SumHigh3(a, b, c));
     }
     if (i < lanes) {  // the last 8 bytes
         const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + i));
         const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + i));
         const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r2 + i));
-        const __m128i s = _mm_add_epi16(
-            _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
-            _mm_unpacklo_epi8(c, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), SumLow3(a, b, c));
     }
 }
 
