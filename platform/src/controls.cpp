@@ -254,7 +254,7 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
         if (!p || !p->impl() || !p->impl()->widget || !get_Visible()) return;
         const QRect area = r.translated(get_Left(), get_Top()) &
                            QRect(get_Left(), get_Top(), get_Width(), get_Height());
-        if (!area.isEmpty()) p->impl()->widget->update(area);
+        if (!area.isEmpty()) p->impl()->RequestChildRepaint(area);
     };
     canvas_ = CreateCanvas(s);
 }

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,56 @@ void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRegion& area) {
 
 namespace {
 
+// The display's refresh interval, in nanoseconds; 60 Hz when unknown.
+qint64 RefreshInterval(const QWidget* w) {
+    const QScreen* screen = w ? w->screen() : nullptr;
+    const qreal hz = screen ? screen->refreshRate() : 0.0;
+    return static_cast<qint64>(1e9 / (hz >= 1.0 ? hz : 60.0));
+}
+
+}  // namespace
+
+// A control that draws more often than the display refreshes (a gauge fed
+// at 100 Hz, say) would have the window repainted and sent to the display
+// server for frames that never appear. So drawing is passed on at once when
+// the last request is at least three quarters of a refresh interval old (a
+// source that ticks close to the display's rate keeps every frame);
+// otherwise it waits for the next request that may pass, or one interval
+// at the most. A steady 100 Hz source on a 60 Hz display is shown 50 times
+// a second, and the waiting costs no wake-ups of its own. The canvas itself
+// always holds the latest drawing; only its way to the screen is paced.
+void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
+    if (!widget || area.isEmpty()) return;
+    pendingRepaint += area;
+    const qint64 interval = RefreshInterval(widget);
+    if (!sinceRepaint.isValid() || sinceRepaint.nsecsElapsed() >= interval / 4 * 3) {
+        ShowPendingRepaints();
+        return;
+    }
+    if (!repaintTimer) {
+        repaintTimer = std::make_unique<QTimer>();
+        repaintTimer->setSingleShot(true);
+        repaintTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(repaintTimer.get(), &QTimer::timeout, repaintTimer.get(), [this] { ShowPendingRepaints(); });
+    }
+    if (!repaintTimer->isActive()) repaintTimer->start(static_cast<int>((interval + 999999) / 1000000));
+}
+
+void TWinControl::Impl::ShowPendingRepaints() {
+    if (repaintTimer) repaintTimer->stop();
+    if (widget && !pendingRepaint.isEmpty()) widget->update(pendingRepaint);
+    pendingRepaint = QRegion();
+    sinceRepaint.start();
+}
+
+void TWinControl::Impl::Painted(const QRegion& area) {
+    if (pendingRepaint.isEmpty()) return;
+    pendingRepaint -= area;
+    if (pendingRepaint.isEmpty() && repaintTimer) repaintTimer->stop();
+}
+
+namespace {
+
 TGraphicControl* GraphicChildAt(TWinControl* parent, const QPoint& pos) {
     const auto& kids = ControlAccess::Children(parent);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
@@ -280,6 +331,7 @@ bool HostWidget::event(QEvent* e) {
 
 void HostWidget::paintEvent(QPaintEvent* e) {
     if (!impl || !impl->control) return;
+    impl->Painted(e->region());
     QPainter p(this);
     // The graphic children's pictures are opaque and cover their whole
     // rectangles, so the background is drawn only where none of them lies.
@@ -312,6 +364,7 @@ bool WidgetEventFilter::eventFilter(QObject* watched, QEvent* e) {
         if (!hasGraphic) return false;
         // The widget paints itself first; the graphic children go on top.
         static_cast<QObject*>(w)->event(e);
+        impl->Painted(static_cast<QPaintEvent*>(e)->region());
         QPainter p(w);
         impl->PaintGraphicChildren(p, static_cast<QPaintEvent*>(e)->region());
         return true;

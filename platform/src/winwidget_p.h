@@ -11,12 +11,14 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -79,6 +81,13 @@ struct TWinControl::Impl {
     bool HandleEvent(QWidget* w, QEvent* e);
     // Paints the visible graphic children that meet `area`, in z-order.
     void PaintGraphicChildren(QPainter& p, const QRegion& area);
+    // Asks for a repaint of `area` (widget pixels), which a graphic child
+    // has drawn outside a paint, at the pace of the display (see there).
+    void RequestChildRepaint(const QRect& area);
+    // Passes the held-back areas on to the widget now.
+    void ShowPendingRepaints();
+    // A paint of `area` happened: what it covered is no longer pending.
+    void Painted(const QRegion& area);
 
     Kind kind;
     QPointer<QWidget> widget;
@@ -87,6 +96,10 @@ struct TWinControl::Impl {
     TControl* pressed = nullptr;     // graphic child that took the last press
     std::vector<QMetaObject::Connection> connections;
     std::unique_ptr<WidgetEventFilter> filter;
+    // Graphic children's drawing that waits for the next frame.
+    QRegion pendingRepaint;
+    QElapsedTimer sinceRepaint;             // since the last request passed on
+    std::unique_ptr<QTimer> repaintTimer;   // shows what waits, one frame later
 };
 
 // The widget of own-kind controls.

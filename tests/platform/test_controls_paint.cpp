@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QRegion>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
@@ -169,6 +170,36 @@ TEST_F(ControlsPaint, CanvasDrawingAsksForARepaintOfThatAreaOnly) {
     QTest::qWait(50);
     EXPECT_EQ(log.areas.size(), 1u);
     EXPECT_EQ(c->paints, paintsBefore + 1);
+    host.removeEventFilter(&log);
+}
+
+// Drawing in quick succession may be held back for the next display frame,
+// but every drawn area reaches a paint, and nothing keeps repainting after.
+TEST_F(ControlsPaint, DrawingInQuickSuccessionIsAllPaintedOnce) {
+    Filled* c = Add<Filled>(60, 70, 30, 20, clBlue);
+    PaintLog log;
+    host.installEventFilter(&log);
+    QTest::qWait(50);
+    log.areas.clear();
+    TCanvas* cv = c->get_Canvas();
+    QRegion drawn;
+    for (int k = 0; k < 10; ++k) {
+        cv->get_Brush()->set_Color(k % 2 ? clRed : clLime);
+        cv->FillRect(TRect(3 * k, 2 * k, 3 * k + 2, 2 * k + 2));
+        drawn += QRect(60 + 3 * k, 70 + 2 * k, 2, 2);
+        if (k == 4) QCoreApplication::processEvents();  // the first ones may be painted meanwhile
+    }
+    const auto painted = [&] {
+        QRegion r;
+        for (const QRect& a : log.areas) r += a;
+        return r;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn - painted()).isEmpty(); }, 5000));
+    EXPECT_TRUE((painted() - QRect(60, 70, 30, 20)).isEmpty());
+    QTest::qWait(100);
+    const std::size_t settled = log.areas.size();
+    QTest::qWait(100);
+    EXPECT_EQ(log.areas.size(), settled);
     host.removeEventFilter(&log);
 }
 
