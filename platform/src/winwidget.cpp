@@ -178,12 +178,20 @@ qint64 RefreshInterval(const QWidget* w) {
 // always holds the latest drawing; only its way to the screen is paced.
 void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
     if (!widget || area.isEmpty()) return;
-    pendingRepaint += area;
-    const qint64 interval = RefreshInterval(widget);
+    // The interval was taken when the last request was passed on (the
+    // window may have moved to another screen since the one before).
+    const qint64 interval = refreshInterval;
     if (!sinceRepaint.isValid() || sinceRepaint.nsecsElapsed() >= interval / 4 * 3) {
-        ShowPendingRepaints();
+        if (pendingRepaint.isEmpty()) {
+            widget->update(area);
+            Passed();
+        } else {
+            pendingRepaint += area;
+            ShowPendingRepaints();
+        }
         return;
     }
+    pendingRepaint += area;
     if (!repaintTimer) {
         repaintTimer = std::make_unique<QTimer>();
         repaintTimer->setSingleShot(true);
@@ -194,10 +202,15 @@ void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
 }
 
 void TWinControl::Impl::ShowPendingRepaints() {
-    if (repaintTimer) repaintTimer->stop();
     if (widget && !pendingRepaint.isEmpty()) widget->update(pendingRepaint);
     pendingRepaint = QRegion();
+    Passed();
+}
+
+void TWinControl::Impl::Passed() {
+    if (repaintTimer) repaintTimer->stop();
     sinceRepaint.start();
+    refreshInterval = RefreshInterval(widget);
 }
 
 void TWinControl::Impl::Painted(const QRegion& area) {

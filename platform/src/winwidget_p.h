@@ -88,6 +88,8 @@ struct TWinControl::Impl {
     void ShowPendingRepaints();
     // A paint of `area` happened: what it covered is no longer pending.
     void Painted(const QRegion& area);
+    // A request went to the widget: the next frame's time starts now.
+    void Passed();
 
     Kind kind;
     QPointer<QWidget> widget;
@@ -99,6 +101,7 @@ struct TWinControl::Impl {
     // Graphic children's drawing that waits for the next frame.
     QRegion pendingRepaint;
     QElapsedTimer sinceRepaint;             // since the last request passed on
+    qint64 refreshInterval = 0;             // the display's, in ns, taken then
     std::unique_ptr<QTimer> repaintTimer;   // shows what waits, one frame later
 };
 
