@@ -173,7 +173,8 @@ qint64 RefreshInterval(const QWidget* w) {
 // the last request is at least three quarters of a refresh interval old (a
 // source that ticks close to the display's rate keeps every frame);
 // otherwise it waits for the next request that may pass, or one interval
-// at the most. A steady 100 Hz source on a 60 Hz display is shown 50 times
+// at the most. Drawing done before a request that was passed on is painted
+// joins it, so that one frame shows all of it. A steady 100 Hz source on a 60 Hz display is shown 50 times
 // a second, and the waiting costs no wake-ups of its own. The canvas itself
 // always holds the latest drawing; only its way to the screen is paced.
 void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
@@ -181,6 +182,12 @@ void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
     // The interval was taken when the last request was passed on (the
     // window may have moved to another screen since the one before).
     const qint64 interval = refreshInterval;
+    if (awaitingPaint) {
+        // A request is on its way and not painted yet: this drawing goes
+        // with it, into the same frame.
+        widget->update(area);
+        return;
+    }
     if (!sinceRepaint.isValid() || sinceRepaint.nsecsElapsed() >= interval / 4 * 3) {
         if (pendingRepaint.isEmpty()) {
             widget->update(area);
@@ -209,11 +216,13 @@ void TWinControl::Impl::ShowPendingRepaints() {
 
 void TWinControl::Impl::Passed() {
     if (repaintTimer) repaintTimer->stop();
+    awaitingPaint = true;
     sinceRepaint.start();
     refreshInterval = RefreshInterval(widget);
 }
 
 void TWinControl::Impl::Painted(const QRegion& area) {
+    awaitingPaint = false;
     if (pendingRepaint.isEmpty()) return;
     pendingRepaint -= area;
     if (pendingRepaint.isEmpty() && repaintTimer) repaintTimer->stop();

@@ -203,6 +203,25 @@ TEST_F(ControlsPaint, DrawingInQuickSuccessionIsAllPaintedOnce) {
     host.removeEventFilter(&log);
 }
 
+// Two changes made one after the other (a needle and its caption) appear
+// in the same frame.
+TEST_F(ControlsPaint, DrawingBeforeThePaintGoesIntoTheSameFrame) {
+    Filled* c = Add<Filled>(60, 70, 30, 20, clBlue);
+    PaintLog log;
+    host.installEventFilter(&log);
+    QTest::qWait(50);
+    log.areas.clear();
+    TCanvas* cv = c->get_Canvas();
+    cv->get_Brush()->set_Color(clRed);
+    cv->FillRect(TRect(2, 3, 6, 8));
+    cv->FillRect(TRect(20, 12, 26, 18));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.areas.empty(); }, 5000));
+    ASSERT_FALSE(log.areas.empty());
+    EXPECT_TRUE(log.areas.front().contains(QRect(62, 73, 4, 5)));
+    EXPECT_TRUE(log.areas.front().contains(QRect(80, 82, 6, 6)));
+    host.removeEventFilter(&log);
+}
+
 TEST_F(ControlsPaint, ResizedCanvasKeepsWhatWasDrawnAndTracksTheControlSize) {
     auto* c = Add<TGraphicControl>(0, 0, 10, 10);
     c->get_Canvas()->get_Brush()->set_Color(clRed);
