@@ -152,15 +152,35 @@ struct PaintLog : QObject {
     }
 };
 
-TEST_F(ControlsPaint, CanvasDrawingAsksForARepaintOfThatAreaOnly) {
-    Filled* c = Add<Filled>(60, 70, 30, 20, clBlue);
+// A blue control at (60, 70), 30 x 20, whose first paints have settled, and
+// the paint events of the widget from then on.
+struct RepaintRequests : HostFixture {
+    Filled* c = nullptr;
+    TCanvas* cv = nullptr;
     PaintLog log;
-    host.installEventFilter(&log);
-    QTest::qWait(50);  // settle the first paints
-    log.areas.clear();
+    void SetUp() override {
+        HostFixture::SetUp();
+        c = Add<Filled>(60, 70, 30, 20, clBlue);
+        cv = c->get_Canvas();
+        host.installEventFilter(&log);
+        QTest::qWait(50);
+        log.areas.clear();
+    }
+    void TearDown() override {
+        host.removeEventFilter(&log);
+        HostFixture::TearDown();
+    }
+    QRegion Painted() const {
+        QRegion r;
+        for (const QRect& a : log.areas) r += a;
+        return r;
+    }
+};
+
+TEST_F(RepaintRequests, CanvasDrawingAsksForARepaintOfThatAreaOnly) {
     const int paintsBefore = c->paints;
-    c->get_Canvas()->get_Brush()->set_Color(clRed);
-    c->get_Canvas()->FillRect(TRect(2, 3, 6, 8));
+    cv->get_Brush()->set_Color(clRed);
+    cv->FillRect(TRect(2, 3, 6, 8));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !log.areas.empty(); }, 5000));
     ASSERT_FALSE(log.areas.empty());
     EXPECT_TRUE(log.areas.front().contains(QRect(62, 73, 4, 5)));
@@ -170,18 +190,11 @@ TEST_F(ControlsPaint, CanvasDrawingAsksForARepaintOfThatAreaOnly) {
     QTest::qWait(50);
     EXPECT_EQ(log.areas.size(), 1u);
     EXPECT_EQ(c->paints, paintsBefore + 1);
-    host.removeEventFilter(&log);
 }
 
 // Drawing in quick succession may be held back for the next display frame,
 // but every drawn area reaches a paint, and nothing keeps repainting after.
-TEST_F(ControlsPaint, DrawingInQuickSuccessionIsAllPaintedOnce) {
-    Filled* c = Add<Filled>(60, 70, 30, 20, clBlue);
-    PaintLog log;
-    host.installEventFilter(&log);
-    QTest::qWait(50);
-    log.areas.clear();
-    TCanvas* cv = c->get_Canvas();
+TEST_F(RepaintRequests, DrawingInQuickSuccessionIsAllPaintedOnce) {
     QRegion drawn;
     for (int k = 0; k < 10; ++k) {
         cv->get_Brush()->set_Color(k % 2 ? clRed : clLime);
@@ -189,29 +202,17 @@ TEST_F(ControlsPaint, DrawingInQuickSuccessionIsAllPaintedOnce) {
         drawn += QRect(60 + 3 * k, 70 + 2 * k, 2, 2);
         if (k == 4) QCoreApplication::processEvents();  // the first ones may be painted meanwhile
     }
-    const auto painted = [&] {
-        QRegion r;
-        for (const QRect& a : log.areas) r += a;
-        return r;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn - painted()).isEmpty(); }, 5000));
-    EXPECT_TRUE((painted() - QRect(60, 70, 30, 20)).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn - Painted()).isEmpty(); }, 5000));
+    EXPECT_TRUE((Painted() - QRect(60, 70, 30, 20)).isEmpty());
     QTest::qWait(100);
     const std::size_t settled = log.areas.size();
     QTest::qWait(100);
     EXPECT_EQ(log.areas.size(), settled);
-    host.removeEventFilter(&log);
 }
 
 // Two changes made one after the other (a needle and its caption) appear
 // in the same frame.
-TEST_F(ControlsPaint, DrawingBeforeThePaintGoesIntoTheSameFrame) {
-    Filled* c = Add<Filled>(60, 70, 30, 20, clBlue);
-    PaintLog log;
-    host.installEventFilter(&log);
-    QTest::qWait(50);
-    log.areas.clear();
-    TCanvas* cv = c->get_Canvas();
+TEST_F(RepaintRequests, DrawingBeforeThePaintGoesIntoTheSameFrame) {
     cv->get_Brush()->set_Color(clRed);
     cv->FillRect(TRect(2, 3, 6, 8));
     cv->FillRect(TRect(20, 12, 26, 18));
@@ -219,7 +220,6 @@ TEST_F(ControlsPaint, DrawingBeforeThePaintGoesIntoTheSameFrame) {
     ASSERT_FALSE(log.areas.empty());
     EXPECT_TRUE(log.areas.front().contains(QRect(62, 73, 4, 5)));
     EXPECT_TRUE(log.areas.front().contains(QRect(80, 82, 6, 6)));
-    host.removeEventFilter(&log);
 }
 
 TEST_F(ControlsPaint, ResizedCanvasKeepsWhatWasDrawnAndTracksTheControlSize) {
