@@ -104,9 +104,9 @@ void TApplication::Initialize() {
     static char name[] = "velmor-gauge-demo";
     static char* argv[] = {name, nullptr};
     // A program built on this layer alone has no use for the GLib main
-    // loop, and Qt's own Unix event loop takes less work per wake-up: the
-    // demo's 100 Hz timer and repaint cost about half a percent of a core
-    // less. A QT_NO_GLIB already in the environment is left as it is (set
+    // loop, and Qt's own Unix event loop takes less work per wake-up: a
+    // 100 Hz timer that repaints a little at each tick costs about half a
+    // percent of a core less. A QT_NO_GLIB already in the environment is left as it is (set
     // but empty, it keeps GLib).
     const bool chooseLoop = !qEnvironmentVariableIsSet("QT_NO_GLIB");
     if (chooseLoop) qputenv("QT_NO_GLIB", "1");

@@ -172,40 +172,36 @@ qint64 RefreshInterval(const QWidget* w) {
 // server for frames that never appear. So drawing is passed on at once when
 // the last request is at least three quarters of a refresh interval old (a
 // source that ticks close to the display's rate keeps every frame);
-// otherwise it waits for the next request that may pass, or one interval
-// at the most. Drawing done before a request that was passed on is painted
-// joins it, so that one frame shows all of it. A steady 100 Hz source on a 60 Hz display is shown 50 times
-// a second, and the waiting costs no wake-ups of its own. The canvas itself
-// always holds the latest drawing; only its way to the screen is paced.
+// otherwise it waits for the next request that may pass, or one interval at
+// the most. Drawing done while a passed-on request is not painted yet joins
+// it, so that one frame shows all of it (a needle and its caption). A steady
+// 100 Hz source on a 60 Hz display is shown 50 times a second, and the
+// waiting costs no wake-ups of its own. The canvas always holds the latest
+// drawing; only its way to the screen is paced.
 void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
     if (!widget || area.isEmpty()) return;
-    // The interval was taken when the last request was passed on (the
-    // window may have moved to another screen since the one before).
-    const qint64 interval = refreshInterval;
     if (awaitingPaint) {
-        // A request is on its way and not painted yet: this drawing goes
-        // with it, into the same frame.
         widget->update(area);
         return;
     }
-    if (!sinceRepaint.isValid() || sinceRepaint.nsecsElapsed() >= interval / 4 * 3) {
-        if (pendingRepaint.isEmpty()) {
-            widget->update(area);
-            Passed();
-        } else {
-            pendingRepaint += area;
-            ShowPendingRepaints();
-        }
+    const bool due = !sinceRepaint.isValid() || sinceRepaint.nsecsElapsed() >= refreshInterval / 4 * 3;
+    if (due && pendingRepaint.isEmpty()) {
+        widget->update(area);
+        Passed();
         return;
     }
     pendingRepaint += area;
+    if (due) {
+        ShowPendingRepaints();
+        return;
+    }
     if (!repaintTimer) {
         repaintTimer = std::make_unique<QTimer>();
         repaintTimer->setSingleShot(true);
         repaintTimer->setTimerType(Qt::PreciseTimer);
         QObject::connect(repaintTimer.get(), &QTimer::timeout, repaintTimer.get(), [this] { ShowPendingRepaints(); });
     }
-    if (!repaintTimer->isActive()) repaintTimer->start(static_cast<int>((interval + 999999) / 1000000));
+    if (!repaintTimer->isActive()) repaintTimer->start(static_cast<int>((refreshInterval + 999999) / 1000000));
 }
 
 void TWinControl::Impl::ShowPendingRepaints() {
@@ -218,6 +214,7 @@ void TWinControl::Impl::Passed() {
     if (repaintTimer) repaintTimer->stop();
     awaitingPaint = true;
     sinceRepaint.start();
+    // Taken anew each time: the window may have moved to another screen.
     refreshInterval = RefreshInterval(widget);
 }
 

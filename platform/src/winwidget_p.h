@@ -102,7 +102,7 @@ struct TWinControl::Impl {
     QRegion pendingRepaint;
     QElapsedTimer sinceRepaint;             // since the last request passed on
     qint64 refreshInterval = 0;             // the display's, in ns, taken then
-    bool awaitingPaint = false;             // that request is not painted yet
+    bool awaitingPaint = false;             // and not painted yet
     std::unique_ptr<QTimer> repaintTimer;   // shows what waits, one frame later
 };
 
