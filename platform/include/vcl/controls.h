@@ -265,7 +265,10 @@ private:
 
 // A windowless control. It paints into its parent's area through its Canvas,
 // which may be drawn on at any time: what is drawn there reaches the screen at
-// the next paint of the parent, and the system's repaints call Paint.
+// the next paint of the parent, and the system's repaints call Paint. Drawing
+// comes to the screen at most about once per display refresh: a change made
+// sooner after the last one waits for the next frame (one refresh interval
+// at the most), while the canvas holds it at once.
 // The canvas works in control pixels with the origin at the control's top-left
 // corner and is clipped to the control. It keeps its picture between paints
 // (a resize keeps the old pixels at the top left and fills the rest with
