@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "DemoLook.h"
 #include "vcl/formreader.h"
 #include "vcl/sysutils.h"
 
@@ -74,37 +75,7 @@ void TForm1::FormShow(vcl::TObject* /*Sender*/) {
     FGauge->set_Height(100);
     FGauge->set_Align(vcl::alClient);
 
-    FGauge->SetCenteredLayout(120);
-    FGauge->SetRightLayout();
-    FGauge->set_AngleMin(0);
-    FGauge->set_AngleRange(180);
-
-    FGauge->set_Caption("Adfsafdfdf");
-
-    FGauge->set_FullScaleMin(0);
-    FGauge->set_FullScaleMax(100);
-
-    FGauge->set_Value(50);
-
-    FGauge->set_ShowHint(true);
-
-    FGauge->set_BodyColor(vcl::clSilver);
-    FGauge->set_DisplayColor(vcl::clBlack);
-    FGauge->set_PointerColor(vcl::clRed);
-    FGauge->set_TicksColor(vcl::clWhite);
-
-    FGauge->get_Font()->set_Color(vcl::clYellow);
-    FGauge->get_Font()->set_Size(14);
-    FGauge->get_TicksFont()->set_Color(vcl::clWhite);
-    FGauge->get_TicksFont()->set_Size(10);
-
-    FGauge->set_PointerWidth(2);
-    FGauge->set_LengthSubTicks(20);
-    FGauge->set_LengthMainTicks(30);
-
-    FGauge->set_HighBand(90.0);
-    FGauge->set_LowBand(40.0);
-    FGauge->set_BandThickness(5);
+    ApplyDemoLook(FGauge);
 
     Timer1->set_Enabled(true);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoLook.h"
 #include "Unt_velmorgauge.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -40,27 +41,7 @@ struct DemoGauge {
         gauge = new BenchGauge(form.get());
         gauge->set_Width(kWidth);
         gauge->set_Height(kHeight);
-        gauge->SetCenteredLayout(120);
-        gauge->SetRightLayout();
-        gauge->set_AngleMin(0);
-        gauge->set_AngleRange(180);
-        gauge->set_Caption("Adfsafdfdf");
-        gauge->set_Value(50);
-        gauge->set_ShowHint(true);
-        gauge->set_BodyColor(vcl::clSilver);
-        gauge->set_DisplayColor(vcl::clBlack);
-        gauge->set_PointerColor(vcl::clRed);
-        gauge->set_TicksColor(vcl::clWhite);
-        gauge->get_Font()->set_Color(vcl::clYellow);
-        gauge->get_Font()->set_Size(14);
-        gauge->get_TicksFont()->set_Color(vcl::clWhite);
-        gauge->get_TicksFont()->set_Size(10);
-        gauge->set_PointerWidth(2);
-        gauge->set_LengthSubTicks(20);
-        gauge->set_LengthMainTicks(30);
-        gauge->set_HighBand(90.0);
-        gauge->set_LowBand(40.0);
-        gauge->set_BandThickness(5);
+        ApplyDemoLook(gauge);
         gauge->set_AntiAliased(antiAliased);
         form->Show();
         vcl::Application->ProcessMessages();

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoLook.h"
 #include "Unt_velmorgauge.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -159,32 +160,6 @@ velmor::TOptions ToOptions(const std::string& s) {
     return set;
 }
 
-// The settings the demonstration window gives its gauge on the first show.
-void ApplyDemo(SnapshotGauge* g) {
-    g->SetCenteredLayout(120);
-    g->SetRightLayout();
-    g->set_AngleMin(0);
-    g->set_AngleRange(180);
-    g->set_Caption("Adfsafdfdf");
-    g->set_FullScaleMin(0);
-    g->set_FullScaleMax(100);
-    g->set_Value(50);
-    g->set_ShowHint(true);
-    g->set_BodyColor(vcl::clSilver);
-    g->set_DisplayColor(vcl::clBlack);
-    g->set_PointerColor(vcl::clRed);
-    g->set_TicksColor(vcl::clWhite);
-    g->get_Font()->set_Color(vcl::clYellow);
-    g->get_Font()->set_Size(14);
-    g->get_TicksFont()->set_Color(vcl::clWhite);
-    g->get_TicksFont()->set_Size(10);
-    g->set_PointerWidth(2);
-    g->set_LengthSubTicks(20);
-    g->set_LengthMainTicks(30);
-    g->set_HighBand(90.0);
-    g->set_LowBand(40.0);
-    g->set_BandThickness(5);
-}
 
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -271,7 +246,7 @@ int Run(int argc, char** argv) {
          }},
     };
     const std::map<std::string, std::function<void()>> flags = {
-        {"--demo", [&] { ApplyDemo(gauge); }},
+        {"--demo", [&] { ApplyDemoLook(gauge); }},
         {"--right-layout", [&] { gauge->SetRightLayout(); }},
         {"--left-layout", [&] { gauge->SetLeftLayout(); }},
         {"--reset", [&] { gauge->Reset(); }},

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoLook.h"
 #include "gauge_fixture.h"
 #include "vcl/sysutils.h"
 
@@ -128,29 +129,7 @@ struct Config {
 };
 
 // Like the demonstration's gauge after its first show.
-void DemoLook(EqGauge* g) {
-    g->SetCenteredLayout(120);
-    g->SetRightLayout();
-    g->set_AngleMin(0);
-    g->set_AngleRange(180);
-    g->set_Caption("Adfsafdfdf");
-    g->set_Value(50);
-    g->set_ShowHint(true);
-    g->set_BodyColor(vcl::clSilver);
-    g->set_DisplayColor(vcl::clBlack);
-    g->set_PointerColor(vcl::clRed);
-    g->set_TicksColor(vcl::clWhite);
-    g->get_Font()->set_Color(vcl::clYellow);
-    g->get_Font()->set_Size(14);
-    g->get_TicksFont()->set_Color(vcl::clWhite);
-    g->get_TicksFont()->set_Size(10);
-    g->set_PointerWidth(2);
-    g->set_LengthSubTicks(20);
-    g->set_LengthMainTicks(30);
-    g->set_HighBand(90.0);
-    g->set_LowBand(40.0);
-    g->set_BandThickness(5);
-}
+void DemoLook(EqGauge* g) { ApplyDemoLook(g); }
 
 void Defaults(EqGauge*) {}
 
