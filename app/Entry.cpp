@@ -13,9 +13,7 @@ bool IsSet(const char* name) {
 
 }  // namespace
 
-bool HasDisplay() {
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
-}
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 
 std::string NoDisplayMessage(const std::string& program) {
     return program +

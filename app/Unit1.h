@@ -82,4 +82,3 @@ private:
 
 // The main window, created by the application object.
 extern TForm1* Form1;
-

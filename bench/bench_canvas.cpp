@@ -120,7 +120,13 @@ BENCHMARK(DiagonalLine)->Name("diagonal")->ArgNames({"pen", "bpp"})->ArgsProduct
 BENCHMARK(FillWhole)->Name("fill_whole")->ArgName("bpp")->Arg(32)->Arg(24);
 BENCHMARK(WideCircle)->Name("circle_pen15")->ArgName("bpp")->Arg(32)->Arg(24);
 BENCHMARK(Text)->Name("textout");
-BENCHMARK(BitBltWhole)->Name("bitblt")->ArgNames({"src", "dst"})->Args({32, 32})->Args({24, 24})->Args({32, 24})->Args({24, 32});
+BENCHMARK(BitBltWhole)
+    ->Name("bitblt")
+    ->ArgNames({"src", "dst"})
+    ->Args({32, 32})
+    ->Args({24, 24})
+    ->Args({32, 24})
+    ->Args({24, 32});
 BENCHMARK(MemcpyWhole)->Name("memcpy")->ArgName("bpp")->Arg(32)->Arg(24);
 
 }  // namespace

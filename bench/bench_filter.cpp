@@ -61,8 +61,8 @@ void KernelBench(benchmark::State& state, velmor::boxfilter::Kernel kernel) {
     for (int y = 0; y < kHeight; ++y) out[y] = b.dst.ScanLine(y);
     for (auto _ : state) {
         for (int y = 0; y < kHeight; ++y)
-            velmor::boxfilter::FilterRow(rows[3 * y], rows[3 * y + 1], rows[3 * y + 2], out[y], 0,
-                                         kWidth, kernel);
+            velmor::boxfilter::FilterRow(rows[3 * y], rows[3 * y + 1], rows[3 * y + 2], out[y], 0, kWidth,
+                                         kernel);
         benchmark::DoNotOptimize(out[0]);
         benchmark::ClobberMemory();
     }

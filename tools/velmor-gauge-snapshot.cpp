@@ -86,8 +86,7 @@ int ToInt(const std::string& s) {
         std::size_t used = 0;
         const int v = std::stoi(s, &used, 0);
         if (used == s.size()) return v;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw UsageError{"not a whole number: " + s};
 }
 
@@ -96,19 +95,21 @@ double ToDouble(const std::string& s) {
         std::size_t used = 0;
         const double v = std::stod(s, &used);
         if (used == s.size()) return v;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw UsageError{"not a number: " + s};
 }
 
 vcl::TColor ToColor(const std::string& s) {
     static const std::map<std::string, vcl::TColor> names = {
-        {"clBlack", vcl::clBlack},   {"clMaroon", vcl::clMaroon},   {"clGreen", vcl::clGreen},
-        {"clOlive", vcl::clOlive},   {"clNavy", vcl::clNavy},       {"clPurple", vcl::clPurple},
-        {"clTeal", vcl::clTeal},     {"clGray", vcl::clGray},       {"clSilver", vcl::clSilver},
-        {"clRed", vcl::clRed},       {"clLime", vcl::clLime},       {"clYellow", vcl::clYellow},
-        {"clBlue", vcl::clBlue},     {"clFuchsia", vcl::clFuchsia}, {"clAqua", vcl::clAqua},
-        {"clWhite", vcl::clWhite},   {"clBtnFace", vcl::clBtnFace}, {"cl3DLight", vcl::cl3DLight},
+        {"clBlack", vcl::clBlack},         {"clMaroon", vcl::clMaroon},
+        {"clGreen", vcl::clGreen},         {"clOlive", vcl::clOlive},
+        {"clNavy", vcl::clNavy},           {"clPurple", vcl::clPurple},
+        {"clTeal", vcl::clTeal},           {"clGray", vcl::clGray},
+        {"clSilver", vcl::clSilver},       {"clRed", vcl::clRed},
+        {"clLime", vcl::clLime},           {"clYellow", vcl::clYellow},
+        {"clBlue", vcl::clBlue},           {"clFuchsia", vcl::clFuchsia},
+        {"clAqua", vcl::clAqua},           {"clWhite", vcl::clWhite},
+        {"clBtnFace", vcl::clBtnFace},     {"cl3DLight", vcl::cl3DLight},
         {"clBtnShadow", vcl::clBtnShadow}, {"clBtnHighlight", vcl::clBtnHighlight},
     };
     if (auto it = names.find(s); it != names.end()) return it->second;
@@ -116,8 +117,7 @@ vcl::TColor ToColor(const std::string& s) {
         std::size_t used = 0;
         const unsigned long v = std::stoul(s, &used, 0);
         if (used == s.size() && v <= 0xFFFFFFFFul) return static_cast<vcl::TColor>(v);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw UsageError{"not a colour: " + s};
 }
 
@@ -146,10 +146,10 @@ velmor::TOptions ToOptions(const std::string& s) {
     velmor::TOptions set;
     if (s == "none" || s.empty()) return set;
     static const std::map<std::string, velmor::TOption> names = {
-        {"main", velmor::opShowMainTicks},    {"sub", velmor::opShowSubTicks},
+        {"main", velmor::opShowMainTicks},      {"sub", velmor::opShowSubTicks},
         {"numbers", velmor::opShowTickNumbers}, {"low", velmor::opShowMinBand},
-        {"mid", velmor::opShowMidBand},       {"high", velmor::opShowHighBand},
-        {"minmax", velmor::opShowMinMax},     {"hub", velmor::opShowHub},
+        {"mid", velmor::opShowMidBand},         {"high", velmor::opShowHighBand},
+        {"minmax", velmor::opShowMinMax},       {"hub", velmor::opShowHub},
         {"caption", velmor::opShowCaption},
     };
     for (const std::string& part : Split(s)) {
@@ -159,7 +159,6 @@ velmor::TOptions ToOptions(const std::string& s) {
     }
     return set;
 }
-
 
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -221,10 +220,8 @@ int Run(int argc, char** argv) {
         {"--font-color", [&](const std::string& v) { gauge->get_Font()->set_Color(ToColor(v)); }},
         {"--font-size", [&](const std::string& v) { gauge->get_Font()->set_Size(ToInt(v)); }},
         {"--font-name", [&](const std::string& v) { gauge->get_Font()->set_Name(v); }},
-        {"--ticks-font-color",
-         [&](const std::string& v) { gauge->get_TicksFont()->set_Color(ToColor(v)); }},
-        {"--ticks-font-size",
-         [&](const std::string& v) { gauge->get_TicksFont()->set_Size(ToInt(v)); }},
+        {"--ticks-font-color", [&](const std::string& v) { gauge->get_TicksFont()->set_Color(ToColor(v)); }},
+        {"--ticks-font-size", [&](const std::string& v) { gauge->get_TicksFont()->set_Size(ToInt(v)); }},
         {"--ticks-font-name", [&](const std::string& v) { gauge->get_TicksFont()->set_Name(v); }},
         {"--bevel-outer", [&](const std::string& v) { gauge->set_BevelOuter(ToBevel(v)); }},
         {"--bevel-inner", [&](const std::string& v) { gauge->set_BevelInner(ToBevel(v)); }},

@@ -83,8 +83,8 @@ struct TPointerModel {
 
 class cls_VelmorGauge : public vcl::TGraphicControl {
 public:
-    static constexpr int MinAngleRange = 5;           // degrees; AngleRange must be greater
-    static constexpr double MinValueRange = 1e-50;    // the smallest full-scale span
+    static constexpr int MinAngleRange = 5;         // degrees; AngleRange must be greater
+    static constexpr double MinValueRange = 1e-50;  // the smallest full-scale span
 
     explicit cls_VelmorGauge(TComponent* AOwner);
     ~cls_VelmorGauge() override;
@@ -199,15 +199,17 @@ public:
     // Arc from 12 o'clock clockwise, at most a quarter turn; centre bottom left.
     void SetLeftLayout();
     // Matches the dial to a background picture (control pixels of the picture).
-    void ManualTune(const TPoint& center, const int radius, const int hubRadius,
-                    const TPoint& startPoint, const TPoint& endPoint, const TPoint& exceedPoint);
+    void ManualTune(const TPoint& center, const int radius, const int hubRadius, const TPoint& startPoint,
+                    const TPoint& endPoint, const TPoint& exceedPoint);
 
     // ---- Class-level helpers --------------------------------------------
     // Nearest integer, halves away from zero, limited to +-2147483647; NaN gives 0.
     static int round(double a);
     // The first argument when it is smaller than the second, otherwise the second.
     template <class T>
-    static T min(T a, T b) { return a < b ? a : b; }
+    static T min(T a, T b) {
+        return a < b ? a : b;
+    }
     static bool AreDifferent(const TPoint& a, const TPoint& b);
     // 1: [0, pi/2), 2: [pi/2, pi), 3: [pi, 3pi/2), 4: everything else, of the
     // angle's remainder by 2 pi (the sign kept).
@@ -295,15 +297,14 @@ protected:
     int FScale = 1;
     bool FEnableDynamic = false;
     double FAngleMinRad = 0.0, FAngleRangeRad = 0.0, FAngleExceedRad = 0.0;
-    int FHubRadius = 0, FPadding = 0, FMarginLeft = 0, FMarginTop = 0, FMarginRight = 0,
-        FMarginBottom = 0, FPointerWidth = 0, FPrecision = 0, FNumMainTicks = 0,
-        FNumSubTicks = 0, FLengthMainTicks = 0, FLengthSubTicks = 0, FBandThickness = 0;
+    int FHubRadius = 0, FPadding = 0, FMarginLeft = 0, FMarginTop = 0, FMarginRight = 0, FMarginBottom = 0,
+        FPointerWidth = 0, FPrecision = 0, FNumMainTicks = 0, FNumSubTicks = 0, FLengthMainTicks = 0,
+        FLengthSubTicks = 0, FBandThickness = 0;
     TBevelCut FBevelOuter = vcl::bvNone, FBevelInner = vcl::bvLowered;
     TFont* FTicksFont = nullptr;
     TBitmap* FBackgroundBmp = nullptr;
-    TColor FBodyColor = 0, FDisplayColor = 0, FTicksColor = 0, FPointerColor = 0,
-           FBorderColor = 0, FHubColor = 0, FLowBandColor = 0, FMidBandColor = 0,
-           FHighBandColor = 0;
+    TColor FBodyColor = 0, FDisplayColor = 0, FTicksColor = 0, FPointerColor = 0, FBorderColor = 0,
+           FHubColor = 0, FLowBandColor = 0, FMidBandColor = 0, FHighBandColor = 0;
     TNotifyEvent FOnChangingBand;
     TNotifyEvent FOnExceeding;
 

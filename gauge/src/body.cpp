@@ -26,8 +26,8 @@ TRect SegmentBox(int x0, int y0, int x1, int y1, int w) {
 }
 
 bool Meets(const TRect& a, const TRect& b) {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom &&
-           a.Left < a.Right && a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom;
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom && a.Left < a.Right &&
+           a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom;
 }
 
 bool Inside(const TRect& a, const TRect& b) {
@@ -244,7 +244,8 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     if (cache && !clip) cache->numbers.clear();
     for (int j = 0; j <= FNumMainTicks; ++j) {
         const std::size_t index = static_cast<std::size_t>(j);
-        const double angle = clip ? 0.0 : static_cast<double>(j) * FAngleRangeRad / FNumMainTicks + FAngleMinRad;
+        const double angle =
+            clip ? 0.0 : static_cast<double>(j) * FAngleRangeRad / FNumMainTicks + FAngleMinRad;
         if (FOptions.Contains(opShowMainTicks))
             tick(angle, FMainTickPx, cache ? &cache->mainTicks : nullptr, index);
         if (numbers) {
@@ -277,8 +278,9 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     // 10. Hub: filled with HubColor, outlined with the ticks' pen.
     if (FOptions.Contains(opShowHub)) {
         brush->set_Color(FHubColor);
-        const TRect hub(static_cast<int>(FCenter.x - FHubRadiusPx), static_cast<int>(FCenter.y - FHubRadiusPx),
-                        static_cast<int>(FCenter.x + FHubRadiusPx), static_cast<int>(FCenter.y + FHubRadiusPx));
+        const TRect hub(
+            static_cast<int>(FCenter.x - FHubRadiusPx), static_cast<int>(FCenter.y - FHubRadiusPx),
+            static_cast<int>(FCenter.x + FHubRadiusPx), static_cast<int>(FCenter.y + FHubRadiusPx));
         const int m = std::max(1, pen->get_Width()) / 2 + 2;
         if (touches(TRect(hub.Left - m, hub.Top - m, hub.Right + m, hub.Bottom + m))) canvas->Ellipse(hub);
     }
@@ -292,9 +294,9 @@ std::string cls_VelmorGauge::TRenderCache::NumberText(const cls_VelmorGauge& g, 
 
 TBodyKey cls_VelmorGauge::TRenderCache::BodyKeyOf(cls_VelmorGauge& g) {
     TBodyKey k;
-    k.colors = {vcl::ColorToRGB(g.FBodyColor),   vcl::ColorToRGB(g.FDisplayColor),
-                vcl::ColorToRGB(g.FBorderColor), vcl::ColorToRGB(g.FTicksColor),
-                vcl::ColorToRGB(g.FHubColor),    vcl::ColorToRGB(g.FLowBandColor),
+    k.colors = {vcl::ColorToRGB(g.FBodyColor),    vcl::ColorToRGB(g.FDisplayColor),
+                vcl::ColorToRGB(g.FBorderColor),  vcl::ColorToRGB(g.FTicksColor),
+                vcl::ColorToRGB(g.FHubColor),     vcl::ColorToRGB(g.FLowBandColor),
                 vcl::ColorToRGB(g.FMidBandColor), vcl::ColorToRGB(g.FHighBandColor)};
     k.bevelColors = {vcl::ColorToRGB(vcl::clBtnShadow), vcl::ColorToRGB(vcl::clBtnHighlight)};
     k.bevelOuter = g.FBevelOuter;
@@ -353,7 +355,8 @@ bool cls_VelmorGauge::RedrawBodyIncrementally() {
     // from the key).
     const std::size_t mains = FNumMainTicks < 0 ? 0 : static_cast<std::size_t>(FNumMainTicks) + 1;
     const std::size_t subs = FTickCount < 0 ? 0 : static_cast<std::size_t>(FTickCount) + 1;
-    if ((FOptions.Contains(opShowTickNumbers) && (cache.numbers.size() != mains || cache.numberCentres.size() != mains)) ||
+    if ((FOptions.Contains(opShowTickNumbers) &&
+         (cache.numbers.size() != mains || cache.numberCentres.size() != mains)) ||
         (FOptions.Contains(opShowMainTicks) && cache.mainTicks.size() != mains) ||
         (FOptions.Contains(opShowSubTicks) && cache.subTicks.size() != subs))
         return false;

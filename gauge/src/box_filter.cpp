@@ -40,8 +40,8 @@ namespace {
 
 static_assert(Div9(9 * 255) == 255 && Div9(8 * 255) == 226, "division by 9 by multiply-high");
 
-void ScalarRange(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
-                 std::uint8_t* dst, int x0, int x1) {
+void ScalarRange(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, std::uint8_t* dst,
+                 int x0, int x1) {
     for (int x = x0; x < x1; ++x) {
         const int s = 9 * x;
         for (int ch = 2; ch >= 0; --ch) {
@@ -131,8 +131,8 @@ inline void HorizontalSse2(const std::uint16_t* v, std::uint8_t* dst) {
         __m128i acc = _mm_setzero_si128();
 #pragma GCC unroll 4
         for (int x = M::First(k); x <= M::Last(k); ++x) {
-            const __m128i m = _mm_load_si128(
-                reinterpret_cast<const __m128i*>(kMasks8.mask[k][x - M::First(k)]));
+            const __m128i m =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks8.mask[k][x - M::First(k)]));
             acc = _mm_or_si128(acc, _mm_and_si128(Triple8(v + 8 * k + 6 * x), m));
         }
         q[k] = _mm_mulhi_epu16(acc, magic);
@@ -149,8 +149,8 @@ inline void Group8Sse2(const std::uint8_t* r0, const std::uint8_t* r1, const std
     HorizontalSse2(v, dst + 3 * x);
 }
 
-void Sse2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
-               std::uint8_t* dst, int x0, int x1) {
+void Sse2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, std::uint8_t* dst,
+               int x0, int x1) {
     alignas(16) std::uint16_t v[9 * kChunk];
     int x = x0;
     while (x1 - x >= 8) {
@@ -242,9 +242,8 @@ VELMOR_AVX2 inline void VerticalPairAvx2(const std::uint8_t* r0, const std::uint
     lo = _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero)),
                           _mm256_unpacklo_epi8(c, zero));
     if (m < 4)
-        hi = _mm256_add_epi16(
-            _mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero)),
-            _mm256_unpackhi_epi8(c, zero));
+        hi = _mm256_add_epi16(_mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero)),
+                              _mm256_unpackhi_epi8(c, zero));
 }
 
 // T[i] from Y[i] and Y[i+1]: lane l gets y[l] + y[l+3] + y[l+6].
@@ -255,8 +254,7 @@ VELMOR_AVX2 inline __m256i BlockSumsAvx2(__m256i y, __m256i next) {
 
 // The lanes of output vector k that come from T[First(k) + s].
 VELMOR_AVX2 inline __m256i GatherAvx2(int k, int s, __m256i t) {
-    return _mm256_shuffle_epi8(
-        t, _mm256_load_si256(reinterpret_cast<const __m256i*>(kGather.control[k][s])));
+    return _mm256_shuffle_epi8(t, _mm256_load_si256(reinterpret_cast<const __m256i*>(kGather.control[k][s])));
 }
 
 static_assert(GatherTable::First(0) == 0 && GatherTable::Last(0) == 2 && GatherTable::First(1) == 2 &&
@@ -265,8 +263,8 @@ static_assert(GatherTable::First(0) == 0 && GatherTable::Last(0) == 2 && GatherT
 
 // Sixteen destination pixels (48 bytes) from 144 bytes of each source row.
 // The steps are written in the order that keeps few vectors alive at once.
-VELMOR_AVX2 inline void Group16Avx2(const std::uint8_t* r0, const std::uint8_t* r1,
-                                    const std::uint8_t* r2, std::uint8_t* dst) {
+VELMOR_AVX2 inline void Group16Avx2(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
+                                    std::uint8_t* dst) {
     const __m256i magic = _mm256_set1_epi16(static_cast<short>(kDiv9Magic));
     __m256i y0, y1, y2, y3, y4, y5, y6, y7, y8, unused = _mm256_setzero_si256();
     VerticalPairAvx2(r0, r1, r2, 0, y0, y1);
@@ -278,17 +276,17 @@ VELMOR_AVX2 inline void Group16Avx2(const std::uint8_t* r0, const std::uint8_t* 
     VerticalPairAvx2(r0, r1, r2, 2, y4, y5);
     VerticalPairAvx2(r0, r1, r2, 3, y6, y7);
     const __m256i t3 = BlockSumsAvx2(y3, y4), t4 = BlockSumsAvx2(y4, y5), t5 = BlockSumsAvx2(y5, y6);
-    const __m256i q1 = _mm256_mulhi_epu16(
-        _mm256_or_si256(_mm256_or_si256(GatherAvx2(1, 0, t2), GatherAvx2(1, 1, t3)),
-                        _mm256_or_si256(GatherAvx2(1, 2, t4), GatherAvx2(1, 3, t5))),
-        magic);
+    const __m256i q1 =
+        _mm256_mulhi_epu16(_mm256_or_si256(_mm256_or_si256(GatherAvx2(1, 0, t2), GatherAvx2(1, 1, t3)),
+                                           _mm256_or_si256(GatherAvx2(1, 2, t4), GatherAvx2(1, 3, t5))),
+                           magic);
     VerticalPairAvx2(r0, r1, r2, 4, y8, unused);
     // Lanes 0 and 1 of T[8], all that is used of it, come from Y[8] alone.
     const __m256i t6 = BlockSumsAvx2(y6, y7), t7 = BlockSumsAvx2(y7, y8), t8 = BlockSumsAvx2(y8, y8);
-    const __m256i q2 = _mm256_mulhi_epu16(
-        _mm256_or_si256(_mm256_or_si256(GatherAvx2(2, 0, t5), GatherAvx2(2, 1, t6)),
-                        _mm256_or_si256(GatherAvx2(2, 2, t7), GatherAvx2(2, 3, t8))),
-        magic);
+    const __m256i q2 =
+        _mm256_mulhi_epu16(_mm256_or_si256(_mm256_or_si256(GatherAvx2(2, 0, t5), GatherAvx2(2, 1, t6)),
+                                           _mm256_or_si256(GatherAvx2(2, 2, t7), GatherAvx2(2, 3, t8))),
+                           magic);
     // Lane 0 holds the first group's 24 bytes, lane 1 the second's.
     const __m256i p01 = _mm256_packus_epi16(q0, q1);
     const __m256i p2 = _mm256_packus_epi16(q2, q2);
@@ -389,8 +387,7 @@ namespace velmor {
 // touched.
 void cls_VelmorGauge::ResizeBitmap(TBitmap* source, TBitmap* destination) {
     if (!source || !destination || source == destination) return;
-    if (source->get_PixelFormat() != vcl::pf24bit || destination->get_PixelFormat() != vcl::pf24bit)
-        return;
+    if (source->get_PixelFormat() != vcl::pf24bit || destination->get_PixelFormat() != vcl::pf24bit) return;
     const TBitmap* src = source;
     const int height = std::min(destination->get_Height(), src->get_Height() / 3);
     const int width = std::min(destination->get_Width(), src->get_Width() / 3);

@@ -268,9 +268,9 @@ bool cls_VelmorGauge::RedrawPointerIncrementally() {
     if (w <= 0 || h <= 0 || body->get_Width() != w || body->get_Height() != h ||
         body->get_PixelFormat() != compose->get_PixelFormat())
         return false;
-    if (antiAliased && (!output || compose->get_PixelFormat() != vcl::pf24bit ||
-                        output->get_PixelFormat() != vcl::pf24bit || output->get_Width() * 3 != w ||
-                        output->get_Height() * 3 != h))
+    if (antiAliased &&
+        (!output || compose->get_PixelFormat() != vcl::pf24bit || output->get_PixelFormat() != vcl::pf24bit ||
+         output->get_Width() * 3 != w || output->get_Height() * 3 != h))
         return false;
     TCanvas* canvas = compose->get_Canvas();
     if (canvas->get_ChangeStamp() != c.composeStamp || !(canvas->get_ClipRect() == TRect(0, 0, w, h)))
@@ -301,7 +301,8 @@ bool cls_VelmorGauge::RedrawPointerIncrementally() {
     changed.ForEachRect([&](const TRect& r) {
         const std::size_t off = static_cast<std::size_t>(bpp) * r.Left;
         const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
-        for (int y = r.Top; y < r.Bottom; ++y) std::memcpy(compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes);
     });
     // ... then every element that reaches into those places, and every
     // element drawn after one of those that it may overlap: an element drawn
@@ -453,8 +454,7 @@ void cls_VelmorGauge::set_BackgroundBmp(TBitmap* v) {
     // When the size did not change (an aligned control, or a picture of the
     // control's own size) no Resize ran; the dial's centre and radius still
     // belong to the other mode and are recomputed here.
-    if (ExtBackground() != wasExt && get_Width() == oldWidth && get_Height() == oldHeight)
-        UpdateDimensions();
+    if (ExtBackground() != wasExt && get_Width() == oldWidth && get_Height() == oldHeight) UpdateDimensions();
 
     DrawPictureInto(FBodyBmp, FBackgroundBmp, get_Color());
     Redraw();

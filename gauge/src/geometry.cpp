@@ -45,9 +45,7 @@ int cls_VelmorGauge::round(double a) {
     return static_cast<int>(std::round(a));
 }
 
-bool cls_VelmorGauge::AreDifferent(const TPoint& a, const TPoint& b) {
-    return a.x != b.x || a.y != b.y;
-}
+bool cls_VelmorGauge::AreDifferent(const TPoint& a, const TPoint& b) { return a.x != b.x || a.y != b.y; }
 
 int cls_VelmorGauge::GetAngleQuadrant(double angle) {
     // The floating remainder is exact and keeps the angle's sign, so every
@@ -64,8 +62,7 @@ void cls_VelmorGauge::PolarToCartesian(double radius, double angle, TPoint* p) c
     p->y = OffsetCoordinate(FCenter.y, round(radius * std::sin(angle)));
 }
 
-void cls_VelmorGauge::PolarToCartesian(double radius1, double radius2, double angle,
-                                       TRect* segment) const {
+void cls_VelmorGauge::PolarToCartesian(double radius1, double radius2, double angle, TRect* segment) const {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     segment->Left = OffsetCoordinate(FCenter.x, round(radius1 * c));

@@ -118,10 +118,18 @@ void cls_VelmorGauge::UpdateDimensions() {
             const double fromEnd = across ? EndLimit(h, q, w) : EndLimit(w, q, h);
             FRadius = min(fromStart, fromEnd);
             switch (Q) {
-                case 1: FCenter = TPoint(FInnerRect.Right, FInnerRect.Bottom); break;
-                case 2: FCenter = TPoint(FInnerRect.Left, FInnerRect.Bottom); break;
-                case 3: FCenter = TPoint(FInnerRect.Left, FInnerRect.Top); break;
-                default: FCenter = TPoint(FInnerRect.Right, FInnerRect.Top); break;
+            case 1:
+                FCenter = TPoint(FInnerRect.Right, FInnerRect.Bottom);
+                break;
+            case 2:
+                FCenter = TPoint(FInnerRect.Left, FInnerRect.Bottom);
+                break;
+            case 3:
+                FCenter = TPoint(FInnerRect.Left, FInnerRect.Top);
+                break;
+            default:
+                FCenter = TPoint(FInnerRect.Right, FInnerRect.Top);
+                break;
             }
         } else if (o <= kPi) {
             // Half arc: the half-disc centred in the whole bitmap.
@@ -133,10 +141,18 @@ void cls_VelmorGauge::UpdateDimensions() {
             FRadius = min(min(EndLimit(along, p, s), EndLimit(along, q, s)), s);
             const int r = round(FRadius);
             switch (Q) {
-                case 1: FCenter = TPoint(FBmpWidth / 2, Diff(r, -FBmpHeight) / 2); break;
-                case 2: FCenter = TPoint(Diff(FBmpWidth, r) / 2, FBmpHeight / 2); break;
-                case 3: FCenter = TPoint(FBmpWidth / 2, Diff(FBmpHeight, r) / 2); break;
-                default: FCenter = TPoint(Diff(r, -FBmpWidth) / 2, FBmpHeight / 2); break;
+            case 1:
+                FCenter = TPoint(FBmpWidth / 2, Diff(r, -FBmpHeight) / 2);
+                break;
+            case 2:
+                FCenter = TPoint(Diff(FBmpWidth, r) / 2, FBmpHeight / 2);
+                break;
+            case 3:
+                FCenter = TPoint(FBmpWidth / 2, Diff(FBmpHeight, r) / 2);
+                break;
+            default:
+                FCenter = TPoint(Diff(r, -FBmpWidth) / 2, FBmpHeight / 2);
+                break;
             }
         } else {
             // Wide arc: a full circle in the middle of the bitmap.

@@ -136,7 +136,7 @@ struct TPointerPlan {
     bool writesPointerSegment = false;  // only while the value is valid
     TRect pointerSegment;               // FPointerSegment after drawing, when written
     bool writesMarkerSegment = false;
-    TRect markerSegment;   // FMarkerSegment after drawing, when written
+    TRect markerSegment;  // FMarkerSegment after drawing, when written
 };
 
 struct cls_VelmorGauge::TRenderCache {
@@ -161,7 +161,7 @@ struct cls_VelmorGauge::TRenderCache {
     std::vector<TTickNumber> numbers;
     std::vector<TRect> subTicks, mainTicks;  // the tick segments as drawn
     std::vector<TPoint> numberCentres;       // where the numbers are centred
-    TRect captionBounds;  // empty when no caption was drawn
+    TRect captionBounds;                     // empty when no caption was drawn
 
     // ---- The last composition ----
     bool composed = false;

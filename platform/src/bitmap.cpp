@@ -25,7 +25,9 @@ struct TBitmap::Impl {
 
 namespace {
 
-QImage::Format QtFormat(TPixelFormat f) { return f == pf24bit ? QImage::Format_BGR888 : QImage::Format_RGB32; }
+QImage::Format QtFormat(TPixelFormat f) {
+    return f == pf24bit ? QImage::Format_BGR888 : QImage::Format_RGB32;
+}
 
 QImage NewImage(int w, int h, QImage::Format f) {
     if (w <= 0 || h <= 0) return QImage();
@@ -39,7 +41,8 @@ QImage NewImage(int w, int h, QImage::Format f) {
 
 TColor PixelColor(const QImage& img, int x, int y) {
     const QRgb px = img.pixel(x, y);
-    return RGB(static_cast<unsigned>(qRed(px)), static_cast<unsigned>(qGreen(px)), static_cast<unsigned>(qBlue(px)));
+    return RGB(static_cast<unsigned>(qRed(px)), static_cast<unsigned>(qGreen(px)),
+               static_cast<unsigned>(qBlue(px)));
 }
 
 constexpr bool kLittleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
@@ -95,8 +98,8 @@ TCanvas* TBitmap::get_Canvas() { return canvas_.get(); }
 
 namespace {
 [[noreturn]] void BadScanLine(int row, int width, int height) {
-    throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a " + std::to_string(width) +
-                    " x " + std::to_string(height) + " bitmap");
+    throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a " +
+                    std::to_string(width) + " x " + std::to_string(height) + " bitmap");
 }
 }  // namespace
 
@@ -154,7 +157,8 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
     QImageReader reader(QString::fromStdString(fileName));
     QImage img = reader.read();
     if (img.isNull())
-        throw Exception("Cannot load the picture file \"" + fileName + "\": " + reader.errorString().toStdString());
+        throw Exception("Cannot load the picture file \"" + fileName +
+                        "\": " + reader.errorString().toStdString());
     img = img.convertToFormat(QImage::Format_RGB32);
     if (img.isNull()) throw Exception("Cannot load the picture file \"" + fileName + "\": out of memory");
     impl_->surface.End();
@@ -175,7 +179,8 @@ void TBitmap::SaveToFile(const std::string& fileName) const {
     const QString suffix = name.section('.', -1).toLower();
     if (!name.contains('.') || (suffix != "bmp" && writer.format().isEmpty())) writer.setFormat("png");
     if (!writer.write(img))
-        throw Exception("Cannot save the picture file \"" + fileName + "\": " + writer.errorString().toStdString());
+        throw Exception("Cannot save the picture file \"" + fileName +
+                        "\": " + writer.errorString().toStdString());
 }
 
 // ---------------------------------------------------------------------------
@@ -226,8 +231,8 @@ bool DirectPair(const QImage& src, const QImage& dst) {
     const QImage::Format sf = src.format(), df = dst.format();
     const bool s32 = sf == QImage::Format_RGB32 || sf == QImage::Format_ARGB32;
     return (sf == df && src.depth() % 8 == 0) ||
-           (kLittleEndian &&
-            ((s32 && df == QImage::Format_BGR888) || (sf == QImage::Format_BGR888 && df == QImage::Format_RGB32)));
+           (kLittleEndian && ((s32 && df == QImage::Format_BGR888) ||
+                              (sf == QImage::Format_BGR888 && df == QImage::Format_RGB32)));
 }
 
 void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& to, int w, int rows) {
@@ -283,10 +288,13 @@ bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, i
     const QRect area = ds->DrawableRect();
     long long l = std::max<long long>({x, area.left(), -dx});
     long long t = std::max<long long>({y, area.top(), -dy});
-    long long r = std::min<long long>({static_cast<long long>(x) + w, area.right() + 1LL, ss->image.width() - dx});
-    long long b = std::min<long long>({static_cast<long long>(y) + h, area.bottom() + 1LL, ss->image.height() - dy});
+    long long r =
+        std::min<long long>({static_cast<long long>(x) + w, area.right() + 1LL, ss->image.width() - dx});
+    long long b =
+        std::min<long long>({static_cast<long long>(y) + h, area.bottom() + 1LL, ss->image.height() - dy});
     if (r <= l || b <= t) return true;
-    const QRect target(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t));
+    const QRect target(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+                       static_cast<int>(b - t));
     const QPoint from(static_cast<int>(l + dx), static_cast<int>(t + dy));
     ds->Modified();
     ds->ForgetRows();

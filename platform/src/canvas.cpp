@@ -161,7 +161,8 @@ public:
             std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * bpl_) + x0, n, argb_);
         } else if (bpp_ == 3) {
             std::uint8_t* px = bits_ + y * bpl_ + 3 * x0;
-            const auto b = static_cast<std::uint8_t>(qBlue(argb_)), g = static_cast<std::uint8_t>(qGreen(argb_)),
+            const auto b = static_cast<std::uint8_t>(qBlue(argb_)),
+                       g = static_cast<std::uint8_t>(qGreen(argb_)),
                        r = static_cast<std::uint8_t>(qRed(argb_));
             for (int i = 0; i < n; ++i, px += 3) {
                 px[0] = b;
@@ -176,7 +177,8 @@ public:
 
 private:
     static int BytesPerPixel(QImage::Format f) {
-        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+            f == QImage::Format_ARGB32_Premultiplied)
             return 4;
         return f == QImage::Format_BGR888 ? 3 : 0;
     }
@@ -357,12 +359,13 @@ void TCanvas::LineTo(int x, int y) {
                 if (p)
                     p->fillRect(body, c);
                 else
-                    for (int row = body.top(); row <= body.bottom(); ++row) out.Span(row, body.left(), body.right());
+                    for (int row = body.top(); row <= body.bottom(); ++row)
+                        out.Span(row, body.left(), body.right());
             }
         } else {
             constexpr int kLimit = 1 << 20;  // beyond this the painter's own line clipping is cheaper
-            const bool near = std::abs(from.x) < kLimit && std::abs(from.y) < kLimit && std::abs(x) < kLimit &&
-                              std::abs(y) < kLimit;
+            const bool near = std::abs(from.x) < kLimit && std::abs(from.y) < kLimit &&
+                              std::abs(x) < kLimit && std::abs(y) < kLimit;
             if (near) {
                 ThinLine(out, from.x, from.y, x, y);
             } else {

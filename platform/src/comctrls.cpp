@@ -30,24 +30,36 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         int v = value();
         switch (e->key()) {
-            case Qt::Key_Right:
-            case Qt::Key_Down: v += lineSize; break;
-            case Qt::Key_Left:
-            case Qt::Key_Up: v -= lineSize; break;
-            case Qt::Key_PageDown: v += pageSize; break;
-            case Qt::Key_PageUp: v -= pageSize; break;
-            case Qt::Key_Home: v = minimum(); break;
-            case Qt::Key_End: v = maximum(); break;
-            default: QSlider::keyPressEvent(e); return;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            v += lineSize;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            v -= lineSize;
+            break;
+        case Qt::Key_PageDown:
+            v += pageSize;
+            break;
+        case Qt::Key_PageUp:
+            v -= pageSize;
+            break;
+        case Qt::Key_Home:
+            v = minimum();
+            break;
+        case Qt::Key_End:
+            v = maximum();
+            break;
+        default:
+            QSlider::keyPressEvent(e);
+            return;
         }
         setValue(std::clamp(v, minimum(), maximum()));
         e->accept();
     }
 };
 
-TrackSlider* SliderOf(const TWinControl* c) {
-    return static_cast<TrackSlider*>(c->impl()->widget.data());
-}
+TrackSlider* SliderOf(const TWinControl* c) { return static_cast<TrackSlider*>(c->impl()->widget.data()); }
 
 std::unique_ptr<TWinControl::Impl> SliderImpl() {
     auto im = std::make_unique<TWinControl::Impl>(TWinControl::Impl::Native);

@@ -252,8 +252,8 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
         if (inSystemPaint_) return;
         TWinControl* p = get_Parent();
         if (!p || !p->impl() || !p->impl()->widget || !get_Visible()) return;
-        const QRect area = r.translated(get_Left(), get_Top()) &
-                           QRect(get_Left(), get_Top(), get_Width(), get_Height());
+        const QRect area =
+            r.translated(get_Left(), get_Top()) & QRect(get_Left(), get_Top(), get_Width(), get_Height());
         if (!area.isEmpty()) p->impl()->RequestChildRepaint(area);
     };
     canvas_ = CreateCanvas(s);
@@ -293,8 +293,7 @@ void TGraphicControl::BoundsChanged() {
     TWinControl* p = get_Parent();
     if (p && p->impl() && p->impl()->widget && get_Visible()) {
         QWidget* pw = p->impl()->widget;
-        pw->update(shownBounds_.Left, shownBounds_.Top, shownBounds_.Width(),
-                   shownBounds_.Height());
+        pw->update(shownBounds_.Left, shownBounds_.Top, shownBounds_.Width(), shownBounds_.Height());
         pw->update(get_Left(), get_Top(), w, h);
     }
     shownBounds_ = get_BoundsRect();
@@ -323,8 +322,7 @@ void BroadcastSystemFontChange() {
     }
 }
 
-TWinControl::TWinControl(TComponent* AOwner)
-    : TWinControl(AOwner, std::make_unique<Impl>(Impl::Own)) {}
+TWinControl::TWinControl(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<Impl>(Impl::Own)) {}
 
 TWinControl::TWinControl(TComponent* AOwner, std::unique_ptr<Impl> impl)
     : TControl(AOwner), impl_(std::move(impl)) {
@@ -411,8 +409,7 @@ void TWinControl::ApplyTabOrder() {
     std::vector<TWinControl*> kids;
     for (TControl* c : controls_)
         if (auto* w = dynamic_cast<TWinControl*>(c))
-            if (w->impl_ && w->impl_->widget && w->impl_->kind != Impl::Hosted &&
-                !w->impl_->IsTopLevel())
+            if (w->impl_ && w->impl_->widget && w->impl_->kind != Impl::Hosted && !w->impl_->IsTopLevel())
                 kids.push_back(w);
     std::stable_sort(kids.begin(), kids.end(),
                      [](TWinControl* a, TWinControl* b) { return a->tabOrder_ < b->tabOrder_; });
@@ -481,42 +478,42 @@ void TWinControl::AlignPass(TControl* requester, const TRect& requesterOld) {
             const TSizeConstraints& k = c->constraints_;
             int x = 0, y = 0, w = 0, h = 0;
             switch (kind) {
-                case alTop:
-                    w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
-                    h = c->height_;
-                    x = r.Left + ml;
-                    y = r.Top + mt;
-                    r.Top = y + h + mb;
-                    break;
-                case alBottom:
-                    w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
-                    h = c->height_;
-                    x = r.Left + ml;
-                    y = r.Bottom - mb - h;
-                    r.Bottom = y - mt;
-                    break;
-                case alLeft:
-                    w = c->width_;
-                    h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
-                    x = r.Left + ml;
-                    y = r.Top + mt;
-                    r.Left = x + w + mr;
-                    break;
-                case alRight:
-                    w = c->width_;
-                    h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
-                    x = r.Right - mr - w;
-                    y = r.Top + mt;
-                    r.Right = x - ml;
-                    break;
-                case alClient:
-                    w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
-                    h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
-                    x = r.Left + ml;
-                    y = r.Top + mt;
-                    break;
-                case alNone:
-                    break;
+            case alTop:
+                w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
+                h = c->height_;
+                x = r.Left + ml;
+                y = r.Top + mt;
+                r.Top = y + h + mb;
+                break;
+            case alBottom:
+                w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
+                h = c->height_;
+                x = r.Left + ml;
+                y = r.Bottom - mb - h;
+                r.Bottom = y - mt;
+                break;
+            case alLeft:
+                w = c->width_;
+                h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
+                x = r.Left + ml;
+                y = r.Top + mt;
+                r.Left = x + w + mr;
+                break;
+            case alRight:
+                w = c->width_;
+                h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
+                x = r.Right - mr - w;
+                y = r.Top + mt;
+                r.Right = x - ml;
+                break;
+            case alClient:
+                w = k.ClampWidth(std::max(0, r.Width() - ml - mr));
+                h = k.ClampHeight(std::max(0, r.Height() - mt - mb));
+                x = r.Left + ml;
+                y = r.Top + mt;
+                break;
+            case alNone:
+                break;
             }
             const TRect old = c == requester ? requesterOld : c->get_BoundsRect();
             c->ApplyBounds(x, y, w, h, old);

@@ -21,10 +21,10 @@ namespace {
 void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
     for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
         const int L = r.left(), T = r.top(), R = r.right(), B = r.bottom();
-        p.fillRect(L, T, R - L, 1, top);          // top row, without the top-right corner
-        p.fillRect(L, T, 1, B - T + 1, top);      // left column
-        p.fillRect(R, T, 1, B - T + 1, bottom);   // right column
-        p.fillRect(L, B, R - L, 1, bottom);       // bottom row
+        p.fillRect(L, T, R - L, 1, top);         // top row, without the top-right corner
+        p.fillRect(L, T, 1, B - T + 1, top);     // left column
+        p.fillRect(R, T, 1, B - T + 1, bottom);  // right column
+        p.fillRect(L, B, R - L, 1, bottom);      // bottom row
         r.adjust(1, 1, -1, -1);
     }
 }
@@ -49,8 +49,7 @@ struct PanelImpl : TWinControl::Impl {
         if (panel->get_ShowCaption() && !panel->get_Caption().empty() && r.isValid()) {
             p.setFont(ToQFont(*panel->get_Font()));
             p.setPen(ToQColor(panel->get_Font()->get_Color()));
-            p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine,
-                       QString::fromStdString(panel->get_Caption()));
+            p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(panel->get_Caption()));
         }
     }
 };
@@ -117,13 +116,26 @@ struct NamedColor {
 };
 
 constexpr NamedColor kColors[] = {
-    {clBlack, "Black"},      {clMaroon, "Maroon"},          {clGreen, "Green"},
-    {clOlive, "Olive"},      {clNavy, "Navy"},              {clPurple, "Purple"},
-    {clTeal, "Teal"},        {clGray, "Gray"},              {clSilver, "Silver"},
-    {clRed, "Red"},          {clLime, "Lime"},              {clYellow, "Yellow"},
-    {clBlue, "Blue"},        {clFuchsia, "Fuchsia"},        {clAqua, "Aqua"},
-    {clWhite, "White"},      {clMoneyGreen, "Money Green"}, {clSkyBlue, "Sky Blue"},
-    {clCream, "Cream"},      {clMedGray, "Medium Gray"},
+    {clBlack, "Black"},
+    {clMaroon, "Maroon"},
+    {clGreen, "Green"},
+    {clOlive, "Olive"},
+    {clNavy, "Navy"},
+    {clPurple, "Purple"},
+    {clTeal, "Teal"},
+    {clGray, "Gray"},
+    {clSilver, "Silver"},
+    {clRed, "Red"},
+    {clLime, "Lime"},
+    {clYellow, "Yellow"},
+    {clBlue, "Blue"},
+    {clFuchsia, "Fuchsia"},
+    {clAqua, "Aqua"},
+    {clWhite, "White"},
+    {clMoneyGreen, "Money Green"},
+    {clSkyBlue, "Sky Blue"},
+    {clCream, "Cream"},
+    {clMedGray, "Medium Gray"},
 };
 constexpr int kColorCount = static_cast<int>(sizeof(kColors) / sizeof(kColors[0]));
 
@@ -144,8 +156,7 @@ struct TColorBox::Impl : TWinControl::Impl {
         widget = combo;
         combo->setIconSize(QSize(16, 12));
         for (const NamedColor& nc : kColors)
-            combo->addItem(Swatch(nc.color), QString::fromUtf8(nc.name),
-                           QVariant::fromValue<uint>(nc.color));
+            combo->addItem(Swatch(nc.color), QString::fromUtf8(nc.name), QVariant::fromValue<uint>(nc.color));
         combo->setCurrentIndex(0);
         combo->setMaxVisibleItems(kColorCount);
     }
@@ -172,8 +183,8 @@ TColorBox::TColorBox(TComponent* AOwner) : TWinControl(AOwner, std::make_unique<
     ControlAccess::SetTabStopField(this, true);
     im->combo->setFocusPolicy(Qt::StrongFocus);
     im->ApplyColor();
-    im->connections.push_back(QObject::connect(
-        im->combo, qOverload<int>(&QComboBox::currentIndexChanged), im->combo, [this](int) {
+    im->connections.push_back(
+        QObject::connect(im->combo, qOverload<int>(&QComboBox::currentIndexChanged), im->combo, [this](int) {
             TNotifyEvent fn = onChange_;
             if (fn) SafeCall([&fn, this] { fn(this); });
         }));

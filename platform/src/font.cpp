@@ -3,10 +3,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
-#include <QThread>
 #include <QString>
-#include <QTextLayout>
 #include <QStringList>
+#include <QTextLayout>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -179,8 +179,16 @@ const FontCacheEntry* Cached(const TFont& f) {
     if (c.entries.size() >= kEntries) c.entries.erase(c.entries.begin());
     QFont q = BuildQFont(f);
     const QFontMetrics fm(q);
-    c.entries.push_back(FontCacheEntry{f.get_Name(), f.get_Height(), style, f.get_Pitch(), f.get_PixelsPerInch(), q,
-                                       fm, fm.ascent(), fm.height(), {}});
+    c.entries.push_back(FontCacheEntry{f.get_Name(),
+                                       f.get_Height(),
+                                       style,
+                                       f.get_Pitch(),
+                                       f.get_PixelsPerInch(),
+                                       q,
+                                       fm,
+                                       fm.ascent(),
+                                       fm.height(),
+                                       {}});
     return &c.entries.back();
 }
 
@@ -194,7 +202,8 @@ static MeasuredText* Measured(FontCacheEntry* e, const std::string& text) {
     constexpr std::size_t kTexts = 512;
     if (e->texts.size() >= kTexts) e->texts.clear();
     const QString q = QString::fromStdString(text);
-    return &e->texts.emplace(text, MeasuredText{e->metrics.horizontalAdvance(q), e->metrics.boundingRect(q), {}})
+    return &e->texts
+                .emplace(text, MeasuredText{e->metrics.horizontalAdvance(q), e->metrics.boundingRect(q), {}})
                 .first->second;
 }
 

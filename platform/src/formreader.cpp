@@ -61,8 +61,8 @@ public:
         const char c = s_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             t.kind = Tok::Ident;
-            while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) ||
-                                        s_[pos_] == '_' || s_[pos_] == '.'))
+            while (pos_ < s_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_' || s_[pos_] == '.'))
                 t.text += s_[pos_++];
             return t;
         }
@@ -78,12 +78,23 @@ public:
         }
         ++pos_;
         switch (c) {
-            case '[': t.kind = Tok::LBracket; return t;
-            case ']': t.kind = Tok::RBracket; return t;
-            case ',': t.kind = Tok::Comma; return t;
-            case '=': t.kind = Tok::Equals; return t;
-            case ':': t.kind = Tok::Colon; return t;
-            default: break;
+        case '[':
+            t.kind = Tok::LBracket;
+            return t;
+        case ']':
+            t.kind = Tok::RBracket;
+            return t;
+        case ',':
+            t.kind = Tok::Comma;
+            return t;
+        case '=':
+            t.kind = Tok::Equals;
+            return t;
+        case ':':
+            t.kind = Tok::Colon;
+            return t;
+        default:
+            break;
         }
         Fail(std::string("unexpected character '") + c + "'");
     }
@@ -123,10 +134,14 @@ private:
         while (pos_ < s_.size()) {
             const char c = s_[pos_];
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                break;
             // Anything beyond 64 bits is far outside every property's range.
             if (v > (LLONG_MAX - d) / base) Fail("number too large");
             v = v * base + d;
@@ -244,26 +259,53 @@ struct Context {
 
 const std::vector<std::pair<const char*, TColor>>& ColorNames() {
     static const std::vector<std::pair<const char*, TColor>> names = {
-        {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen},
-        {"clOlive", clOlive}, {"clNavy", clNavy}, {"clPurple", clPurple},
-        {"clTeal", clTeal}, {"clGray", clGray}, {"clSilver", clSilver},
-        {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
-        {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-        {"clWhite", clWhite}, {"clMoneyGreen", clMoneyGreen}, {"clSkyBlue", clSkyBlue},
-        {"clCream", clCream}, {"clMedGray", clMedGray}, {"clNone", clNone},
-        {"clDefault", clDefault}, {"clScrollBar", clScrollBar},
-        {"clBackground", clBackground}, {"clActiveCaption", clActiveCaption},
-        {"clInactiveCaption", clInactiveCaption}, {"clMenu", clMenu},
-        {"clWindow", clWindow}, {"clWindowFrame", clWindowFrame},
-        {"clMenuText", clMenuText}, {"clWindowText", clWindowText},
-        {"clCaptionText", clCaptionText}, {"clActiveBorder", clActiveBorder},
-        {"clInactiveBorder", clInactiveBorder}, {"clAppWorkSpace", clAppWorkSpace},
-        {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
-        {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
-        {"clGrayText", clGrayText}, {"clBtnText", clBtnText},
+        {"clBlack", clBlack},
+        {"clMaroon", clMaroon},
+        {"clGreen", clGreen},
+        {"clOlive", clOlive},
+        {"clNavy", clNavy},
+        {"clPurple", clPurple},
+        {"clTeal", clTeal},
+        {"clGray", clGray},
+        {"clSilver", clSilver},
+        {"clRed", clRed},
+        {"clLime", clLime},
+        {"clYellow", clYellow},
+        {"clBlue", clBlue},
+        {"clFuchsia", clFuchsia},
+        {"clAqua", clAqua},
+        {"clWhite", clWhite},
+        {"clMoneyGreen", clMoneyGreen},
+        {"clSkyBlue", clSkyBlue},
+        {"clCream", clCream},
+        {"clMedGray", clMedGray},
+        {"clNone", clNone},
+        {"clDefault", clDefault},
+        {"clScrollBar", clScrollBar},
+        {"clBackground", clBackground},
+        {"clActiveCaption", clActiveCaption},
+        {"clInactiveCaption", clInactiveCaption},
+        {"clMenu", clMenu},
+        {"clWindow", clWindow},
+        {"clWindowFrame", clWindowFrame},
+        {"clMenuText", clMenuText},
+        {"clWindowText", clWindowText},
+        {"clCaptionText", clCaptionText},
+        {"clActiveBorder", clActiveBorder},
+        {"clInactiveBorder", clInactiveBorder},
+        {"clAppWorkSpace", clAppWorkSpace},
+        {"clHighlight", clHighlight},
+        {"clHighlightText", clHighlightText},
+        {"clBtnFace", clBtnFace},
+        {"clBtnShadow", clBtnShadow},
+        {"clGrayText", clGrayText},
+        {"clBtnText", clBtnText},
         {"clInactiveCaptionText", clInactiveCaptionText},
-        {"clBtnHighlight", clBtnHighlight}, {"cl3DDkShadow", cl3DDkShadow},
-        {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText}, {"clInfoBk", clInfoBk},
+        {"clBtnHighlight", clBtnHighlight},
+        {"cl3DDkShadow", cl3DDkShadow},
+        {"cl3DLight", cl3DLight},
+        {"clInfoText", clInfoText},
+        {"clInfoBk", clInfoBk},
     };
     return names;
 }
@@ -280,16 +322,15 @@ TColor Context::AsColor(const Value& v) const {
     WrongKind("a colour");
 }
 
-const std::vector<std::pair<const char*, TAlign>> kAligns = {
-    {"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom},
-    {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
+const std::vector<std::pair<const char*, TAlign>> kAligns = {{"alNone", alNone},     {"alTop", alTop},
+                                                             {"alBottom", alBottom}, {"alLeft", alLeft},
+                                                             {"alRight", alRight},   {"alClient", alClient}};
 const std::vector<std::pair<const char*, TBevelCut>> kBevels = {
     {"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}};
 const std::vector<std::pair<const char*, TTrackBarOrientation>> kOrientations = {
     {"trHorizontal", trHorizontal}, {"trVertical", trVertical}};
 const std::vector<std::pair<const char*, TFontStyle>> kFontStyles = {
-    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
-    {"fsStrikeOut", fsStrikeOut}};
+    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
 
 // ---- Property table -----------------------------------------------------
 
@@ -410,9 +451,8 @@ const std::map<std::string, Setter>& Properties() {
         // Colour boxes.
         {"Selected", VCL_COLOR(TColorBox, set_Selected)},
         // Timers.
-        {"Interval", For<TTimer>([](TTimer* o, const Value& v, const Context& x) {
-             o->set_Interval(x.AsUnsigned(v));
-         })},
+        {"Interval",
+         For<TTimer>([](TTimer* o, const Value& v, const Context& x) { o->set_Interval(x.AsUnsigned(v)); })},
         // Events.
         {"OnShow", VCL_EVENT(TForm, set_OnShow)},
         {"OnClick", VCL_EVENT(TControl, set_OnClick)},
@@ -515,11 +555,10 @@ private:
         }
     }
 
-    TComponent* Create(const std::string& name, const std::string& className,
-                       TComponent* enclosing, int line) {
+    TComponent* Create(const std::string& name, const std::string& className, TComponent* enclosing,
+                       int line) {
         auto it = Classes().find(className);
-        if (it == Classes().end())
-            FailAt(line, "unknown class '" + className + "' of object " + name);
+        if (it == Classes().end()) FailAt(line, "unknown class '" + className + "' of object " + name);
         if (root_->FindComponent(name)) FailAt(line, "duplicate component name '" + name + "'");
         TWinControl* container = dynamic_cast<TWinControl*>(enclosing);
         TComponent* c = it->second(root_);
@@ -536,39 +575,39 @@ private:
         Value v;
         v.line = tok_.line;
         switch (tok_.kind) {
-            case Tok::Int:
-                v.kind = Value::Int;
-                v.num = tok_.num;
+        case Tok::Int:
+            v.kind = Value::Int;
+            v.num = tok_.num;
+            Advance();
+            return v;
+        case Tok::String:
+            v.kind = Value::String;
+            v.text = tok_.text;
+            Advance();
+            return v;
+        case Tok::Ident:
+            if (tok_.text == "object" || tok_.text == "end") break;
+            v.kind = Value::Ident;
+            v.text = tok_.text;
+            Advance();
+            return v;
+        case Tok::LBracket:
+            v.kind = Value::Set;
+            Advance();
+            if (tok_.kind == Tok::RBracket) {
                 Advance();
                 return v;
-            case Tok::String:
-                v.kind = Value::String;
-                v.text = tok_.text;
-                Advance();
-                return v;
-            case Tok::Ident:
-                if (tok_.text == "object" || tok_.text == "end") break;
-                v.kind = Value::Ident;
-                v.text = tok_.text;
-                Advance();
-                return v;
-            case Tok::LBracket:
-                v.kind = Value::Set;
-                Advance();
+            }
+            for (;;) {
+                v.items.push_back(ExpectIdent("a set member"));
                 if (tok_.kind == Tok::RBracket) {
                     Advance();
                     return v;
                 }
-                for (;;) {
-                    v.items.push_back(ExpectIdent("a set member"));
-                    if (tok_.kind == Tok::RBracket) {
-                        Advance();
-                        return v;
-                    }
-                    Expect(Tok::Comma, "',' or ']' in a set");
-                }
-            default:
-                break;
+                Expect(Tok::Comma, "',' or ']' in a set");
+            }
+        default:
+            break;
         }
         FailAt(tok_.line, "expected a value");
     }
@@ -590,8 +629,7 @@ private:
 
 }  // namespace
 
-TFormReader::TFormReader(TComponent* root, std::string source)
-    : root_(root), source_(std::move(source)) {
+TFormReader::TFormReader(TComponent* root, std::string source) : root_(root), source_(std::move(source)) {
     if (!root_) throw Exception(source_ + ": no root component to read into");
 }
 
@@ -604,9 +642,7 @@ void TFormReader::Read(const std::string& text) {
     parser.ReadRoot();
 }
 
-bool TFormReader::IsKnownClass(const std::string& className) {
-    return Classes().count(className) != 0;
-}
+bool TFormReader::IsKnownClass(const std::string& className) { return Classes().count(className) != 0; }
 
 TComponent* TFormReader::Lookup(const std::string& name) const {
     TComponent* c = root_->FindComponent(name);

@@ -13,8 +13,7 @@ namespace {
 // tooltips to them and follows the widget's geometry.
 class THostedControl : public TWinControl {
 public:
-    THostedControl(TComponent* owner, std::unique_ptr<Impl> impl)
-        : TWinControl(owner, std::move(impl)) {}
+    THostedControl(TComponent* owner, std::unique_ptr<Impl> impl) : TWinControl(owner, std::move(impl)) {}
 };
 
 }  // namespace

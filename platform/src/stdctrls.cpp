@@ -16,9 +16,7 @@ std::unique_ptr<TWinControl::Impl> NativeImpl(QWidget* w) {
 }
 
 QLabel* LabelOf(const TWinControl* c) { return static_cast<QLabel*>(c->impl()->widget.data()); }
-QCheckBox* BoxOf(const TWinControl* c) {
-    return static_cast<QCheckBox*>(c->impl()->widget.data());
-}
+QCheckBox* BoxOf(const TWinControl* c) { return static_cast<QCheckBox*>(c->impl()->widget.data()); }
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QList>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QRect>
 #include <cstdint>

@@ -27,8 +27,10 @@ char LocaleChar(nl_item item, char fallback, bool allowEmpty) {
     if (!loc) return fallback;
     const char* s = nl_langinfo_l(item, loc);
     char c = fallback;
-    if (s && s[0] && !s[1]) c = s[0];
-    else if (s && !s[0] && allowEmpty) c = '\0';
+    if (s && s[0] && !s[1])
+        c = s[0];
+    else if (s && !s[0] && allowEmpty)
+        c = '\0';
     freelocale(loc);
     return c;
 }
@@ -52,7 +54,8 @@ Decimal Decompose(double v, int precision) {
     Decimal d;
     d.negative = std::signbit(v);
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision - 1);
     const std::string s(buf, res.ptr);  // "d.ddde+XX" or "de+XX"
     const std::size_t epos = s.find('e');
     for (std::size_t i = 0; i < epos; ++i)
@@ -129,7 +132,8 @@ std::string Fixed(double v, int precision, int decimals, char sep, char thousand
     std::string digits;  // the value's digits with an implied point before the last `decimals`
     if (v == 0 || e + decimals <= precision) {
         char buf[400];
-        const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
+        const auto res =
+            std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
         for (const char* p = buf; p != res.ptr; ++p)
             if (*p != '.') digits += *p;
     } else {
@@ -138,8 +142,10 @@ std::string Fixed(double v, int precision, int decimals, char sep, char thousand
         if (d.e <= 0) digits = "0";
         digits += std::string(std::max(0, -d.e), '0') + d.digits;
         const int have = static_cast<int>(d.digits.size()) - d.e;  // digits after the point
-        if (have < decimals) digits.append(decimals - have, '0');
-        else digits.resize(digits.size() - (have - decimals));
+        if (have < decimals)
+            digits.append(decimals - have, '0');
+        else
+            digits.resize(digits.size() - (have - decimals));
     }
     std::string intPart = digits.substr(0, digits.size() - decimals);
     const std::string fracPart = digits.substr(digits.size() - decimals);
@@ -195,16 +201,16 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
                         const TFormatSettings& settings) {
     const char sep = settings.DecimalSeparator;
     switch (format) {
-        case ffExponent:
-            return Exponent(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 4), sep);
-        case ffFixed:
-            return Fixed(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 18), sep, '\0');
-        case ffNumber:
-            return Fixed(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 18), sep,
-                         settings.ThousandSeparator);
-        case ffGeneral:
-        default:
-            return General(value, std::clamp(precision, 2, 18), std::clamp(digits, 0, 4), sep);
+    case ffExponent:
+        return Exponent(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 4), sep);
+    case ffFixed:
+        return Fixed(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 18), sep, '\0');
+    case ffNumber:
+        return Fixed(value, std::clamp(precision, 1, 18), std::clamp(digits, 0, 18), sep,
+                     settings.ThousandSeparator);
+    case ffGeneral:
+    default:
+        return General(value, std::clamp(precision, 2, 18), std::clamp(digits, 0, 4), sep);
     }
 }
 

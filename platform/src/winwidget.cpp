@@ -199,9 +199,11 @@ void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
         repaintTimer = std::make_unique<QTimer>();
         repaintTimer->setSingleShot(true);
         repaintTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(repaintTimer.get(), &QTimer::timeout, repaintTimer.get(), [this] { ShowPendingRepaints(); });
+        QObject::connect(repaintTimer.get(), &QTimer::timeout, repaintTimer.get(),
+                         [this] { ShowPendingRepaints(); });
     }
-    if (!repaintTimer->isActive()) repaintTimer->start(static_cast<int>((refreshInterval + 999999) / 1000000));
+    if (!repaintTimer->isActive())
+        repaintTimer->start(static_cast<int>((refreshInterval + 999999) / 1000000));
 }
 
 void TWinControl::Impl::ShowPendingRepaints() {
@@ -232,18 +234,24 @@ TGraphicControl* GraphicChildAt(TWinControl* parent, const QPoint& pos) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* g = dynamic_cast<TGraphicControl*>(*it);
         if (!g || !g->get_Visible() || !g->get_Enabled()) continue;
-        if (QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos))
-            return g;
+        if (QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos)) return g;
     }
     return nullptr;
 }
 
 bool ButtonFromQt(Qt::MouseButton b, TMouseButton& out) {
     switch (b) {
-        case Qt::LeftButton: out = mbLeft; return true;
-        case Qt::RightButton: out = mbRight; return true;
-        case Qt::MiddleButton: out = mbMiddle; return true;
-        default: return false;
+    case Qt::LeftButton:
+        out = mbLeft;
+        return true;
+    case Qt::RightButton:
+        out = mbRight;
+        return true;
+    case Qt::MiddleButton:
+        out = mbMiddle;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -252,72 +260,70 @@ bool ButtonFromQt(Qt::MouseButton b, TMouseButton& out) {
 bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
     if (!control) return false;
     switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            TMouseButton b;
-            if (!ButtonFromQt(me->button(), b)) return false;
-            const QPoint pos = me->position().toPoint();
-            const TShiftState s = ShiftFromQt(me->modifiers(), me->buttons(),
-                                              e->type() == QEvent::MouseButtonDblClick);
-            if (TGraphicControl* g = GraphicChildAt(control, pos)) {
-                pressed = g;
-                const int x = pos.x() - g->get_Left(), y = pos.y() - g->get_Top();
-                SafeCall([=] { ControlAccess::MouseDown(g, b, s, x, y); });
-                return true;  // the widget under the graphic control does not see it
-            }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        TMouseButton b;
+        if (!ButtonFromQt(me->button(), b)) return false;
+        const QPoint pos = me->position().toPoint();
+        const TShiftState s =
+            ShiftFromQt(me->modifiers(), me->buttons(), e->type() == QEvent::MouseButtonDblClick);
+        if (TGraphicControl* g = GraphicChildAt(control, pos)) {
+            pressed = g;
+            const int x = pos.x() - g->get_Left(), y = pos.y() - g->get_Top();
+            SafeCall([=] { ControlAccess::MouseDown(g, b, s, x, y); });
+            return true;  // the widget under the graphic control does not see it
+        }
+        pressed = nullptr;
+        TWinControl* self = control;
+        SafeCall([=] { ControlAccess::MouseDown(self, b, s, pos.x(), pos.y()); });
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint pos = me->position().toPoint();
+        if (TControl* g = pressed) {
             pressed = nullptr;
-            TWinControl* self = control;
-            SafeCall([=] { ControlAccess::MouseDown(self, b, s, pos.x(), pos.y()); });
-            return false;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            const QPoint pos = me->position().toPoint();
-            if (TControl* g = pressed) {
-                pressed = nullptr;
-                if (me->button() == Qt::LeftButton &&
-                    QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos))
-                    SafeCall([g] { ControlAccess::Click(g); });
-                return true;
-            }
-            if (kind == Own && me->button() == Qt::LeftButton && w->rect().contains(pos)) {
-                TWinControl* self = control;
-                SafeCall([self] { ControlAccess::Click(self); });
-            }
-            return false;
-        }
-        case QEvent::ToolTip: {
-            auto* he = static_cast<QHelpEvent*>(e);
-            TControl* target = GraphicChildAt(control, he->pos());
-            QRect area;
-            if (target) {
-                area = QRect(target->get_Left(), target->get_Top(), target->get_Width(),
-                             target->get_Height());
-            } else {
-                target = control;
-                area = w->rect();
-            }
-            if (target->get_ShowHint() && !target->get_Hint().empty()) {
-                QToolTip::showText(he->globalPos(), QString::fromStdString(target->get_Hint()), w,
-                                   area);
-            } else {
-                QToolTip::hideText();
-                e->ignore();
-            }
+            if (me->button() == Qt::LeftButton &&
+                QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos))
+                SafeCall([g] { ControlAccess::Click(g); });
             return true;
         }
-        case QEvent::Resize:
-        case QEvent::Move:
-            // Geometry changed by the window system or the host's layout.
-            if (kind == Hosted || w->isWindow()) {
-                TWinControl* self = control;
-                const QRect g(w->pos(), w->size());
-                SafeCall([self, g] { ControlAccess::SyncFromWidget(self, g); });
-            }
-            return false;
-        default:
-            return false;
+        if (kind == Own && me->button() == Qt::LeftButton && w->rect().contains(pos)) {
+            TWinControl* self = control;
+            SafeCall([self] { ControlAccess::Click(self); });
+        }
+        return false;
+    }
+    case QEvent::ToolTip: {
+        auto* he = static_cast<QHelpEvent*>(e);
+        TControl* target = GraphicChildAt(control, he->pos());
+        QRect area;
+        if (target) {
+            area = QRect(target->get_Left(), target->get_Top(), target->get_Width(), target->get_Height());
+        } else {
+            target = control;
+            area = w->rect();
+        }
+        if (target->get_ShowHint() && !target->get_Hint().empty()) {
+            QToolTip::showText(he->globalPos(), QString::fromStdString(target->get_Hint()), w, area);
+        } else {
+            QToolTip::hideText();
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::Resize:
+    case QEvent::Move:
+        // Geometry changed by the window system or the host's layout.
+        if (kind == Hosted || w->isWindow()) {
+            TWinControl* self = control;
+            const QRect g(w->pos(), w->size());
+            SafeCall([self, g] { ControlAccess::SyncFromWidget(self, g); });
+        }
+        return false;
+    default:
+        return false;
     }
 }
 
@@ -331,17 +337,17 @@ HostWidget::HostWidget(TWinControl::Impl* i, QWidget* parent) : QWidget(parent),
 bool HostWidget::event(QEvent* e) {
     if (impl && impl->control) {
         switch (e->type()) {
-            case QEvent::Show:
-                if (!e->spontaneous()) impl->Shown();
-                break;
-            case QEvent::Hide:
-                if (!e->spontaneous()) impl->Hidden();
-                break;
-            case QEvent::Close:
-                impl->Closed();
-                break;
-            default:
-                break;
+        case QEvent::Show:
+            if (!e->spontaneous()) impl->Shown();
+            break;
+        case QEvent::Hide:
+            if (!e->spontaneous()) impl->Hidden();
+            break;
+        case QEvent::Close:
+            impl->Closed();
+            break;
+        default:
+            break;
         }
         if (impl && impl->HandleEvent(this, e)) return true;
     }

@@ -16,8 +16,8 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QRegion>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -100,10 +100,10 @@ struct TWinControl::Impl {
     std::unique_ptr<WidgetEventFilter> filter;
     // Graphic children's drawing that waits for the next frame.
     QRegion pendingRepaint;
-    QElapsedTimer sinceRepaint;             // since the last request passed on
-    qint64 refreshInterval = 0;             // the display's, in ns, taken then
-    bool awaitingPaint = false;             // and not painted yet
-    std::unique_ptr<QTimer> repaintTimer;   // shows what waits, one frame later
+    QElapsedTimer sinceRepaint;            // since the last request passed on
+    qint64 refreshInterval = 0;            // the display's, in ns, taken then
+    bool awaitingPaint = false;            // and not painted yet
+    std::unique_ptr<QTimer> repaintTimer;  // shows what waits, one frame later
 };
 
 // The widget of own-kind controls.

@@ -81,8 +81,10 @@ public:
 
 private:
     static void Put(int i, const char* v) {
-        if (v) setenv(kNames[i], v, 1);
-        else unsetenv(kNames[i]);
+        if (v)
+            setenv(kNames[i], v, 1);
+        else
+            unsetenv(kNames[i]);
     }
     static constexpr const char* kNames[3] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     std::optional<std::string> saved_[3];
@@ -93,15 +95,14 @@ TEST(HasDisplay, AnyOfTheThreeVariablesCounts) {
         const char *display, *wayland, *qpa;
         bool expected;
     } const cases[] = {
-        {nullptr, nullptr, nullptr, false}, {"", "", "", false},
-        {":0", nullptr, nullptr, true},     {nullptr, "wayland-0", nullptr, true},
+        {nullptr, nullptr, nullptr, false},    {"", "", "", false},
+        {":0", nullptr, nullptr, true},        {nullptr, "wayland-0", nullptr, true},
         {nullptr, nullptr, "offscreen", true},
     };
     for (const Case& c : cases) {
         DisplayEnvironment env(c.display, c.wayland, c.qpa);
-        EXPECT_EQ(HasDisplay(), c.expected)
-            << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " "
-            << (c.qpa ? c.qpa : "-");
+        EXPECT_EQ(HasDisplay(), c.expected) << (c.display ? c.display : "-") << " "
+                                            << (c.wayland ? c.wayland : "-") << " " << (c.qpa ? c.qpa : "-");
     }
 }
 

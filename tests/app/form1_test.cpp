@@ -31,9 +31,7 @@ struct GaugePeek : cls_VelmorGauge {
     static double NeedleAngle(cls_VelmorGauge* g) { return (g->*(&GaugePeek::FModel)).Angle; }
 };
 
-QWidget* WidgetOf(vcl::TWinControl* c) {
-    return c && c->impl() ? c->impl()->widget.data() : nullptr;
-}
+QWidget* WidgetOf(vcl::TWinControl* c) { return c && c->impl() ? c->impl()->widget.data() : nullptr; }
 
 // The widget that takes the keyboard and the mouse for a control: the widget
 // itself when it is of the wanted kind, else its first child of that kind.
@@ -100,7 +98,7 @@ TEST_F(Form1Test, WindowAndPanelsComeFromTheDescription) {
 TEST_F(Form1Test, ControlColumnStacksItsMembersInOrder) {
     struct Row {
         vcl::TWinControl* control;
-        const char* caption;  // labels and the check box
+        const char* caption;     // labels and the check box
         int min, max, position;  // track bars
         int marginLeft, marginTop, marginRight, marginBottom;
         int height, top, tabOrder;  // tab order -1: a label
@@ -303,9 +301,9 @@ TEST_F(Form1Test, WalkStepsByOneAndRestartsOutsideZeroToHundred) {
         double to;
         const char* caption;
     } const cases[] = {
-        {50, 0, 51, "51"}, {50, 1, 49, "49"},  {99, 0, 100, "100"}, {1, 1, 0, "0"},
-        {100, 0, 50, "50"}, {0, 1, 50, "50"},  {100, 1, 99, "99"},  {0, 0, 1, "1"},
-        {50.5, 1, 49.5, "49.5"},
+        {50, 0, 51, "51"},  {50, 1, 49, "49"},  {99, 0, 100, "100"},
+        {1, 1, 0, "0"},     {100, 0, 50, "50"}, {0, 1, 50, "50"},
+        {100, 1, 99, "99"}, {0, 0, 1, "1"},     {50.5, 1, 49.5, "49.5"},
     };
     for (const Case& c : cases) {
         g->set_Value(c.from);
@@ -345,7 +343,7 @@ TEST_F(Form1Test, AngleBarKeepsTheArcCentredOnTwelveOClock) {
     struct Case {
         int position, angleMin, angleRange;
     } const cases[] = {
-        {183, -1, 183}, {360, -90, 360}, {6, 87, 6}, {1, 89, 6},  // span 1 refused: 6 stays
+        {183, -1, 183}, {360, -90, 360}, {6, 87, 6},    {1, 89, 6},  // span 1 refused: 6 stays
         {181, 0, 181},  {179, 0, 179},   {180, 0, 180},
     };
     for (const Case& c : cases) {

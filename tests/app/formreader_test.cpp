@@ -167,8 +167,8 @@ TEST(FormReader, ColoursAcceptNamesAndBothSpellingsOfAPattern) {
         const char* value;
         TColor expected;
     } const cases[] = {
-        {"clBtnFace", clBtnFace},  {"clWhite", clWhite},       {"$000000FF", clRed},
-        {"255", clRed},            {"$FF00000F", clBtnFace},   {"-16777201", clBtnFace},
+        {"clBtnFace", clBtnFace}, {"clWhite", clWhite},     {"$000000FF", clRed},
+        {"255", clRed},           {"$FF00000F", clBtnFace}, {"-16777201", clBtnFace},
     };
     for (const Case& c : cases) {
         TForm root(nullptr);
@@ -197,8 +197,7 @@ TEST_P(FormReaderErrors, RaiseAnExceptionNamingTheCulprit) {
         reader.Read(c.text);
         FAIL() << c.what << ": no exception";
     } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find(c.mentions), std::string::npos)
-            << c.what << ": " << e.Message();
+        EXPECT_NE(e.Message().find(c.mentions), std::string::npos) << c.what << ": " << e.Message();
         EXPECT_NE(e.Message().find("bad.vfm"), std::string::npos) << e.Message();
     }
 }
@@ -216,17 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"integer wanted", "object F: TForm\n  Left = 'ten'\nend\n", "Left"},
         BadCase{"boolean wanted", "object F: TForm\n  Visible = 1\nend\n", "Visible"},
         BadCase{"integer out of range", "object F: TForm\n  Left = 99999999999\nend\n", "Left"},
-        BadCase{"unknown enumeration member", "object F: TForm\n  Align = alMiddle\nend\n",
-                "alMiddle"},
+        BadCase{"unknown enumeration member", "object F: TForm\n  Align = alMiddle\nend\n", "alMiddle"},
         BadCase{"unknown colour", "object F: TForm\n  Color = clPlaid\nend\n", "clPlaid"},
         BadCase{"unknown set member", "object F: TForm\n  Font.Style = [fsWavy]\nend\n", "fsWavy"},
         BadCase{"unknown handler", "object F: TForm\n  OnShow = Unheard\nend\n", "Unheard"},
-        BadCase{"duplicate name",
-                "object F: TForm\n object P: TPanel\n end\n object P: TPanel\n end\nend\n",
+        BadCase{"duplicate name", "object F: TForm\n object P: TPanel\n end\n object P: TPanel\n end\nend\n",
                 "'P'"},
         BadCase{"control inside a timer",
-                "object F: TForm\n object T: TTimer\n  object L: TLabel\n  end\n end\nend\n",
-                "L"},
+                "object F: TForm\n object T: TTimer\n  object L: TLabel\n  end\n end\nend\n", "L"},
         BadCase{"missing end", "object F: TForm\n object P: TPanel\nend\n", "end"},
         BadCase{"text after the end", "object F: TForm\nend\nobject G: TForm\nend\n", "after"},
         BadCase{"missing equals sign", "object F: TForm\n  Left 3\nend\n", "'='"},

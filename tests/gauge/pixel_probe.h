@@ -13,9 +13,7 @@
 
 namespace velmor::test {
 
-inline int BytesPerPixel(const vcl::TBitmap* bmp) {
-    return bmp->get_PixelFormat() == vcl::pf24bit ? 3 : 4;
-}
+inline int BytesPerPixel(const vcl::TBitmap* bmp) { return bmp->get_PixelFormat() == vcl::pf24bit ? 3 : 4; }
 
 // The plain RGB colour (0x00BBGGRR) of pixel (x, y); clNone outside the bitmap.
 inline vcl::TColor PixelAt(const vcl::TBitmap* bmp, int x, int y) {
@@ -69,7 +67,8 @@ inline std::vector<std::uint8_t> PixelBytes(const vcl::TBitmap* bmp) {
         const std::uint8_t* row = bmp->ScanLine(y);
         if (BytesPerPixel(bmp) == 4) {
             // The fourth byte of the device format is unused: compare colours only.
-            for (int x = 0; x < bmp->get_Width(); ++x) bytes.insert(bytes.end(), row + 4 * x, row + 4 * x + 3);
+            for (int x = 0; x < bmp->get_Width(); ++x)
+                bytes.insert(bytes.end(), row + 4 * x, row + 4 * x + 3);
         } else {
             bytes.insert(bytes.end(), row, row + rowBytes);
         }

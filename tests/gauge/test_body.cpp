@@ -276,7 +276,8 @@ TEST_P(BodyTest, TickNumbersSitAroundTheirAnchors) {
     const double r = gauge->FRadius - gauge->FMainTickPx - s - 3;
     const int n = gauge->get_NumMainTicks();
     std::vector<TPoint> anchors;
-    for (int j = 0; j <= n; ++j) anchors.push_back(At(r, j * gauge->FAngleRangeRad / n + gauge->FAngleMinRad));
+    for (int j = 0; j <= n; ++j)
+        anchors.push_back(At(r, j * gauge->FAngleRangeRad / n + gauge->FAngleMinRad));
 
     // Every inked pixel belongs to the nearest anchor's number.
     const auto ink = InkInInterior();
@@ -348,10 +349,9 @@ TEST_P(BodyTest, ShowsTheCurrentFontsAtEveryBodyRedraw) {
     EXPECT_GT(CountColor(body(), around, 0x0000FF00), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, BodyTest, ::testing::Values(1, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 1 ? std::string("Single") : std::string("AntiAliased");
-                         });
+INSTANTIATE_TEST_SUITE_P(, BodyTest, ::testing::Values(1, 3), [](const ::testing::TestParamInfo<int>& info) {
+    return info.param == 1 ? std::string("Single") : std::string("AntiAliased");
+});
 
 // The caption's font is tripled while anti-aliased.
 using CaptionScaleTest = GaugeHost;

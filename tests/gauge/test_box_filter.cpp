@@ -31,7 +31,8 @@ std::vector<std::uint8_t> Reference(const std::vector<std::uint8_t> rows[3], int
 }
 
 TEST(BoxFilterArithmetic, MultiplyHighDivisionIsExactForEveryBlockSum) {
-    for (std::uint32_t sum = 0; sum <= 9 * 255; ++sum) ASSERT_EQ(velmor::boxfilter::Div9(sum), sum / 9) << sum;
+    for (std::uint32_t sum = 0; sum <= 9 * 255; ++sum)
+        ASSERT_EQ(velmor::boxfilter::Div9(sum), sum / 9) << sum;
 }
 
 class BoxFilterKernel : public ::testing::TestWithParam<Kernel> {
@@ -104,8 +105,8 @@ TEST_P(BoxFilterKernel, WritesOnlyTheGivenColumnRange) {
         for (auto& b : row) b = static_cast<std::uint8_t>(rng());
     }
     const auto full = Reference(rows, width);
-    const std::pair<int, int> ranges[] = {{0, 0}, {5, 5}, {0, 1}, {3, 4}, {1, 17}, {7, 40}, {13, 299},
-                                          {16, 32}, {31, 300}, {299, 300}, {100, 50}};
+    const std::pair<int, int> ranges[] = {{0, 0},    {5, 5},   {0, 1},    {3, 4},     {1, 17},  {7, 40},
+                                          {13, 299}, {16, 32}, {31, 300}, {299, 300}, {100, 50}};
     for (auto [x0, x1] : ranges) {
         const auto out = Run(rows, width, x0, x1, 0x5A);
         for (int x = 0; x < width; ++x)
@@ -142,10 +143,14 @@ INSTANTIATE_TEST_SUITE_P(, BoxFilterKernel,
                          ::testing::Values(Kernel::Scalar, Kernel::Sse2, Kernel::Avx2, Kernel::Best),
                          [](const ::testing::TestParamInfo<Kernel>& info) {
                              switch (info.param) {
-                             case Kernel::Scalar: return std::string("Scalar");
-                             case Kernel::Sse2: return std::string("Sse2");
-                             case Kernel::Avx2: return std::string("Avx2");
-                             default: return std::string("Best");
+                             case Kernel::Scalar:
+                                 return std::string("Scalar");
+                             case Kernel::Sse2:
+                                 return std::string("Sse2");
+                             case Kernel::Avx2:
+                                 return std::string("Avx2");
+                             default:
+                                 return std::string("Best");
                              }
                          });
 
@@ -173,7 +178,8 @@ TEST(ResizeBitmap, EveryPixelIsTheMeanOfItsBlock) {
         cls_VelmorGauge::ResizeBitmap(&src, &dst);
         for (int y = 0; y < h; ++y) {
             std::vector<std::uint8_t> rows[3];
-            for (int r = 0; r < 3; ++r) rows[r].assign(src.ScanLine(3 * y + r), src.ScanLine(3 * y + r) + 9 * w);
+            for (int r = 0; r < 3; ++r)
+                rows[r].assign(src.ScanLine(3 * y + r), src.ScanLine(3 * y + r) + 9 * w);
             const auto expected = Reference(rows, w);
             ASSERT_EQ(std::vector<std::uint8_t>(dst.ScanLine(y), dst.ScanLine(y) + 3 * w), expected)
                 << w << "x" << h << " row " << y;

@@ -122,9 +122,9 @@ TEST_P(ComposeTest, MarkersShowTheExtremesOnlyWithinTheScale) {
     };
     const Case cases[] = {
         {0.0, 100.0, true, true},
-        {0.0, 60.0, false, true},   // 70 above the scale
-        {30.0, 100.0, true, false}, // 20 below the scale
-        {20.0, 70.0, true, true},   // both exactly on a scale end
+        {0.0, 60.0, false, true},    // 70 above the scale
+        {30.0, 100.0, true, false},  // 20 below the scale
+        {20.0, 70.0, true, true},    // both exactly on a scale end
     };
     const int d = 2 * S;
     for (const Case& c : cases) {

@@ -35,10 +35,10 @@ using vcl::TRect;
 
 class EqGauge : public CountingGauge {
 public:
-    using CountingGauge::CountingGauge;
     using cls_VelmorGauge::FFullRefresh;
     using cls_VelmorGauge::FIncrementalBodyRedraws;
     using cls_VelmorGauge::FIncrementalCompositions;
+    using CountingGauge::CountingGauge;
 };
 
 // ---- Comparisons --------------------------------------------------------------
@@ -49,8 +49,7 @@ int Bpp(const TBitmap* b) { return b->get_PixelFormat() == vcl::pf24bit ? 3 : 4;
 // otherwise where they first differ.
 std::string BitmapDifference(const TBitmap* a, const TBitmap* b) {
     if (!a || !b) return a == b ? "" : "one bitmap is missing";
-    if (a->get_Width() != b->get_Width() || a->get_Height() != b->get_Height())
-        return "sizes differ";
+    if (a->get_Width() != b->get_Width() || a->get_Height() != b->get_Height()) return "sizes differ";
     if (a->get_PixelFormat() != b->get_PixelFormat()) return "pixel formats differ";
     const int bpp = Bpp(a);
     const std::size_t bytes = static_cast<std::size_t>(bpp) * a->get_Width();
@@ -73,7 +72,8 @@ std::string BitmapDifference(const TBitmap* a, const TBitmap* b) {
 std::unique_ptr<TBitmap> Shown(EqGauge* g) {
     auto bmp = std::make_unique<TBitmap>();
     bmp->SetSize(g->get_Width(), g->get_Height());
-    vcl::BitBlt(bmp->get_Canvas(), 0, 0, g->get_Width(), g->get_Height(), g->get_Canvas(), 0, 0, vcl::SRCCOPY);
+    vcl::BitBlt(bmp->get_Canvas(), 0, 0, g->get_Width(), g->get_Height(), g->get_Canvas(), 0, 0,
+                vcl::SRCCOPY);
     return bmp;
 }
 
@@ -233,7 +233,9 @@ Op Tick(double v) {
             },
             true};
 }
-Op Value(double v) { return {"value " + vcl::FloatToStr(v), [v](EqGauge* g) { g->set_Value(v); }, true}; }
+Op Value(double v) {
+    return {"value " + vcl::FloatToStr(v), [v](EqGauge* g) { g->set_Value(v); }, true};
+}
 Op Caption(const std::string& s) {
     return {"caption '" + s + "'", [s](EqGauge* g) { g->set_Caption(s); }, true};
 }
@@ -261,9 +263,9 @@ std::vector<Op> Script() {
     ops.push_back(Caption("NaN"));
     ops.push_back(Value(90));  // the same number: stays hidden
     ops.push_back(Value(91));
-    ops.push_back(Value(250));   // beyond the scale: held at the exceed angle, no marker
-    ops.push_back(Value(-40));   // below it
-    ops.push_back(Tick(100));    // a marker at the scale's end
+    ops.push_back(Value(250));  // beyond the scale: held at the exceed angle, no marker
+    ops.push_back(Value(-40));  // below it
+    ops.push_back(Tick(100));   // a marker at the scale's end
     ops.push_back(Tick(0));
     ops.push_back({"reset", [](EqGauge* g) { g->Reset(); }});
     ops.push_back(Tick(33.3));
@@ -290,9 +292,11 @@ std::vector<Op> Script() {
     ops.push_back(Tick(37.5));
     ops.push_back({"decimal point", [](EqGauge*) { vcl::FormatSettings().DecimalSeparator = '.'; }});
     ops.push_back(Whole(Tick(37.75)));
-    ops.push_back({"options without min/max", [](EqGauge* g) { g->set_Options(g->get_Options() - TOptions{opShowMinMax}); }});
+    ops.push_back({"options without min/max",
+                   [](EqGauge* g) { g->set_Options(g->get_Options() - TOptions{opShowMinMax}); }});
     ops.push_back(Tick(60));
-    ops.push_back({"options with min/max", [](EqGauge* g) { g->set_Options(g->get_Options() + TOptions{opShowMinMax}); }});
+    ops.push_back({"options with min/max",
+                   [](EqGauge* g) { g->set_Options(g->get_Options() + TOptions{opShowMinMax}); }});
     ops.push_back(Tick(61));
     // Others draw on the control's canvas and on the bitmaps.
     ops.push_back({"scribble on control", [](EqGauge* g) {
@@ -316,19 +320,25 @@ std::vector<Op> Script() {
     ops.push_back(Whole(Tick(65)));
     ops.push_back({"body drawn directly", [](EqGauge* g) { g->DrawBody(g->FBodyBmp->get_Canvas()); }});
     ops.push_back(Whole(Value(66)));
-    ops.push_back({"compose brush", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Brush()->set_Color(0x00123456); }});
+    ops.push_back({"compose brush",
+                   [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Brush()->set_Color(0x00123456); }});
     ops.push_back(Value(67));
     ops.push_back({"pen moved on body", [](EqGauge* g) { g->FBodyBmp->get_Canvas()->MoveTo(3, 4); }});
     ops.push_back(Caption("pen"));
-    ops.push_back({"clear pen on body", [](EqGauge* g) { g->FBodyBmp->get_Canvas()->get_Pen()->set_Style(vcl::psClear); }});
+    ops.push_back({"clear pen on body",
+                   [](EqGauge* g) { g->FBodyBmp->get_Canvas()->get_Pen()->set_Style(vcl::psClear); }});
     ops.push_back(Whole(Caption("clear")));
-    ops.push_back({"solid pen on body", [](EqGauge* g) { g->FBodyBmp->get_Canvas()->get_Pen()->set_Style(vcl::psSolid); }});
+    ops.push_back({"solid pen on body",
+                   [](EqGauge* g) { g->FBodyBmp->get_Canvas()->get_Pen()->set_Style(vcl::psSolid); }});
     ops.push_back(Whole(Caption("solid")));
-    ops.push_back({"clear pen on compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Pen()->set_Style(vcl::psClear); }});
+    ops.push_back({"clear pen on compose",
+                   [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Pen()->set_Style(vcl::psClear); }});
     ops.push_back(Value(67.5));
-    ops.push_back({"solid pen on compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Pen()->set_Style(vcl::psSolid); }});
+    ops.push_back({"solid pen on compose",
+                   [](EqGauge* g) { g->FComposeBmp->get_Canvas()->get_Pen()->set_Style(vcl::psSolid); }});
     ops.push_back(Value(67.25));
-    ops.push_back({"clip on compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->SetClipRect(TRect(0, 0, 50, 50)); }});
+    ops.push_back({"clip on compose",
+                   [](EqGauge* g) { g->FComposeBmp->get_Canvas()->SetClipRect(TRect(0, 0, 50, 50)); }});
     ops.push_back(Whole(Value(68)));
     ops.push_back({"clip off compose", [](EqGauge* g) { g->FComposeBmp->get_Canvas()->ResetClipRect(); }});
     ops.push_back(Whole(Value(69)));
@@ -389,7 +399,8 @@ protected:
         }
         SCOPED_TRACE(op.name);
         if (op.incremental) {
-            EXPECT_EQ(fast->FIncrementalCompositions - compositions, static_cast<unsigned>(fast->redrawPointers));
+            EXPECT_EQ(fast->FIncrementalCompositions - compositions,
+                      static_cast<unsigned>(fast->redrawPointers));
             EXPECT_EQ(fast->FIncrementalBodyRedraws - bodies,
                       fast->NoExtBackground() ? static_cast<unsigned>(fast->redraws) : 0u);
         }
@@ -416,7 +427,9 @@ TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, EquivalenceTest, ::testing::ValuesIn(kConfigs),
-                         [](const ::testing::TestParamInfo<Config>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Config>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace velmor::test

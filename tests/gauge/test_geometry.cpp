@@ -95,12 +95,12 @@ TEST_F(GeometryTest, CartesianToPolarFollowsTheDialConvention) {
         double angle;
     };
     const Case cases[] = {
-        {0, 100, 0.0},          // left
-        {100, 0, kHalfPi},      // up
-        {200, 100, kPi},        // right
+        {0, 100, 0.0},                 // left
+        {100, 0, kHalfPi},             // up
+        {200, 100, kPi},               // right
         {100, 200, 4.71238898038469},  // down
-        {100, 100, 0.0},        // the centre itself
-        {0, 0, kPi / 4},        // up-left
+        {100, 100, 0.0},               // the centre itself
+        {0, 0, kPi / 4},               // up-left
     };
     for (const Case& c : cases) {
         double a = -1.0;
@@ -165,16 +165,25 @@ class AnglePropertyTest : public GaugeHost, public ::testing::WithParamInterface
 protected:
     static void Set(CountingGauge* g, AngleProp p, int v) {
         switch (p) {
-            case AngleProp::Min: g->set_AngleMin(v); break;
-            case AngleProp::Range: g->set_AngleRange(v); break;
-            case AngleProp::Exceed: g->set_AngleExceed(v); break;
+        case AngleProp::Min:
+            g->set_AngleMin(v);
+            break;
+        case AngleProp::Range:
+            g->set_AngleRange(v);
+            break;
+        case AngleProp::Exceed:
+            g->set_AngleExceed(v);
+            break;
         }
     }
     static double Stored(CountingGauge* g, AngleProp p) {
         switch (p) {
-            case AngleProp::Min: return g->FAngleMinRad;
-            case AngleProp::Range: return g->FAngleRangeRad;
-            default: return g->FAngleExceedRad;
+        case AngleProp::Min:
+            return g->FAngleMinRad;
+        case AngleProp::Range:
+            return g->FAngleRangeRad;
+        default:
+            return g->FAngleExceedRad;
         }
     }
 };
@@ -213,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{AngleProp::Min, -90, true, -kHalfPi}, AngleCase{AngleProp::Min, 200, true, 200 * kDeg},
         AngleCase{AngleProp::Min, 30, false, 0},  // unchanged
         AngleCase{AngleProp::Exceed, 359, true, 359 * kDeg},
-        AngleCase{AngleProp::Exceed, -359, true, -359 * kDeg},
-        AngleCase{AngleProp::Exceed, 360, false, 0}, AngleCase{AngleProp::Exceed, -360, false, 0},
+        AngleCase{AngleProp::Exceed, -359, true, -359 * kDeg}, AngleCase{AngleProp::Exceed, 360, false, 0},
+        AngleCase{AngleProp::Exceed, -360, false, 0},
         AngleCase{AngleProp::Exceed, 6, false, 0}));  // unchanged
 
 TEST_F(GaugeHost, AngleGettersReadWholeDegrees) {

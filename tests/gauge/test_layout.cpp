@@ -29,7 +29,6 @@ struct FitCase {
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
-
 class FitTest : public GaugeHost, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(FitTest, CentreRadiusAndDialRect) {
@@ -46,39 +45,39 @@ TEST_P(FitTest, CentreRadiusAndDialRect) {
 // the four quarters of the quarter and half arcs.
 INSTANTIATE_TEST_SUITE_P(
     Examples, FitTest,
-    ::testing::Values(
-        FitCase{"Default_30_120", [](CountingGauge&) {}, TPoint(112, 143), 106.81, TRect(5, 36, 218, 249)},
-        FitCase{"RightLayout", [](CountingGauge& g) { g.SetRightLayout(); }, TPoint(205, 160), 140.0,
-                TRect(65, 20, 345, 300)},
-        FitCase{"Start0_Span180", [](CountingGauge& g) { SetArc(g, 0, 180); }, TPoint(112, 136), 92.5,
-                TRect(19, 43, 204, 228)},
-        FitCase{"Start200_Span60", [](CountingGauge& g) { SetArc(g, 200, 60); }, TPoint(20, 20), 142.16,
-                TRect(-122, -122, 162, 162)},
-        FitCase{"Centered240", [](CountingGauge& g) { g.SetCenteredLayout(240); }, TPoint(112, 90), 70.0,
-                TRect(42, 20, 182, 160)},
-        // Exactly 90 and 180 degrees take the narrower case.
-        FitCase{"Span90IsQuarter", [](CountingGauge& g) { SetArc(g, 0, 90); }, TPoint(205, 160), 140.0,
-                TRect(65, 20, 345, 300)},
-        FitCase{"Span91IsHalf", [](CountingGauge& g) { SetArc(g, 0, 91); }, TPoint(112, 136), 92.5,
-                TRect(19, 43, 204, 228)},
-        FitCase{"Span181IsWide", [](CountingGauge& g) { SetArc(g, 0, 181); }, TPoint(112, 90), 70.0,
-                TRect(42, 20, 182, 160)},
-        FitCase{"Span360IsWide", [](CountingGauge& g) { SetArc(g, 0, 360); }, TPoint(112, 90), 70.0,
-                TRect(42, 20, 182, 160)},
-        // Quarter arcs: the centre in the corner opposite the quarter.
-        FitCase{"QuarterQ2", [](CountingGauge& g) { SetArc(g, 90, 90); }, TPoint(20, 160), 140.0,
-                TRect(-120, 20, 160, 300)},
-        FitCase{"QuarterQ3", [](CountingGauge& g) { SetArc(g, 180, 90); }, TPoint(20, 20), 140.0,
-                TRect(-120, -120, 160, 160)},
-        FitCase{"QuarterQ4", [](CountingGauge& g) { SetArc(g, 270, 90); }, TPoint(205, 20), 140.0,
-                TRect(65, -120, 345, 160)},
-        // Half arcs: upper, right, lower and left half-disc.
-        FitCase{"HalfQ2Right", [](CountingGauge& g) { SetArc(g, 90, 180); }, TPoint(77, 90), 70.0,
-                TRect(7, 20, 147, 160)},
-        FitCase{"HalfQ3Lower", [](CountingGauge& g) { SetArc(g, 180, 180); }, TPoint(112, 43), 92.5,
-                TRect(19, -49, 204, 135)},
-        FitCase{"HalfQ4Left", [](CountingGauge& g) { SetArc(g, 270, 180); }, TPoint(147, 90), 70.0,
-                TRect(77, 20, 217, 160)}),
+    ::testing::Values(FitCase{"Default_30_120", [](CountingGauge&) {}, TPoint(112, 143), 106.81,
+                              TRect(5, 36, 218, 249)},
+                      FitCase{"RightLayout", [](CountingGauge& g) { g.SetRightLayout(); }, TPoint(205, 160),
+                              140.0, TRect(65, 20, 345, 300)},
+                      FitCase{"Start0_Span180", [](CountingGauge& g) { SetArc(g, 0, 180); }, TPoint(112, 136),
+                              92.5, TRect(19, 43, 204, 228)},
+                      FitCase{"Start200_Span60", [](CountingGauge& g) { SetArc(g, 200, 60); }, TPoint(20, 20),
+                              142.16, TRect(-122, -122, 162, 162)},
+                      FitCase{"Centered240", [](CountingGauge& g) { g.SetCenteredLayout(240); },
+                              TPoint(112, 90), 70.0, TRect(42, 20, 182, 160)},
+                      // Exactly 90 and 180 degrees take the narrower case.
+                      FitCase{"Span90IsQuarter", [](CountingGauge& g) { SetArc(g, 0, 90); }, TPoint(205, 160),
+                              140.0, TRect(65, 20, 345, 300)},
+                      FitCase{"Span91IsHalf", [](CountingGauge& g) { SetArc(g, 0, 91); }, TPoint(112, 136),
+                              92.5, TRect(19, 43, 204, 228)},
+                      FitCase{"Span181IsWide", [](CountingGauge& g) { SetArc(g, 0, 181); }, TPoint(112, 90),
+                              70.0, TRect(42, 20, 182, 160)},
+                      FitCase{"Span360IsWide", [](CountingGauge& g) { SetArc(g, 0, 360); }, TPoint(112, 90),
+                              70.0, TRect(42, 20, 182, 160)},
+                      // Quarter arcs: the centre in the corner opposite the quarter.
+                      FitCase{"QuarterQ2", [](CountingGauge& g) { SetArc(g, 90, 90); }, TPoint(20, 160),
+                              140.0, TRect(-120, 20, 160, 300)},
+                      FitCase{"QuarterQ3", [](CountingGauge& g) { SetArc(g, 180, 90); }, TPoint(20, 20),
+                              140.0, TRect(-120, -120, 160, 160)},
+                      FitCase{"QuarterQ4", [](CountingGauge& g) { SetArc(g, 270, 90); }, TPoint(205, 20),
+                              140.0, TRect(65, -120, 345, 160)},
+                      // Half arcs: upper, right, lower and left half-disc.
+                      FitCase{"HalfQ2Right", [](CountingGauge& g) { SetArc(g, 90, 180); }, TPoint(77, 90),
+                              70.0, TRect(7, 20, 147, 160)},
+                      FitCase{"HalfQ3Lower", [](CountingGauge& g) { SetArc(g, 180, 180); }, TPoint(112, 43),
+                              92.5, TRect(19, -49, 204, 135)},
+                      FitCase{"HalfQ4Left", [](CountingGauge& g) { SetArc(g, 270, 180); }, TPoint(147, 90),
+                              70.0, TRect(77, 20, 217, 160)}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GaugeHost, DefaultArcEndsLieWithinAPixelOfTheInnerSides) {
@@ -343,7 +342,6 @@ struct MarginCase {
     int largestAccepted;  // one more is refused: the bounds are strict
 };
 void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.name; }
-
 
 class MarginTest : public GaugeHost, public ::testing::WithParamInterface<MarginCase> {};
 

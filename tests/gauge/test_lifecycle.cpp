@@ -189,21 +189,21 @@ TEST_F(GaugeHost, EverySetterUsesItsRefreshLevelAndIgnoresAnUnchangedValue) {
         SetUp();  // a fresh gauge (on a fresh form) for every property
         c.change(*gauge);
         switch (c.level) {
-            case Level::Pointer:
-                EXPECT_EQ(gauge->updateDims, 0);
-                EXPECT_EQ(gauge->redraws, 0);
-                EXPECT_EQ(gauge->redrawPointers, 1);
-                break;
-            case Level::Body:
-                EXPECT_EQ(gauge->updateDims, 0);
-                EXPECT_EQ(gauge->redraws, 1);
-                EXPECT_EQ(gauge->calls.front(), 'R');
-                break;
-            case Level::Layout:
-                EXPECT_EQ(gauge->updateDims, 1);
-                EXPECT_EQ(gauge->redraws, 1);
-                EXPECT_EQ(gauge->calls.substr(0, 2), "UR");
-                break;
+        case Level::Pointer:
+            EXPECT_EQ(gauge->updateDims, 0);
+            EXPECT_EQ(gauge->redraws, 0);
+            EXPECT_EQ(gauge->redrawPointers, 1);
+            break;
+        case Level::Body:
+            EXPECT_EQ(gauge->updateDims, 0);
+            EXPECT_EQ(gauge->redraws, 1);
+            EXPECT_EQ(gauge->calls.front(), 'R');
+            break;
+        case Level::Layout:
+            EXPECT_EQ(gauge->updateDims, 1);
+            EXPECT_EQ(gauge->redraws, 1);
+            EXPECT_EQ(gauge->calls.substr(0, 2), "UR");
+            break;
         }
         gauge->ResetCounts();
         c.change(*gauge);  // the same value again
@@ -498,7 +498,7 @@ TEST(GaugeDestruction, OwnerDestroysTheGaugeAndItsTimer) {
     g->set_Value(50.0);  // the timer runs
     EXPECT_EQ(panel->get_ComponentCount(), 1);
     EXPECT_EQ(g->get_ComponentCount(), 1);  // the timer
-    panel.reset();  // must not leak or touch freed memory (sanitizer build)
+    panel.reset();                          // must not leak or touch freed memory (sanitizer build)
 }
 
 TEST(GaugeDestruction, DeletingTheGaugeLeavesItsOwner) {

@@ -73,12 +73,9 @@ TEST(PointerModel, StopTestsAreStrict) {
         bool moving;
     };
     const Case cases[] = {
-        {0.01, 0.001, false},   // both exactly on the limits: settled
-        {-0.01, -0.001, false},
-        {0.0100001, 0.0, true},
-        {0.0, 0.0010001, true},
-        {0.0, -0.0010001, true},
-        {kNaN, 0.0, false},     // a NaN fails its test
+        {0.01, 0.001, false},  // both exactly on the limits: settled
+        {-0.01, -0.001, false},  {0.0100001, 0.0, true}, {0.0, 0.0010001, true},
+        {0.0, -0.0010001, true}, {kNaN, 0.0, false},  // a NaN fails its test
         {0.0, kNaN, false},
     };
     for (const Case& c : cases) {
@@ -107,10 +104,16 @@ TEST(LimitValue, ClampsWithStrictTestsLowerFirst) {
         double x, lo, hi, out;
     };
     const Case cases[] = {
-        {-1.0, 0.0, 1.0, 0.0}, {2.0, 0.0, 1.0, 1.0}, {0.5, 0.0, 1.0, 0.5}, {0.0, 0.0, 1.0, 0.0},
+        {-1.0, 0.0, 1.0, 0.0},
+        {2.0, 0.0, 1.0, 1.0},
+        {0.5, 0.0, 1.0, 0.5},
+        {0.0, 0.0, 1.0, 0.0},
         {1.0, 0.0, 1.0, 1.0},
         // Lower bound above the upper: below lo becomes lo, everything else hi.
-        {-5.0, 2.0, 1.0, 2.0}, {1.5, 2.0, 1.0, 2.0}, {2.0, 2.0, 1.0, 1.0}, {7.0, 2.0, 1.0, 1.0},
+        {-5.0, 2.0, 1.0, 2.0},
+        {1.5, 2.0, 1.0, 2.0},
+        {2.0, 2.0, 1.0, 1.0},
+        {7.0, 2.0, 1.0, 1.0},
     };
     for (const Case& c : cases) {
         double x = c.x;
@@ -243,8 +246,8 @@ TEST_F(DynamicsTest, ValueChangesWhileMovingKeepTheTimerOnAndMoveOnlyTheTarget) 
 TEST_F(DynamicsTest, LayoutUpdateReplacesAngleButNotTarget) {
     gauge->set_Value(50.0);  // direct: the needle at 90 degrees
     gauge->set_FullScaleMax(200.0);
-    EXPECT_DOUBLE_EQ(gauge->FModel.Angle, 60 * kDeg);   // 50 under the new map
-    EXPECT_DOUBLE_EQ(gauge->FModel.Target, kHalfPi);    // computed under the old one
+    EXPECT_DOUBLE_EQ(gauge->FModel.Angle, 60 * kDeg);  // 50 under the new map
+    EXPECT_DOUBLE_EQ(gauge->FModel.Target, kHalfPi);   // computed under the old one
     gauge->set_EnableDynamic(true);
     gauge->set_EnableDynamic(false);
     EXPECT_DOUBLE_EQ(gauge->FModel.Angle, kHalfPi);
@@ -253,7 +256,7 @@ TEST_F(DynamicsTest, LayoutUpdateReplacesAngleButNotTarget) {
 TEST_F(DynamicsTest, CoefficientsStoreWithoutRefreshAndTakeEffectAtTheNextStep) {
     gauge->set_kT(100.0);  // the same value is stored again, silently
     gauge->set_kT(50.0);
-    gauge->set_kF(-1.0);   // no bounds
+    gauge->set_kF(-1.0);  // no bounds
     EXPECT_EQ(gauge->get_kT(), 50.0);
     EXPECT_EQ(gauge->get_kF(), -1.0);
     EXPECT_TRUE(gauge->NothingRefreshed());

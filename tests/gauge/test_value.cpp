@@ -57,7 +57,6 @@ struct SequenceCase {
 };
 void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ValueSequenceTest : public ValueTest, public ::testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(ValueSequenceTest, BandEventsExtremesValidityAndHint) {
@@ -283,7 +282,6 @@ struct LimitRefusal {
 };
 void PrintTo(const LimitRefusal& c, std::ostream* os) { *os << c.name; }
 
-
 class LimitRefusalTest : public ValueTest, public ::testing::WithParamInterface<LimitRefusal> {};
 
 TEST_P(LimitRefusalTest, RefusedWithoutEffect) {
@@ -316,13 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
         LimitRefusal{"MaxEqualToZeroMin", 0, 100, true, 0.0},  // 0 is below 0 + 1e-50
         LimitRefusal{"MaxEqualToMin", 5, 100, true, 5.0},      // 5 + 1e-50 == 5: the span rule refuses
         LimitRefusal{"MaxEqualToLargeMin", 1e20, 2e20, true, 1e20},
-        LimitRefusal{"MaxNaN", 0, 100, true, kNaN},
-        LimitRefusal{"MaxInfinite", 0, 100, true, kInf},
+        LimitRefusal{"MaxNaN", 0, 100, true, kNaN}, LimitRefusal{"MaxInfinite", 0, 100, true, kInf},
         LimitRefusal{"MaxSpanOverflows", -1e308, 100, true, 1.7e308},
-        LimitRefusal{"MaxUnchanged", 0, 100, true, 100.0},
-        LimitRefusal{"MinAboveMax", 0, 100, false, 101.0},
-        LimitRefusal{"MinEqualToMax", 0, 100, false, 100.0},
-        LimitRefusal{"MinNaN", 0, 100, false, kNaN},
+        LimitRefusal{"MaxUnchanged", 0, 100, true, 100.0}, LimitRefusal{"MinAboveMax", 0, 100, false, 101.0},
+        LimitRefusal{"MinEqualToMax", 0, 100, false, 100.0}, LimitRefusal{"MinNaN", 0, 100, false, kNaN},
         LimitRefusal{"MinMinusInfinite", 0, 100, false, -kInf},
         LimitRefusal{"MinSpanOverflows", 0, 1e308, false, -1e308},
         LimitRefusal{"MinUnchanged", 0, 100, false, 0.0}),
@@ -371,12 +366,9 @@ TEST_F(GaugeHost, ClickedAngleAndValueAroundTheDefaultCentre) {
         double value;
     };
     const Case cases[] = {
-        {"above", 112, 43, 90, 50.0},
-        {"left", 12, 143, 0, -25.0},
-        {"right", 212, 143, 180, 125.0},
-        {"below", 112, 243, 270, 200.0},
-        {"centre", 112, 143, 0, -25.0},
-        {"at 359.6 degrees", 112 - 1000, 143 + 7, 360, 0.0},
+        {"above", 112, 43, 90, 50.0},    {"left", 12, 143, 0, -25.0},
+        {"right", 212, 143, 180, 125.0}, {"below", 112, 243, 270, 200.0},
+        {"centre", 112, 143, 0, -25.0},  {"at 359.6 degrees", 112 - 1000, 143 + 7, 360, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

@@ -6,9 +6,9 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QWidget>
-#include <memory>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +23,7 @@ namespace {
 // ---- Owner tree ------------------------------------------------------------
 
 struct Probe : TComponent {
-    Probe(TComponent* owner, std::vector<std::string>* log, std::string name)
-        : TComponent(owner), log_(log) {
+    Probe(TComponent* owner, std::vector<std::string>* log, std::string name) : TComponent(owner), log_(log) {
         set_Name(std::move(name));
     }
     ~Probe() override { log_->push_back(get_Name()); }
@@ -138,7 +137,12 @@ TEST(ControlsResize, ResizeRunsOnlyWhenTheSizeReallyChanges) {
         {"minimum width raises it", [&] { c.get_Constraints()->set_MinWidth(40); }, 4, {7, 8, 47, 58}},
         {"below the minimum", [&] { c.set_Width(10); }, 4, {7, 8, 47, 58}},
         {"maximum height", [&] { c.get_Constraints()->set_MaxHeight(30); }, 5, {7, 8, 47, 38}},
-        {"0 is no maximum", [&] { c.get_Constraints()->set_MaxHeight(0); c.set_Height(500); }, 6,
+        {"0 is no maximum",
+         [&] {
+             c.get_Constraints()->set_MaxHeight(0);
+             c.set_Height(500);
+         },
+         6,
          {7, 8, 47, 508}},
     };
     for (const Step& s : steps) {
@@ -151,7 +155,10 @@ TEST(ControlsResize, ResizeRunsOnlyWhenTheSizeReallyChanges) {
 TEST(ControlsResize, OnResizeIsCalledByTheDefaultResize) {
     TGraphicControl c(nullptr);
     int calls = 0;
-    c.set_OnResize([&](TObject* s) { ++calls; EXPECT_EQ(s, &c); });
+    c.set_OnResize([&](TObject* s) {
+        ++calls;
+        EXPECT_EQ(s, &c);
+    });
     c.set_Width(10);
     c.set_Width(10);
     c.set_Top(3);
@@ -181,8 +188,8 @@ TEST(ControlsResize, AlignedChildResizesOncePerParentSizeChangeAndKeepsItsAligne
 
 // ---- Alignment with margins --------------------------------------------------
 
-TGraphicControl* Aligned(TWinControl* parent, TAlign a, int w, int h, bool margins, int l = 3,
-                         int t = 3, int r = 3, int b = 3) {
+TGraphicControl* Aligned(TWinControl* parent, TAlign a, int w, int h, bool margins, int l = 3, int t = 3,
+                         int r = 3, int b = 3) {
     auto* c = new TGraphicControl(parent);
     c->set_Parent(parent);
     c->SetBounds(0, 0, w, h);
@@ -433,8 +440,7 @@ TEST(ControlsMessages, SysFontChangedIsPassedDownToGrandchildren) {
 }
 
 QString AnyFontFile() {
-    QDirIterator it("/usr/share/fonts", {"*.ttf", "*.otf"}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it("/usr/share/fonts", {"*.ttf", "*.otf"}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 

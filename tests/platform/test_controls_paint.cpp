@@ -90,11 +90,10 @@ TEST_F(ControlsPaint, PaintOutputAppearsAtTheControlsOffset) {
         int x, y;
         QRgb want;
     } pixels[] = {
-        {30, 20, Rgb(clRed)},    {69, 44, Rgb(clRed)},    {50, 30, Rgb(clRed)},
+        {30, 20, Rgb(clRed)},          {69, 44, Rgb(clRed)},          {50, 30, Rgb(clRed)},
         {29, 20, qRgb(255, 255, 255)}, {70, 44, qRgb(255, 255, 255)}, {30, 45, qRgb(255, 255, 255)},
     };
-    for (const Px& p : pixels)
-        EXPECT_EQ(img.pixel(p.x, p.y), p.want) << p.x << "," << p.y;
+    for (const Px& p : pixels) EXPECT_EQ(img.pixel(p.x, p.y), p.want) << p.x << "," << p.y;
 }
 
 TEST_F(ControlsPaint, CanvasStaysInControlPixelsOnAScaledDevice) {
@@ -241,11 +240,11 @@ TEST_F(ControlsPaint, PanelDrawsItsColourRaisedBevelAndGraphicChildren) {
     inner->set_Align(alClient);
     inner->get_Constraints()->set_MaxWidth(20);
     const QImage img = Grab();
-    EXPECT_EQ(img.pixel(10, 10), Rgb(ColorToRGB(clBtnHighlight)));   // top-left: light
-    EXPECT_EQ(img.pixel(69, 49), Rgb(ColorToRGB(clBtnShadow)));      // bottom-right: shadow
-    EXPECT_EQ(img.pixel(69, 10), Rgb(ColorToRGB(clBtnShadow)));      // top-right corner
-    EXPECT_EQ(img.pixel(11, 11), Rgb(clMaroon));                     // child inside the bevel
-    EXPECT_EQ(img.pixel(40, 30), Rgb(0x00FFFFDB));                   // panel colour
+    EXPECT_EQ(img.pixel(10, 10), Rgb(ColorToRGB(clBtnHighlight)));  // top-left: light
+    EXPECT_EQ(img.pixel(69, 49), Rgb(ColorToRGB(clBtnShadow)));     // bottom-right: shadow
+    EXPECT_EQ(img.pixel(69, 10), Rgb(ColorToRGB(clBtnShadow)));     // top-right corner
+    EXPECT_EQ(img.pixel(11, 11), Rgb(clMaroon));                    // child inside the bevel
+    EXPECT_EQ(img.pixel(40, 30), Rgb(0x00FFFFDB));                  // panel colour
 }
 
 TEST_F(ControlsPaint, PanelCaptionIsDrawnOnlyWhileShowCaptionIsOn) {
@@ -314,7 +313,10 @@ TEST_F(ControlsMouse, LeftPressAndReleaseOnTheSameControlIsAClick) {
     Pressed* a = Add<Pressed>(10, 10, 20, 20);
     Pressed* b = Add<Pressed>(50, 10, 20, 20);
     int clicksA = 0, clicksB = 0;
-    a->set_OnClick([&](TObject* s) { EXPECT_EQ(s, a); ++clicksA; });
+    a->set_OnClick([&](TObject* s) {
+        EXPECT_EQ(s, a);
+        ++clicksA;
+    });
     b->set_OnClick([&](TObject*) { ++clicksB; });
     QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
     EXPECT_EQ(clicksA, 1);

@@ -129,9 +129,9 @@ TEST_F(StdTrackBar, KeysMoveByLineAndPageSizeWhileSingleStepsStayOne) {
         Qt::Key key;
         int position;
     } keys[] = {
-        {Qt::Key_Right, 190}, {Qt::Key_Left, 180},   {Qt::Key_Down, 190}, {Qt::Key_Up, 180},
-        {Qt::Key_PageDown, 190}, {Qt::Key_PageUp, 180}, {Qt::Key_End, 360}, {Qt::Key_Right, 360},
-        {Qt::Key_Home, 1},    {Qt::Key_Left, 1},
+        {Qt::Key_Right, 190},    {Qt::Key_Left, 180},   {Qt::Key_Down, 190}, {Qt::Key_Up, 180},
+        {Qt::Key_PageDown, 190}, {Qt::Key_PageUp, 180}, {Qt::Key_End, 360},  {Qt::Key_Right, 360},
+        {Qt::Key_Home, 1},       {Qt::Key_Left, 1},
     };
     std::vector<int> expected;
     int last = 180;
@@ -176,13 +176,26 @@ TEST_F(StdColorBox, ListsTheStandardAndExtendedColoursWithSwatchesAndNames) {
         TColor c;
         const char* name;
     } want[] = {
-        {clBlack, "Black"},    {clMaroon, "Maroon"},   {clGreen, "Green"},
-        {clOlive, "Olive"},    {clNavy, "Navy"},       {clPurple, "Purple"},
-        {clTeal, "Teal"},      {clGray, "Gray"},       {clSilver, "Silver"},
-        {clRed, "Red"},        {clLime, "Lime"},       {clYellow, "Yellow"},
-        {clBlue, "Blue"},      {clFuchsia, "Fuchsia"}, {clAqua, "Aqua"},
-        {clWhite, "White"},    {clMoneyGreen, "Money Green"}, {clSkyBlue, "Sky Blue"},
-        {clCream, "Cream"},    {clMedGray, "Medium Gray"},
+        {clBlack, "Black"},
+        {clMaroon, "Maroon"},
+        {clGreen, "Green"},
+        {clOlive, "Olive"},
+        {clNavy, "Navy"},
+        {clPurple, "Purple"},
+        {clTeal, "Teal"},
+        {clGray, "Gray"},
+        {clSilver, "Silver"},
+        {clRed, "Red"},
+        {clLime, "Lime"},
+        {clYellow, "Yellow"},
+        {clBlue, "Blue"},
+        {clFuchsia, "Fuchsia"},
+        {clAqua, "Aqua"},
+        {clWhite, "White"},
+        {clMoneyGreen, "Money Green"},
+        {clSkyBlue, "Sky Blue"},
+        {clCream, "Cream"},
+        {clMedGray, "Medium Gray"},
     };
     QComboBox* w = Only<QComboBox>();
     ASSERT_NE(w, nullptr);

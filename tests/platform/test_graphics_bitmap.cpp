@@ -286,11 +286,13 @@ TEST_P(BitBltTest, LeavesOutWhatFallsOutsideEitherSurface) {
         BitBlt(dst.get_Canvas(), k.x, k.y, k.w, k.h, src.get_Canvas(), k.sx, k.sy, SRCCOPY);
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 12; ++x) {
-                const long long sx = static_cast<long long>(x) - k.x + k.sx, sy = static_cast<long long>(y) - k.y + k.sy;
+                const long long sx = static_cast<long long>(x) - k.x + k.sx,
+                                sy = static_cast<long long>(y) - k.y + k.sy;
                 const bool inBlock = x >= k.x && x < static_cast<long long>(k.x) + k.w && y >= k.y &&
                                      y < static_cast<long long>(k.y) + k.h;
                 const bool inSrc = sx >= 0 && sx < 10 && sy >= 0 && sy < 8;
-                const TColor want = inBlock && inSrc ? PixelAt(src, static_cast<int>(sx), static_cast<int>(sy)) : clWhite;
+                const TColor want =
+                    inBlock && inSrc ? PixelAt(src, static_cast<int>(sx), static_cast<int>(sy)) : clWhite;
                 ASSERT_EQ(PixelAt(dst, x, y), want) << k.x << "," << k.y << " at " << x << "," << y;
             }
     }

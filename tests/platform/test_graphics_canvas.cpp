@@ -152,31 +152,52 @@ TEST_P(LineTest, CoversExactlyThePenArea) {
     c->MoveTo(lc.from.x, lc.from.y);
     c->LineTo(lc.to.x, lc.to.y);
     EXPECT_EQ(c->get_PenPos(), lc.to);
-    for (TPoint p : lc.painted) EXPECT_EQ(PixelAt(bmp, p.x, p.y), clBlack) << lc.name << " " << p.x << "," << p.y;
-    for (TPoint p : lc.blank) EXPECT_EQ(PixelAt(bmp, p.x, p.y), clWhite) << lc.name << " " << p.x << "," << p.y;
+    for (TPoint p : lc.painted)
+        EXPECT_EQ(PixelAt(bmp, p.x, p.y), clBlack) << lc.name << " " << p.x << "," << p.y;
+    for (TPoint p : lc.blank)
+        EXPECT_EQ(PixelAt(bmp, p.x, p.y), clWhite) << lc.name << " " << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pens, LineTest,
     ::testing::Values(
         // 1 pixel: the start is drawn, the end point is left out, in both directions.
-        LineCase{"thin_right", 1, {10, 10}, {20, 10}, {{10, 10}, {15, 10}, {19, 10}}, {{20, 10}, {9, 10}, {15, 9}, {15, 11}}},
+        LineCase{"thin_right",
+                 1,
+                 {10, 10},
+                 {20, 10},
+                 {{10, 10}, {15, 10}, {19, 10}},
+                 {{20, 10}, {9, 10}, {15, 9}, {15, 11}}},
         LineCase{"thin_left", 1, {20, 10}, {10, 10}, {{20, 10}, {11, 10}}, {{10, 10}, {21, 10}}},
         LineCase{"thin_down", 1, {30, 10}, {30, 40}, {{30, 10}, {30, 39}}, {{30, 40}, {31, 20}, {29, 20}}},
         LineCase{"thin_up", 1, {30, 40}, {30, 10}, {{30, 40}, {30, 11}}, {{30, 10}}},
-        LineCase{"thin_diagonal", 1, {10, 10}, {30, 30}, {{10, 10}, {20, 20}, {29, 29}}, {{30, 30}, {20, 21}, {21, 20}}},
+        LineCase{"thin_diagonal",
+                 1,
+                 {10, 10},
+                 {30, 30},
+                 {{10, 10}, {20, 20}, {29, 29}},
+                 {{30, 30}, {20, 21}, {21, 20}}},
         // Zero-or-negative widths draw as 1.
         LineCase{"width0", 0, {10, 10}, {20, 10}, {{10, 10}, {19, 10}}, {{20, 10}, {15, 11}, {15, 9}}},
         // 7 pixels: 3 on either side of the path, and round ends of radius 3.5.
-        LineCase{"wide_horizontal", 7, {20, 30}, {60, 30},
+        LineCase{"wide_horizontal",
+                 7,
+                 {20, 30},
+                 {60, 30},
                  {{40, 27}, {40, 33}, {63, 30}, {17, 30}, {61, 32}, {62, 31}},
                  {{40, 26}, {40, 34}, {64, 30}, {16, 30}, {63, 27}, {63, 33}, {17, 27}, {17, 33}}},
-        LineCase{"wide_vertical", 7, {50, 70}, {50, 20},
+        LineCase{"wide_vertical",
+                 7,
+                 {50, 70},
+                 {50, 20},
                  {{47, 45}, {53, 45}, {50, 73}, {50, 17}},
                  {{46, 45}, {54, 45}, {50, 74}, {50, 16}, {47, 17}, {53, 73}}},
         LineCase{"wide_even", 2, {10, 50}, {40, 50}, {{20, 49}, {20, 50}}, {{20, 48}, {20, 51}}},
         // Diagonal wide lines: about the pen's width across, round beyond the ends.
-        LineCase{"wide_diagonal", 7, {20, 20}, {70, 70},
+        LineCase{"wide_diagonal",
+                 7,
+                 {20, 20},
+                 {70, 70},
                  {{45, 45}, {47, 43}, {43, 47}, {18, 18}, {72, 72}},
                  {{49, 41}, {41, 49}, {15, 15}, {75, 75}, {17, 23}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
@@ -187,8 +208,8 @@ TEST_F(CanvasTest, WideLinesJoinRoundly) {
     c->MoveTo(20, 50);
     c->LineTo(60, 50);
     c->LineTo(60, 90);
-    EXPECT_EQ(PixelAt(bmp, 64, 50), clBlack);   // straight out of the corner: covered
-    EXPECT_EQ(PixelAt(bmp, 64, 46), clWhite);   // the square corner: cut off
+    EXPECT_EQ(PixelAt(bmp, 64, 50), clBlack);  // straight out of the corner: covered
+    EXPECT_EQ(PixelAt(bmp, 64, 46), clWhite);  // the square corner: cut off
     EXPECT_EQ(PixelAt(bmp, 62, 47), clBlack);
 }
 
@@ -382,11 +403,16 @@ TEST(ColorTest, SystemColoursComeFromTheRunningStylesPalette) {
         QPalette::ColorRole role;
     };
     const Case cases[] = {
-        {clBtnFace, QPalette::Active, QPalette::Button},       {clBtnShadow, QPalette::Active, QPalette::Dark},
-        {clBtnHighlight, QPalette::Active, QPalette::Light},   {cl3DLight, QPalette::Active, QPalette::Midlight},
-        {cl3DDkShadow, QPalette::Active, QPalette::Shadow},    {clWindow, QPalette::Active, QPalette::Base},
-        {clWindowText, QPalette::Active, QPalette::WindowText}, {clHighlight, QPalette::Active, QPalette::Highlight},
-        {clInfoBk, QPalette::Active, QPalette::ToolTipBase},   {clBtnText, QPalette::Active, QPalette::ButtonText},
+        {clBtnFace, QPalette::Active, QPalette::Button},
+        {clBtnShadow, QPalette::Active, QPalette::Dark},
+        {clBtnHighlight, QPalette::Active, QPalette::Light},
+        {cl3DLight, QPalette::Active, QPalette::Midlight},
+        {cl3DDkShadow, QPalette::Active, QPalette::Shadow},
+        {clWindow, QPalette::Active, QPalette::Base},
+        {clWindowText, QPalette::Active, QPalette::WindowText},
+        {clHighlight, QPalette::Active, QPalette::Highlight},
+        {clInfoBk, QPalette::Active, QPalette::ToolTipBase},
+        {clBtnText, QPalette::Active, QPalette::ButtonText},
         {clGrayText, QPalette::Disabled, QPalette::Text},
     };
     const QPalette pal = QApplication::palette();

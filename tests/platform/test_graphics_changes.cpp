@@ -38,17 +38,37 @@ TEST(ChangeStamp, EveryKindOfChangeGivesANewStampAndReadingNone) {
         {"fill", [&] { c->FillRect(TRect(0, 0, 5, 5)); }, true},
         {"move the pen", [&] { c->MoveTo(3, 3); }, false},
         {"line", [&] { c->LineTo(10, 8); }, true},
-        {"wide line", [&] { c->get_Pen()->set_Width(3); c->LineTo(1, 1); }, true},
+        {"wide line",
+         [&] {
+             c->get_Pen()->set_Width(3);
+             c->LineTo(1, 1);
+         },
+         true},
         {"ellipse", [&] { c->Ellipse(0, 0, 8, 8); }, true},
         {"arc", [&] { c->Arc(0, 0, 8, 8, 0, 4, 8, 4); }, true},
         {"text", [&] { c->TextOut(1, 1, "x"); }, true},
-        {"measure text", [&] { (void)c->TextWidth("abc"); (void)c->TextBounds(0, 0, "abc"); }, false},
+        {"measure text",
+         [&] {
+             (void)c->TextWidth("abc");
+             (void)c->TextBounds(0, 0, "abc");
+         },
+         false},
         {"read a scan line", [&] { (void)static_cast<const TBitmap&>(b).ScanLine(2); }, false},
         {"write access to a scan line", [&] { (void)b.ScanLine(2); }, true},
-        {"clip", [&] { c->SetClipRect(TRect(0, 0, 4, 4)); c->ResetClipRect(); }, false},
+        {"clip",
+         [&] {
+             c->SetClipRect(TRect(0, 0, 4, 4));
+             c->ResetClipRect();
+         },
+         false},
         {"copy out of it", [&] { BitBlt(other.get_Canvas(), 0, 0, 5, 5, c, 0, 0, SRCCOPY); }, false},
         {"copy into it", [&] { BitBlt(c, 0, 0, 5, 5, other.get_Canvas(), 0, 0, SRCCOPY); }, true},
-        {"blocks into it", [&] { const TRect r(1, 1, 3, 3); BitBltBlocks(c, other.get_Canvas(), &r, 1); }, true},
+        {"blocks into it",
+         [&] {
+             const TRect r(1, 1, 3, 3);
+             BitBltBlocks(c, other.get_Canvas(), &r, 1);
+         },
+         true},
         {"stretch a picture onto it", [&] { c->StretchDraw(TRect(0, 0, 4, 4), &other); }, true},
         {"resize", [&] { b.SetSize(21, 10); }, true},
         {"same size again", [&] { b.SetSize(21, 10); }, false},
@@ -155,7 +175,8 @@ TEST(TextOut, GivesTheToolkitsDrawTextPixels) {
                     for (int x = 0; x < 500; ++x) {
                         const QRgb q = ref.pixel(x, y);
                         ASSERT_EQ(PixelAt(b, x, y), RGB(qRed(q), qGreen(q), qBlue(q)))
-                            << text << " height " << height << " format " << format << " at " << x << "," << y;
+                            << text << " height " << height << " format " << format << " at " << x << ","
+                            << y;
                     }
             }
 }
@@ -171,13 +192,14 @@ TEST(BitBltBlocks, CopiesEachBlockAsBitBltWould) {
         Noise(a, 12);
         Noise(b, 12);
         // Overlapping, touching, empty, reversed and partly outside blocks.
-        const std::vector<TRect> blocks = {TRect(0, 0, 5, 5),    TRect(3, 3, 12, 7),  TRect(12, 7, 20, 9),
-                                           TRect(8, 8, 8, 20),   TRect(30, 5, 25, 9), TRect(35, 25, 50, 40),
+        const std::vector<TRect> blocks = {TRect(0, 0, 5, 5),    TRect(3, 3, 12, 7),   TRect(12, 7, 20, 9),
+                                           TRect(8, 8, 8, 20),   TRect(30, 5, 25, 9),  TRect(35, 25, 50, 40),
                                            TRect(-5, 20, 3, 35), TRect(10, 10, 30, 28)};
-        ASSERT_TRUE(BitBltBlocks(a.get_Canvas(), src.get_Canvas(), blocks.data(), static_cast<int>(blocks.size())));
+        ASSERT_TRUE(
+            BitBltBlocks(a.get_Canvas(), src.get_Canvas(), blocks.data(), static_cast<int>(blocks.size())));
         for (const TRect& r : blocks)
-            BitBlt(b.get_Canvas(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, src.get_Canvas(), r.Left, r.Top,
-                   SRCCOPY);
+            BitBlt(b.get_Canvas(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, src.get_Canvas(),
+                   r.Left, r.Top, SRCCOPY);
         EXPECT_EQ(gtest_util::AllPixels(a), gtest_util::AllPixels(b)) << "format " << format;
     }
     TBitmap x;

@@ -1,17 +1,17 @@
 // Number formats, format settings from the locale, the clock.
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
-#include <langinfo.h>
-#include <locale.h>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "vcl/sysutils.h"
 
@@ -205,8 +205,8 @@ private:
 std::optional<std::string> CommaLocale() {
     static const bool installed = HasCommaRadix("de_DE.UTF-8");
     if (!installed) static PrivateLocale compiled;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "ru_RU.UTF-8",
-                             "es_ES.UTF-8", "it_IT.UTF-8", "de_DE", "fr_FR"})
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
+                             "ru_RU.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "de_DE", "fr_FR"})
         if (HasCommaRadix(name)) return std::string(name);
     return std::nullopt;
 }

@@ -110,10 +110,22 @@ public:
     int get_MaxWidth() const { return maxW_; }
     int get_MinHeight() const { return minH_; }
     int get_MinWidth() const { return minW_; }
-    void set_MaxHeight(int v) { maxH_ = v; Changed(); }
-    void set_MaxWidth(int v) { maxW_ = v; Changed(); }
-    void set_MinHeight(int v) { minH_ = v; Changed(); }
-    void set_MinWidth(int v) { minW_ = v; Changed(); }
+    void set_MaxHeight(int v) {
+        maxH_ = v;
+        Changed();
+    }
+    void set_MaxWidth(int v) {
+        maxW_ = v;
+        Changed();
+    }
+    void set_MinHeight(int v) {
+        minH_ = v;
+        Changed();
+    }
+    void set_MinWidth(int v) {
+        minW_ = v;
+        Changed();
+    }
     // Holds a width or a height within the limits.
     int ClampWidth(int w) const;
     int ClampHeight(int h) const;

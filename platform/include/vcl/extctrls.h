@@ -57,7 +57,10 @@ public:
     int get_BevelWidth() const { return bevelWidth_; }
     void set_BevelWidth(int v);
     bool get_ParentBackground() const { return parentBackground_; }
-    void set_ParentBackground(bool v) { parentBackground_ = v; Invalidate(); }
+    void set_ParentBackground(bool v) {
+        parentBackground_ = v;
+        Invalidate();
+    }
     TRect get_ClientRect() const override;
 
 private:

@@ -82,7 +82,11 @@ public:
     void set_Width(int v) { width_ = v; }
     TPenStyle get_Style() const { return style_; }
     void set_Style(TPenStyle v) { style_ = v; }
-    void Assign(const TPen& o) { color_ = o.color_; width_ = o.width_; style_ = o.style_; }
+    void Assign(const TPen& o) {
+        color_ = o.color_;
+        width_ = o.width_;
+        style_ = o.style_;
+    }
 
 private:
     TColor color_ = clBlack;
@@ -103,7 +107,10 @@ public:
     }
     TBrushStyle get_Style() const { return style_; }
     void set_Style(TBrushStyle v) { style_ = v; }
-    void Assign(const TBrush& o) { color_ = o.color_; style_ = o.style_; }
+    void Assign(const TBrush& o) {
+        color_ = o.color_;
+        style_ = o.style_;
+    }
 
 private:
     TColor color_ = clWhite;
@@ -123,7 +130,9 @@ public:
     TPen* get_Pen() { return &pen_; }
     TBrush* get_Brush() { return &brush_; }
     TFont* get_Font() { return &font_; }
-    void set_Font(const TFont* f) { if (f) font_.Assign(*f); }
+    void set_Font(const TFont* f) {
+        if (f) font_.Assign(*f);
+    }
 
     // The rectangle drawing is limited to: the whole surface unless
     // SetClipRect narrowed it.
@@ -303,8 +312,7 @@ inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 // fine); the parts that fall outside either surface or outside dest's clip
 // rectangle are left out. Returns false for an unknown operation or a null
 // canvas.
-bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc,
-            std::uint32_t rop);
+bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc, std::uint32_t rop);
 
 // Copies `count` blocks from src onto dest, each to the same place it has in
 // src, exactly as one BitBlt with SRCCOPY per block would. A control's canvas

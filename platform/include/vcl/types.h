@@ -125,8 +125,14 @@ public:
         return s;
     }
     constexpr bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
-    constexpr TSet& operator<<(E e) { bits_ |= Bit(e); return *this; }
-    constexpr TSet& operator>>(E e) { bits_ &= ~Bit(e); return *this; }
+    constexpr TSet& operator<<(E e) {
+        bits_ |= Bit(e);
+        return *this;
+    }
+    constexpr TSet& operator>>(E e) {
+        bits_ &= ~Bit(e);
+        return *this;
+    }
     constexpr TSet operator+(const TSet& o) const { return FromMask(bits_ | o.bits_); }
     constexpr TSet operator-(const TSet& o) const { return FromMask(bits_ & ~o.bits_); }
     constexpr TSet operator*(const TSet& o) const { return FromMask(bits_ & o.bits_); }
