@@ -21,6 +21,7 @@
 #include "vcl/extctrls.h"
 #include "vcl/graphics.h"
 #include "vcl/types.h"
+#include "velmorgauge_export.h"
 
 namespace velmor {
 
@@ -59,7 +60,7 @@ enum TBand { bnLow, bnMid, bnHigh };
 
 // The needle's state: the linear value-to-angle map, the drawn angle, the
 // angle it heads for and a damped spring that moves it there in steps of Dt.
-struct TPointerModel {
+struct VELMOR_GAUGE_API TPointerModel {
     double Angle = 0.0;     // radians: where the needle is drawn
     double Target = 0.0;    // radians: the current value's angle
     double kT = 100.0;      // 1/s^2: spring stiffness
@@ -81,7 +82,7 @@ struct TPointerModel {
     bool Step();
 };
 
-class cls_VelmorGauge : public vcl::TGraphicControl {
+class VELMOR_GAUGE_API cls_VelmorGauge : public vcl::TGraphicControl {
 public:
     static constexpr int MinAngleRange = 5;         // degrees; AngleRange must be greater
     static constexpr double MinValueRange = 1e-50;  // the smallest full-scale span

@@ -11,7 +11,13 @@
 
 #include <cstdint>
 
+#include "velmorgauge_export.h"
+
 namespace velmor::boxfilter {
+
+// Not part of the installed headers. The functions are exported all the same,
+// so that the tests and benchmarks can compare the kernels against a shared
+// library build too.
 
 enum class Kernel {
     Scalar,  // portable C++, no vector instructions
@@ -21,15 +27,15 @@ enum class Kernel {
 };
 
 // Whether the running processor (and this build) can execute the kernel.
-bool Available(Kernel kernel);
+VELMOR_GAUGE_API bool Available(Kernel kernel);
 
 // The kernel that Kernel::Best stands for on this processor.
-Kernel BestKernel();
+VELMOR_GAUGE_API Kernel BestKernel();
 
 // Filters destination pixels x0 .. x1-1 of one row with the given kernel
 // (falling back to the best available one when it cannot run here).
-void FilterRow(const std::uint8_t* row0, const std::uint8_t* row1, const std::uint8_t* row2,
-               std::uint8_t* dst, int x0, int x1, Kernel kernel = Kernel::Best);
+VELMOR_GAUGE_API void FilterRow(const std::uint8_t* row0, const std::uint8_t* row1, const std::uint8_t* row2,
+                                std::uint8_t* dst, int x0, int x1, Kernel kernel = Kernel::Best);
 
 // Exact division by 9 for every sum a 3 x 3 block of bytes can have
 // (0 .. 9 * 255): (sum * kDiv9Magic) >> 16, the multiply-high form that the

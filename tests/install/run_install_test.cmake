@@ -34,11 +34,12 @@ step("cmake --install into ${prefix}"
 
 # What an installed package must hold.
 set(pkgdir "${prefix}/${INSTALL_LIBDIR}/cmake/VelmorGauge")
+set(incdir "${prefix}/${INSTALL_INCLUDEDIR}/velmor")
 set(expected
-  "${prefix}/${INSTALL_INCLUDEDIR}/Unt_velmorgauge.h"
-  "${prefix}/${INSTALL_INCLUDEDIR}/vcl/controls.h"
-  "${prefix}/${INSTALL_INCLUDEDIR}/vcl/graphics.h"
-  "${prefix}/${INSTALL_INCLUDEDIR}/vcl/forms.h"
+  "${incdir}/Unt_velmorgauge.h"
+  "${incdir}/vcl/controls.h"
+  "${incdir}/vcl/graphics.h"
+  "${incdir}/vcl/forms.h"
   "${pkgdir}/VelmorGaugeConfig.cmake"
   "${pkgdir}/VelmorGaugeConfigVersion.cmake"
   "${pkgdir}/VelmorGaugeTargets.cmake")
@@ -57,6 +58,12 @@ if(nlibs LESS 2)
 endif()
 # The public headers stand on their own: no toolkit header is included.
 file(GLOB_RECURSE headers "${prefix}/${INSTALL_INCLUDEDIR}/*.h")
+# All of them under include/velmor, none at the top of include/.
+foreach(h IN LISTS headers)
+  if(NOT h MATCHES "^${incdir}/")
+    message(FATAL_ERROR "install test: header outside ${incdir}: ${h}")
+  endif()
+endforeach()
 foreach(h IN LISTS headers)
   file(STRINGS "${h}" qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")
   if(qt_includes)

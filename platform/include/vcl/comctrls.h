@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
@@ -15,7 +16,7 @@ enum TTrackBarOrientation { trHorizontal, trVertical };
 // top). OnChange runs at every change of Position,
 // whoever made it. Defaults: Min 0, Max 10, Position 0, LineSize 1,
 // PageSize 2, Frequency 1, horizontal.
-class TTrackBar : public TWinControl {
+class VCL_API TTrackBar : public TWinControl {
 public:
     explicit TTrackBar(TComponent* AOwner);
     ~TTrackBar() override;

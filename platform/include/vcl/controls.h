@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/export.h"
 #include "vcl/graphics.h"
 #include "vcl/types.h"
 
@@ -14,7 +15,7 @@ namespace vcl {
 // Root of the class tree. Dispatch routes a message (a TMessage*) to the
 // object's handlers; what no handler takes goes to DefaultHandler, which
 // ignores it.
-class TObject {
+class VCL_API TObject {
 public:
     virtual ~TObject();
     virtual void Dispatch(void* Message);
@@ -24,7 +25,7 @@ public:
 // A component belongs to an owner, which destroys it with itself. Owned
 // components are destroyed in the reverse order of their creation; a
 // component destroyed earlier leaves its owner's list.
-class TComponent : public TObject {
+class VCL_API TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
@@ -83,7 +84,7 @@ class TWinControl;
 
 // The space kept around an aligned control while its AlignWithMargins is on.
 // Defaults: 3 on every side. A change realigns the control's parent.
-class TMargins {
+class VCL_API TMargins {
 public:
     int get_Left() const { return left_; }
     int get_Top() const { return top_; }
@@ -104,7 +105,7 @@ private:
 
 // Size limits of a control; 0 means "no limit". Every size the control takes
 // (set directly or by alignment) is held within them.
-class TSizeConstraints {
+class VCL_API TSizeConstraints {
 public:
     int get_MaxHeight() const { return maxH_; }
     int get_MaxWidth() const { return maxW_; }
@@ -139,7 +140,7 @@ private:
 
 // A visual element with a position and size inside its parent (a windowed
 // control). Left/Top are relative to the parent's client area.
-class TControl : public TComponent {
+class VCL_API TControl : public TComponent {
 public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
@@ -292,7 +293,7 @@ private:
 // left press and release on the same control is a click (OnClick). When the
 // pointer rests over it with ShowHint on and a non-empty Hint, the hint is
 // shown as a tooltip.
-class TGraphicControl : public TControl {
+class VCL_API TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
@@ -330,7 +331,7 @@ private:
 // Exceptions that escape event handlers called by the toolkit (OnTimer,
 // OnChange, OnClick, OnShow, Paint, MouseDown ...) are reported through
 // Application->ShowException and do not unwind through the message loop.
-class TWinControl : public TControl {
+class VCL_API TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;

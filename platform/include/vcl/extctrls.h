@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
@@ -13,7 +14,7 @@ namespace vcl {
 // Interval milliseconds while Enabled is on (and Interval > 0). Enabling a
 // timer that already runs does not restart its period; changing Interval of a
 // running timer does. Defaults: Interval 1000, Enabled on.
-class TTimer : public TComponent {
+class VCL_API TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;
@@ -41,7 +42,7 @@ private:
 // bevel has its top and left lines in clBtnHighlight and its bottom and right
 // lines in clBtnShadow (a lowered one the other way round); the outer bevel
 // is drawn first, the inner one inside it, BevelWidth lines each.
-class TPanel : public TWinControl {
+class VCL_API TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* AOwner);
     ~TPanel() override;
@@ -81,7 +82,7 @@ private:
 // "Teal", "Gray", "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia",
 // "Aqua", "White", "Money Green", "Sky Blue", "Cream", "Medium Gray".
 // get_Colors and get_ColorName raise Exception for an index outside the list.
-class TColorBox : public TWinControl {
+class VCL_API TColorBox : public TWinControl {
 public:
     explicit TColorBox(TComponent* AOwner);
     ~TColorBox() override;

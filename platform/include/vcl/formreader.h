@@ -38,10 +38,11 @@
 #include <string>
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
-class TFormReader {
+class VCL_API TFormReader {
 public:
     // Reads into `root` (must not be null); `source` names the description
     // in error messages.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
@@ -14,7 +15,7 @@ namespace vcl {
 // window system's frame is not counted). OnShow runs each time the form
 // becomes visible, before it appears. A new form is hidden, 320 x 240, with
 // its own font (ParentFont off) and colour clBtnFace.
-class TForm : public TWinControl {
+class VCL_API TForm : public TWinControl {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -44,7 +45,7 @@ private:
 };
 
 // The application object: owns the forms it creates and runs the message loop.
-class TApplication : public TComponent {
+class VCL_API TApplication : public TComponent {
 public:
     explicit TApplication(TComponent* AOwner);
     ~TApplication() override;
@@ -82,6 +83,6 @@ private:
 };
 
 // The process's application object.
-extern TApplication* Application;
+extern VCL_API TApplication* Application;
 
 }  // namespace vcl

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "vcl/export.h"
 #include "vcl/types.h"
 
 namespace vcl {
@@ -30,7 +31,7 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 // A family that is not installed is replaced by the system's substitute when
 // drawn; Name still reads back as asked. Heights are pixels of the surface
 // drawn on: no screen resolution scales them. Height 0 stands for 8 points.
-class TFont {
+class VCL_API TFont {
 public:
     TFont();
     ~TFont();
@@ -74,7 +75,7 @@ enum TPenStyle { psSolid, psClear };
 // A pen: solid or clear, a colour and a width in pixels. A line is centred on
 // its geometric path; a pen wider than 1 pixel has round ends and joins.
 // Widths below 1 draw as 1. A clear pen draws nothing.
-class TPen {
+class VCL_API TPen {
 public:
     TColor get_Color() const { return color_; }
     void set_Color(TColor v) { color_ = v; }
@@ -98,7 +99,7 @@ enum TBrushStyle { bsSolid, bsClear };
 
 // A brush: solid or clear, a colour. Setting the colour of a clear brush makes
 // it solid.
-class TBrush {
+class VCL_API TBrush {
 public:
     TColor get_Color() const { return color_; }
     void set_Color(TColor v) {
@@ -121,7 +122,7 @@ class TBitmap;
 
 // A drawing surface: a bitmap's pixels or a control's area.
 // The pen, brush and font are read at each drawing call.
-class TCanvas {
+class VCL_API TCanvas {
 public:
     virtual ~TCanvas();
     TCanvas(const TCanvas&) = delete;
@@ -235,7 +236,7 @@ enum TTransparentMode {
 // An off-screen picture with a canvas. A new bitmap is empty (0 x 0) in the
 // device format. Growing a bitmap keeps the old pixels at the top left and
 // fills the new area with white.
-class TBitmap {
+class VCL_API TBitmap {
 public:
     TBitmap();
     ~TBitmap();
@@ -312,12 +313,13 @@ inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 // fine); the parts that fall outside either surface or outside dest's clip
 // rectangle are left out. Returns false for an unknown operation or a null
 // canvas.
-bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc, std::uint32_t rop);
+VCL_API bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, int ySrc,
+                    std::uint32_t rop);
 
 // Copies `count` blocks from src onto dest, each to the same place it has in
 // src, exactly as one BitBlt with SRCCOPY per block would. A control's canvas
 // asks for one repaint of the blocks' bounding rectangle instead of one per
 // block. Returns false for a null canvas or block list.
-bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count);
+VCL_API bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count);
 
 }  // namespace vcl

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 class QWidget;
 
@@ -15,6 +16,6 @@ namespace vcl {
 // widget and receive its mouse presses and tooltips; their alignment follows
 // the widget's size. The control is owned by `owner` (may be null: then the
 // caller deletes it, before the widget).
-TWinControl* HostInWidget(QWidget* widget, TComponent* owner = nullptr);
+VCL_API TWinControl* HostInWidget(QWidget* widget, TComponent* owner = nullptr);
 
 }  // namespace vcl

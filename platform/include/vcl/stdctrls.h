@@ -4,11 +4,12 @@
 #include <string>
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
 // A line of text in the control's font.
-class TLabel : public TWinControl {
+class VCL_API TLabel : public TWinControl {
 public:
     explicit TLabel(TComponent* AOwner);
     ~TLabel() override;
@@ -21,7 +22,7 @@ private:
 
 // A check box with a caption. OnClick runs when the user toggles it and when
 // Checked is set to a different value.
-class TCheckBox : public TWinControl {
+class VCL_API TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
     ~TCheckBox() override;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "vcl/export.h"
+
 namespace vcl {
 
 // The user's formatting conventions. The decimal separator is read from the
@@ -13,9 +15,9 @@ struct TFormatSettings {
     // Groups the integer digits of ffNumber; '\0' for none.
     char ThousandSeparator = ',';
 };
-TFormatSettings& FormatSettings();
+VCL_API TFormatSettings& FormatSettings();
 // Reads the separator anew from the environment's locale.
-void ReloadFormatSettings();
+VCL_API void ReloadFormatSettings();
 
 // ffGeneral: see FloatToStrF below. ffExponent: "-d.ddd...E+dd", exactly
 // `precision` digits and a signed exponent of at least `digits` digits.
@@ -32,21 +34,21 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 // (decimal exponent -3 .. 15) and scientific notation ("1E-5", "1.5E-7",
 // "1E15": no plus sign, no leading zeros in the exponent); "INF", "-INF",
 // "NaN"; trailing zeros dropped; the decimal separator of FormatSettings().
-std::string FloatToStr(double value);
-std::string FloatToStr(double value, const TFormatSettings& settings);
+VCL_API std::string FloatToStr(double value);
+VCL_API std::string FloatToStr(double value, const TFormatSettings& settings);
 // General format with the given precision (held within 2 .. 18) and at least
 // `digits` exponent digits ("1.235E05" for precision 4, 2 digits); fixed
 // notation while the exponent lies within -3 .. precision.
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& settings);
+VCL_API std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+VCL_API std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                                const TFormatSettings& settings);
 
 // Days since 1899-12-30 with the time of day as the fraction.
 using TDateTime = double;
 // The current local date and time.
-TDateTime Now();
+VCL_API TDateTime Now();
 // Splits the time of day into hours, minutes, seconds and milliseconds.
-void DecodeTime(TDateTime t, unsigned short& hour, unsigned short& min, unsigned short& sec,
-                unsigned short& msec);
+VCL_API void DecodeTime(TDateTime t, unsigned short& hour, unsigned short& min, unsigned short& sec,
+                        unsigned short& msec);
 
 }  // namespace vcl

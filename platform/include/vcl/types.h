@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "vcl/export.h"
+
 namespace vcl {
 
 class TObject;
@@ -108,7 +110,7 @@ inline constexpr TColor clInfoBk = 0xFF000018;
 // style's palette (a fixed classic palette when no application object exists
 // yet; unknown roles give black); plain colours are returned with the top
 // byte cleared (so clNone reads as white and clDefault as black).
-TColor ColorToRGB(TColor color);
+VCL_API TColor ColorToRGB(TColor color);
 
 // A set of enumeration members, stored as a bit mask indexed by the members'
 // ordinals (at most 32 members).
@@ -171,7 +173,7 @@ inline constexpr unsigned CM_FONTCHANGED = 0xB00E;
 inline constexpr unsigned CM_SYSFONTCHANGED = 0xB026;
 
 // The library's exception class: carries a UTF-8 message.
-class Exception : public std::runtime_error {
+class VCL_API Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     std::string Message() const { return what(); }
