@@ -12,14 +12,16 @@
 // QT_QPA_PLATFORM says otherwise.
 //
 // The pictures in docs/images were made with:
-//   velmor-gauge-snapshot --size 413x405 --demo --value 49 --value 50 --caption 50 \
-//       -o docs/images/gauge-demo.png
-//   velmor-gauge-snapshot --size 413x405 --demo --value 49 --value 50 --caption 50 \
-//       --antialiased -o docs/images/gauge-demo-antialiased.png
-//   velmor-gauge-snapshot --size 300x240 --right-layout --display-color clBlack \
-//       --body-color clSilver --ticks-color clWhite --ticks-font-color clWhite \
-//       --font-color clYellow --font-size 12 --pointer-color clRed --pointer-width 2 \
-//       --caption Quarter --value 20 --value 80 --value 62 -o docs/images/gauge-quarter-right.png
+/*
+   velmor-gauge-snapshot --size 413x405 --demo --value 49 --value 50 --caption 50 \
+       -o docs/images/gauge-demo.png
+   velmor-gauge-snapshot --size 413x405 --demo --value 49 --value 50 --caption 50 \
+       --antialiased -o docs/images/gauge-demo-antialiased.png
+   velmor-gauge-snapshot --size 300x240 --right-layout --display-color clBlack \
+       --body-color clSilver --ticks-color clWhite --ticks-font-color clWhite \
+       --font-color clYellow --font-size 12 --pointer-color clRed --pointer-width 2 \
+       --caption Quarter --value 20 --value 80 --value 62 -o docs/images/gauge-quarter-right.png
+*/
 #include <cstdio>
 #include <cstdlib>
 #include <functional>

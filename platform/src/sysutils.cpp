@@ -139,7 +139,7 @@ std::string Fixed(double v, int precision, int decimals, char sep, char thousand
     } else {
         // Precision is the limit: the significant digits, then zeros.
         const Decimal d = Decompose(v, precision);
-        if (d.e <= 0) digits = "0";
+        if (d.e <= 0) digits.push_back('0');
         digits += std::string(std::max(0, -d.e), '0') + d.digits;
         const int have = static_cast<int>(d.digits.size()) - d.e;  // digits after the point
         if (have < decimals)

@@ -147,8 +147,12 @@ TEST_F(Form1Test, ControlColumnStacksItsMembersInOrder) {
         EXPECT_EQ(r.control->get_Margins()->get_Bottom(), r.marginBottom);
         EXPECT_EQ(r.control->get_BoundsRect(),
                   vcl::TRect(r.marginLeft, r.top, 204 - r.marginRight, r.top + r.height));
-        if (r.tabOrder >= 0) EXPECT_EQ(r.control->get_TabOrder(), r.tabOrder);
-        if (auto* label = dynamic_cast<vcl::TLabel*>(r.control)) EXPECT_EQ(label->get_Caption(), r.caption);
+        if (r.tabOrder >= 0) {
+            EXPECT_EQ(r.control->get_TabOrder(), r.tabOrder);
+        }
+        if (auto* label = dynamic_cast<vcl::TLabel*>(r.control)) {
+            EXPECT_EQ(label->get_Caption(), r.caption);
+        }
         if (auto* bar = dynamic_cast<vcl::TTrackBar*>(r.control)) {
             EXPECT_EQ(bar->get_Min(), r.min);
             EXPECT_EQ(bar->get_Max(), r.max);

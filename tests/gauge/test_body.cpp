@@ -349,9 +349,10 @@ TEST_P(BodyTest, ShowsTheCurrentFontsAtEveryBodyRedraw) {
     EXPECT_GT(CountColor(body(), around, 0x0000FF00), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, BodyTest, ::testing::Values(1, 3), [](const ::testing::TestParamInfo<int>& info) {
-    return info.param == 1 ? std::string("Single") : std::string("AntiAliased");
-});
+INSTANTIATE_TEST_SUITE_P(, BodyTest, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& paramInfo) {
+                             return paramInfo.param == 1 ? std::string("Single") : std::string("AntiAliased");
+                         });
 
 // The caption's font is tripled while anti-aliased.
 using CaptionScaleTest = GaugeHost;

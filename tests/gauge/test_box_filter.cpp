@@ -134,15 +134,17 @@ TEST_P(BoxFilterKernel, MeanLiesWithinTheBlocksRange) {
         for (int j = 0; j < 3 * width; ++j) {
             ASSERT_GE(out[j], lo);
             ASSERT_LE(out[j], lo + span);
-            if (span == 0) ASSERT_EQ(out[j], lo);
+            if (span == 0) {
+                ASSERT_EQ(out[j], lo);
+            }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(, BoxFilterKernel,
                          ::testing::Values(Kernel::Scalar, Kernel::Sse2, Kernel::Avx2, Kernel::Best),
-                         [](const ::testing::TestParamInfo<Kernel>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Kernel>& paramInfo) {
+                             switch (paramInfo.param) {
                              case Kernel::Scalar:
                                  return std::string("Scalar");
                              case Kernel::Sse2:

@@ -198,8 +198,8 @@ TEST_P(ComposeTest, RedrawDrawsTheBodyThenComposesThenPaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ComposeTest, ::testing::Values(1, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 1 ? std::string("Single") : std::string("AntiAliased");
+                         [](const ::testing::TestParamInfo<int>& paramInfo) {
+                             return paramInfo.param == 1 ? std::string("Single") : std::string("AntiAliased");
                          });
 
 // ---- Anti-aliasing ----------------------------------------------------------

@@ -427,8 +427,8 @@ TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, EquivalenceTest, ::testing::ValuesIn(kConfigs),
-                         [](const ::testing::TestParamInfo<Config>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Config>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 }  // namespace

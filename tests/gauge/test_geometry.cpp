@@ -199,9 +199,15 @@ TEST_P(AnglePropertyTest, BoundsAndStorage) {
         EXPECT_EQ(gauge->redraws, 1);
         EXPECT_EQ(gauge->calls.substr(0, 2), "UR");  // layout first, then the body
         // Only its own angle changes.
-        if (c.prop != AngleProp::Min) EXPECT_EQ(gauge->FAngleMinRad, beforeMin);
-        if (c.prop != AngleProp::Range) EXPECT_EQ(gauge->FAngleRangeRad, beforeRange);
-        if (c.prop != AngleProp::Exceed) EXPECT_EQ(gauge->FAngleExceedRad, beforeExceed);
+        if (c.prop != AngleProp::Min) {
+            EXPECT_EQ(gauge->FAngleMinRad, beforeMin);
+        }
+        if (c.prop != AngleProp::Range) {
+            EXPECT_EQ(gauge->FAngleRangeRad, beforeRange);
+        }
+        if (c.prop != AngleProp::Exceed) {
+            EXPECT_EQ(gauge->FAngleExceedRad, beforeExceed);
+        }
     } else {
         EXPECT_EQ(gauge->FAngleMinRad, beforeMin);
         EXPECT_EQ(gauge->FAngleRangeRad, beforeRange);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                               92.5, TRect(19, -49, 204, 135)},
                       FitCase{"HalfQ4Left", [](CountingGauge& g) { SetArc(g, 270, 180); }, TPoint(147, 90),
                               70.0, TRect(77, 20, 217, 160)}),
-    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FitCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(GaugeHost, DefaultArcEndsLieWithinAPixelOfTheInnerSides) {
     // 92.5 pixels either side of the centre's vertical (112 +- 92.5).
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarginCase{"Top", &cls_VelmorGauge::set_MarginTop, &cls_VelmorGauge::get_MarginTop, 149},
         MarginCase{"Bottom", &cls_VelmorGauge::set_MarginBottom, &cls_VelmorGauge::get_MarginBottom, 149},
         MarginCase{"Padding", &cls_VelmorGauge::set_Padding, &cls_VelmorGauge::get_Padding, 79}),
-    [](const ::testing::TestParamInfo<MarginCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MarginCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(GaugeHost, MarginSetsAllFourWhenItFits) {
     gauge->set_Margin(80);  // 2 x (80 + 10) = 180, not below the height

@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"OtherNumberAfterNaNIsValid", {50.0, kNaN, 51.0}, bnMid, "Bm", 51, 0, true, "51"},
         SequenceCase{"Infinite", {kInf}, bnHigh, "BhE", kInf, 0, true, "INF"},
         SequenceCase{"SmallFraction", {0.00001}, bnLow, "", 0.00001, 0, true, "1E-5"}),
-    [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SequenceCase>& paramInfo) {
+        return std::string(paramInfo.param.name);
+    });
 
 TEST_F(ValueTest, ChangedValueRedrawsOnlyTheNeedle) {
     gauge->set_Value(42.0);
@@ -321,7 +323,9 @@ INSTANTIATE_TEST_SUITE_P(
         LimitRefusal{"MinMinusInfinite", 0, 100, false, -kInf},
         LimitRefusal{"MinSpanOverflows", 0, 1e308, false, -1e308},
         LimitRefusal{"MinUnchanged", 0, 100, false, 0.0}),
-    [](const ::testing::TestParamInfo<LimitRefusal>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitRefusal>& paramInfo) {
+        return std::string(paramInfo.param.name);
+    });
 
 TEST_F(ValueTest, MaxAcceptedAtTheSmallestSpan) {
     gauge->set_FullScaleMax(1e-50);  // exactly FullScaleMin + MinValueRange
@@ -376,7 +380,9 @@ TEST_F(GaugeHost, ClickedAngleAndValueAroundTheDefaultCentre) {
         EXPECT_EQ(gauge->get_ClickedAngle(), c.angle);
         EXPECT_GE(gauge->FClickedAngle, 0.0);
         EXPECT_LT(gauge->FClickedAngle, 6.283185307179586);
-        if (c.angle != 360) EXPECT_NEAR(gauge->get_ClickedValue(), c.value, 1e-9);
+        if (c.angle != 360) {
+            EXPECT_NEAR(gauge->get_ClickedValue(), c.value, 1e-9);
+        }
     }
     // Not unwrapped: just under a full turn reads as a value far above the scale.
     EXPECT_NEAR(gauge->get_ClickedValue(), (359.6 - 30) / 1.2, 0.05);

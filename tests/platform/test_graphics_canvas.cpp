@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {70, 70},
                  {{45, 45}, {47, 43}, {43, 47}, {18, 18}, {72, 72}},
                  {{49, 41}, {41, 49}, {15, 15}, {75, 75}, {17, 23}}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CanvasTest, WideLinesJoinRoundly) {
     // Two wide segments meeting at a right angle: the outer corner is rounded.
