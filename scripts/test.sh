@@ -10,14 +10,17 @@
 #   scripts/test.sh --release-only   only the optimised build (quick local runs)
 #
 # VELMOR_JOBS sets the number of parallel compile and test jobs (default: nproc).
+# CI=true builds with VELMOR_WERROR (every compiler warning an error).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VELMOR_JOBS:-$(nproc)}
 release_only=0
+werror=OFF
+[[ ${CI:-} == true ]] && werror=ON
 for arg in "$@"; do
   case "$arg" in
     --release-only) release_only=1 ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "test.sh: unknown option '$arg' (try --help)" >&2; exit 64 ;;
   esac
 done
@@ -85,7 +88,7 @@ bash "$root/scripts/setup.sh"
 echo "==> $(nproc) processors; using -j$jobs"
 
 build release "$root/build/release" \
-  -DCMAKE_BUILD_TYPE=Release -DVELMOR_SANITIZE=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DVELMOR_SANITIZE=OFF -DVELMOR_WERROR=$werror \
   -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCH=ON -DVELMOR_BUILD_APP=ON
 run_suite release "$root/build/release"
 
@@ -93,7 +96,7 @@ if (( ! release_only )); then
   # -O1 keeps the sanitizer build quick to compile and the reports' stacks
   # exact, while the rendering tests still run at a reasonable speed.
   build asan "$root/build/asan" \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELMOR_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELMOR_SANITIZE=ON -DVELMOR_WERROR=$werror \
     -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_APP=ON
   run_suite asan "$root/build/asan"
 fi
