@@ -5,12 +5,13 @@
 #       a library of the package: C++20 carried to its users, hidden symbols,
 #       ABI version, run path; installed with the export set (shared object in
 #       Runtime, archive and link name in Development) and the headers of
-#       <dir> under include/velmor (Development).
+#       <dir> under include/velmor (Development). The target velmor_libraries
+#       builds them all.
 #   velmor_install_program(<target> DESTINATION <dir> COMPONENT <component>)
 #       an executable or plugin that links the libraries: installed with a run
 #       path that finds them relative to <dir>.
-#   velmor_pkg_config(<name> DESCRIPTION <text> LIBS <-l...> [REQUIRES <module>...]
-#                     [REQUIRES_PRIVATE <module>...])
+#   velmor_pkg_config(<file name> NAME <name> DESCRIPTION <text> LIBS <-l...>
+#                     [REQUIRES <module>...] [REQUIRES_PRIVATE <module>...])
 #       a pkg-config file <name>.pc in lib/pkgconfig (Development).
 # The top level calls velmor_install_package() at the end: the CMake package,
 # the pkg-config files and the Debian packages (CPack).
@@ -36,8 +37,12 @@ function(velmor_origin_rpath out destination)
   endif()
 endfunction()
 
+# Builds every library of the package and nothing else.
+add_custom_target(velmor_libraries)
+
 function(velmor_install_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADERS" "")
+  add_dependencies(velmor_libraries ${target})
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
@@ -46,6 +51,8 @@ function(velmor_install_library target)
     SOVERSION ${VELMOR_SOVERSION})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
+    get_target_property(dir ${target} BINARY_DIR)
+    set_property(GLOBAL APPEND PROPERTY VELMOR_LIBRARY_DIRS ${dir})
     velmor_origin_rpath(rpath ${CMAKE_INSTALL_LIBDIR})
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
   endif()
@@ -73,11 +80,17 @@ endfunction()
 
 # pkg-config files are written at install time, so that their prefix is the
 # one installed into (cmake --install --prefix, or /usr inside a package).
-set_property(GLOBAL PROPERTY VELMOR_PKG_CONFIG_FILES "")
 function(velmor_pkg_config name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "LIBS;REQUIRES;REQUIRES_PRIVATE")
-  list(JOIN arg_REQUIRES " " requires)
-  list(JOIN arg_REQUIRES_PRIVATE " " requires_private)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;DESCRIPTION" "LIBS;REQUIRES;REQUIRES_PRIVATE")
+  set(requires "")
+  foreach(field IN ITEMS REQUIRES REQUIRES_PRIVATE)
+    if(arg_${field})
+      string(REPLACE "REQUIRES" "Requires" key "${field}")
+      string(REPLACE "_PRIVATE" ".private" key "${key}")
+      list(JOIN arg_${field} " " modules)
+      string(APPEND requires "${key}: ${modules}\n")
+    endif()
+  endforeach()
   list(JOIN arg_LIBS " " libs)
   # Kept with @prefix@ unresolved until the install step.
   set(prefix "@prefix@")
@@ -102,4 +115,83 @@ function(velmor_install_package)
   install(FILES ${PROJECT_BINARY_DIR}/VelmorGaugeConfig.cmake
     ${PROJECT_BINARY_DIR}/VelmorGaugeConfigVersion.cmake DESTINATION ${VELMOR_CMAKE_DIR}
     COMPONENT Development)
+
+  # pkg-config: shared libraries bring Qt along themselves; static archives
+  # need it at the user's link (pkg-config --static).
+  set(qt_modules Qt6Widgets Qt6Gui Qt6Core)
+  if(BUILD_SHARED_LIBS)
+    set(qt_modules "")
+  endif()
+  velmor_pkg_config(velmorgauge NAME "Velmor Gauge"
+    DESCRIPTION "Velmor Gauge: a dial-gauge control and the vcl component layer it draws on"
+    LIBS -lvelmor_gauge -lvelmor_platform
+    REQUIRES_PRIVATE ${qt_modules})
+
+  velmor_debian_packages()
 endfunction()
+
+# Debian packages from the build tree: cpack -G DEB (or plain cpack) in the
+# build directory makes one package per install component.
+macro(velmor_debian_packages)
+  set(components Runtime Development)
+  if(TARGET velmor-gauge-demo)
+    list(APPEND components Demo)
+  endif()
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelmorgauge${VELMOR_SOVERSION})
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelmorgauge-dev)
+  set(CPACK_DEBIAN_DEMO_PACKAGE_NAME velmor-gauge-demo)
+  # Every package carries the licence where Debian expects it.
+  foreach(component IN LISTS components)
+    string(TOUPPER ${component} upper)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
+      RENAME copyright COMPONENT ${component})
+  endforeach()
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME velmor-gauge)
+  set(CPACK_PACKAGE_VENDOR "The Velmor Gauge developers")
+  set(CPACK_PACKAGE_CONTACT "The Velmor Gauge developers <velmor-gauge@example.org>" CACHE STRING
+    "Maintainer of the Debian packages")
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  # The pkg-config files are written at install time from the prefix: the
+  # packages' contents are installed with DESTDIR, the prefix staying /usr.
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_INSTALL_PREFIX /usr)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_COMPONENTS_ALL ${components})
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/velmor-gauge")
+  set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION utils)
+  # Library dependencies from the binaries (dpkg-shlibdeps); the project's
+  # own libraries are looked up in the build tree and then depend on the
+  # runtime package through the component dependencies below.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  get_property(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS GLOBAL PROPERTY VELMOR_LIBRARY_DIRS)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+  set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
+  set(CPACK_COMPONENT_DEMO_DEPENDS Runtime)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS qt6-base-dev)
+  # The first line is the package's summary.
+  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Velmor Gauge dial-gauge control (libraries)
+A dial-gauge control with a circular-arc scale, ticks, numbers, three value
+bands, a caption, max/min markers and a needle that jumps or swings to its
+value, optionally anti-aliased. This package holds the shared libraries: the
+gauge and vcl, the component layer on Qt 6 Widgets that it draws on.")
+  set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Velmor Gauge dial-gauge control (development files)
+A dial-gauge control with a circular-arc scale, ticks, numbers, three value
+bands, a caption, max/min markers and a needle that jumps or swings to its
+value. This package holds the headers (include/velmor), the CMake package
+(find_package(VelmorGauge), target Velmor::gauge) and the pkg-config file
+velmorgauge.pc.")
+  set(CPACK_COMPONENT_DEMO_DESCRIPTION "Velmor Gauge Test, a demonstration of the dial gauge
+One window with a running dial gauge driven by a simulated signal, and track
+bars, colour boxes and a check box that change its scale, ticks, bands, arc,
+fonts, colours and anti-aliasing.")
+  include(CPack)
+endmacro()

@@ -1,0 +1,163 @@
+# Driven by the install.packages test (cmake -P): makes the Debian packages of
+# the build tree at VELMOR_BINARY_DIR with CPack, checks which files and
+# dependencies each one holds, unpacks them all into a scratch root and
+# builds the consumer project there through the CMake package and through
+# pkg-config, runs both, and checks that the unpacked demo and libraries find
+# each other through their run paths. Any failing step fails the test.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var VELMOR_BINARY_DIR VELMOR_VERSION CONSUMER_SOURCE_DIR WORK_DIR CONSUMER_GENERATOR
+            CONSUMER_CXX_COMPILER INSTALL_LIBDIR SOVERSION)
+  if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
+    message(FATAL_ERROR "run_package_test.cmake: ${var} is not set")
+  endif()
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/consumer_steps.cmake)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(config_args "")
+if(VELMOR_CONFIG)
+  set(config_args -C "${VELMOR_CONFIG}")
+endif()
+step("cpack -G DEB"
+  "${CMAKE_COMMAND}" -E chdir "${VELMOR_BINARY_DIR}"
+  cpack -G DEB -B "${WORK_DIR}/packages" ${config_args})
+
+# What each package must hold (paths under the root, regular expressions
+# anchored at both ends) and what it must not (anywhere in the path).
+set(lib "usr/${INSTALL_LIBDIR}")
+set(runtime libvelmorgauge${SOVERSION})
+set(dev libvelmorgauge-dev)
+set(demo velmor-gauge-demo)
+set(packages ${runtime} ${dev})
+if(EXPECT_DEMO)
+  list(APPEND packages ${demo})
+endif()
+
+set(${runtime}_has
+  "${lib}/libvelmor_platform\\.so\\.${SOVERSION}"
+  "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}"
+  "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}\\.[0-9]+\\.[0-9]+"
+  "usr/share/doc/${runtime}/copyright")
+set(${runtime}_lacks "^usr/include/" "\\.so$" "\\.a$" "/cmake/" "/pkgconfig/" "^usr/bin/")
+set(${dev}_has
+  "usr/include/velmor/Unt_velmorgauge\\.h"
+  "usr/include/velmor/vcl/controls\\.h"
+  "usr/include/velmor/vcl/export\\.h"
+  "${lib}/libvelmor_gauge\\.so"
+  "${lib}/libvelmor_platform\\.so"
+  "${lib}/cmake/VelmorGauge/VelmorGaugeConfig\\.cmake"
+  "${lib}/cmake/VelmorGauge/VelmorGaugeTargets\\.cmake"
+  "${lib}/pkgconfig/velmorgauge\\.pc"
+  "usr/share/doc/${dev}/copyright")
+set(${dev}_lacks "\\.so\\.[0-9]" "^usr/bin/" "^usr/include/[^/]+$" "^usr/include/vcl/")
+set(${demo}_has
+  "usr/bin/velmor-gauge-demo"
+  "usr/share/applications/velmor-gauge-demo\\.desktop"
+  "usr/share/icons/hicolor/[0-9x]+/apps/velmor-gauge-demo\\.png"
+  "usr/share/doc/${demo}/copyright")
+set(${demo}_lacks "^usr/lib/" "^usr/include/")
+
+# Dependencies each package must declare: the runtime package's come from
+# dpkg-shlibdeps (Qt's libraries), the others' from the component relations.
+set(${runtime}_depends "libqt6widgets6" "libstdc\\+\\+6")
+set(${dev}_depends "${runtime} \\(= ${VELMOR_VERSION}\\)" "qt6-base-dev")
+set(${demo}_depends "${runtime} \\(= ${VELMOR_VERSION}\\)")
+
+set(root "${WORK_DIR}/root")
+set(seen "")
+foreach(pkg IN LISTS packages)
+  file(GLOB deb "${WORK_DIR}/packages/${pkg}_${VELMOR_VERSION}_*.deb")
+  list(LENGTH deb ndeb)
+  if(NOT ndeb EQUAL 1)
+    file(GLOB made "${WORK_DIR}/packages/*.deb")
+    message(FATAL_ERROR "install test: no single package ${pkg}_${VELMOR_VERSION}_*.deb; made: ${made}")
+  endif()
+  capture(listing dpkg-deb -c "${deb}")
+  if(NOT listing_rc EQUAL 0)
+    message(FATAL_ERROR "install test: dpkg-deb -c ${deb} failed: ${listing_output}")
+  endif()
+  # One path per line: the sixth field on, without ./ and a link's target.
+  string(REGEX REPLACE "[^\n]* \\./([^\n]*)" "\\1" paths "${listing_output}")
+  string(REGEX REPLACE " -> [^\n]*" "" paths "${paths}")
+  string(REPLACE "\n" ";" paths "${paths}")
+  list(FILTER paths EXCLUDE REGEX "(^|/)$")
+  foreach(path IN LISTS paths)
+    if(NOT path MATCHES "^usr/")
+      message(FATAL_ERROR "install test: ${pkg} holds ${path}, outside /usr")
+    endif()
+    if(path IN_LIST seen)
+      message(FATAL_ERROR "install test: ${path} is in ${pkg} and in another package")
+    endif()
+    foreach(bad IN LISTS ${pkg}_lacks)
+      if(path MATCHES "${bad}")
+        message(FATAL_ERROR "install test: ${pkg} must not hold ${path}")
+      endif()
+    endforeach()
+  endforeach()
+  list(APPEND seen ${paths})
+  foreach(want IN LISTS ${pkg}_has)
+    set(found FALSE)
+    foreach(path IN LISTS paths)
+      if(path MATCHES "^${want}$")
+        set(found TRUE)
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "install test: ${pkg} lacks ${want}; it holds: ${paths}")
+    endif()
+  endforeach()
+  capture(depends dpkg-deb -f "${deb}" Depends)
+  foreach(want IN LISTS ${pkg}_depends)
+    if(NOT depends_output MATCHES "(^|, )${want}")
+      message(FATAL_ERROR "install test: ${pkg} does not depend on ${want}: Depends: ${depends_output}")
+    endif()
+  endforeach()
+  step("dpkg-deb -x ${pkg}" dpkg-deb -x "${deb}" "${root}")
+endforeach()
+
+# The consumer in the scratch root, through the CMake package ...
+build_cmake_consumer(exe "${root}/usr" "${root}/${lib}/cmake/VelmorGauge" "${WORK_DIR}/cmake-consumer")
+run_consumer("${exe}")
+# ... and through pkg-config, which sees only the root's files, with the
+# root as its system root.
+build_pkgconfig_consumer(exe velmorgauge "${WORK_DIR}/pkgconfig-consumer"
+  ENV "PKG_CONFIG_LIBDIR=${root}/${lib}/pkgconfig" "PKG_CONFIG_SYSROOT_DIR=${root}"
+  LINK "-Wl,-rpath,${root}/${lib}")
+run_consumer("${exe}")
+
+# The unpacked binaries find the project's libraries inside the root through
+# their run paths, not in the system or through LD_LIBRARY_PATH.
+file(GLOB binaries "${root}/${lib}/libvelmor_*.so.${SOVERSION}")
+if(EXPECT_DEMO)
+  list(APPEND binaries "${root}/usr/bin/velmor-gauge-demo")
+endif()
+foreach(binary IN LISTS binaries)
+  capture(ldd "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH ldd "${binary}")
+  string(REGEX MATCHALL "libvelmor_[a-z]+\\.so[^\n]*" resolved "${ldd_output}")
+  if(NOT ldd_rc EQUAL 0 OR ldd_output MATCHES "not found")
+    message(FATAL_ERROR "install test: ldd ${binary}:\n${ldd_output}")
+  endif()
+  file(REAL_PATH "${root}/${lib}" root_lib)
+  foreach(line IN LISTS resolved)
+    string(REGEX REPLACE "^.* => ([^ ]+) .*$" "\\1" path "${line}")
+    file(REAL_PATH "${path}" path)
+    get_filename_component(dir "${path}" DIRECTORY)
+    if(NOT dir STREQUAL root_lib)
+      message(FATAL_ERROR "install test: ${binary} takes ${line}, not the root's copy")
+    endif()
+  endforeach()
+endforeach()
+if(EXPECT_DEMO)
+  # Without a display the demo says so and ends with status 2: it got as far
+  # as its own code, with all its libraries loaded.
+  capture(demo "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH --unset=DISPLAY --unset=WAYLAND_DISPLAY
+    --unset=QT_QPA_PLATFORM "${root}/usr/bin/velmor-gauge-demo")
+  if(NOT demo_rc EQUAL 2 OR NOT demo_output MATCHES "no display")
+    message(FATAL_ERROR "install test: the unpacked demo ended with ${demo_rc}:\n${demo_output}")
+  endif()
+endif()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+message(STATUS "install test: passed")
