@@ -20,6 +20,7 @@ PACKAGES=(
   libbenchmark-dev                       # benchmarks
   xvfb xauth xdotool imagemagick x11-apps  # running the demo without a screen, screenshots
   fonts-nanum fonts-dejavu-core          # fonts the rendering tests rely on
+  dpkg-dev pkgconf                       # Debian packages (dpkg-shlibdeps), pkg-config files
 )
 
 check_only=0
