@@ -21,6 +21,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick x11-apps  # running the demo without a screen, screenshots
   fonts-nanum fonts-dejavu-core          # fonts the rendering tests rely on
   dpkg-dev pkgconf                       # Debian packages (dpkg-shlibdeps), pkg-config files
+  libqwt-qt5-dev qtbase5-dev             # the peer of bench/many_gauges (Qwt dials, Qt 5), outside the build
 )
 
 check_only=0
