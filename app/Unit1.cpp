@@ -71,11 +71,14 @@ void TForm1::FormShow(vcl::TObject* /*Sender*/) {
     // with itself; later shows keep it and only set it up again.
     if (!FGauge) FGauge = new velmor::cls_VelmorGauge(Panel1);
 
+    // The settings below are drawn once, at the end.
+    FGauge->BeginUpdate();
     FGauge->set_Width(200);
     FGauge->set_Height(100);
     FGauge->set_Align(vcl::alClient);
 
     ApplyDemoLook(FGauge);
+    FGauge->EndUpdate();
 
     Timer1->set_Enabled(true);
 }

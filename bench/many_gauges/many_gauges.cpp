@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     std::vector<velmor::cls_VelmorGauge*> gauges;
     for (int i = 0; i < o.count; ++i) {
         auto* g = new velmor::cls_VelmorGauge(form.get());
+        g->BeginUpdate();
         g->SetBounds((i % columns) * kSize, (i / columns) * kSize, kSize, kSize);
         // The demo's look with its sizes halved for the smaller dial.
         ApplyDemoLook(g);
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         g->set_AntiAliased(o.mode == "3x");
         g->set_EnableDynamic(o.mode == "damped");
         g->set_Value(dashboard::Value(i, 0));
+        g->EndUpdate();
         gauges.push_back(g);
     }
     form->Show();

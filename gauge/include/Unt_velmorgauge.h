@@ -97,6 +97,16 @@ public:
     void Reset();
     // Routes CM_SYSFONTCHANGED (0xB026) to CMFontChanged; the rest goes on.
     void Dispatch(void* Message) override;
+    // Batched changes: between BeginUpdate and its EndUpdate (the pairs
+    // nest) every setter stores, checks and lays out as usual and fires its
+    // events, but the refresh levels draw nothing; the outermost EndUpdate
+    // then draws once what the calls in between asked for (the body again
+    // when any of them did), leaving the very pixels and state that drawing
+    // after every call would have left. Meanwhile the control shows its
+    // picture from before. An EndUpdate without a BeginUpdate does nothing.
+    void BeginUpdate();
+    void EndUpdate();
+    bool get_Updating() const { return FUpdateDepth > 0; }
 
     // ---- Published properties -------------------------------------------
     std::string get_Caption() const { return FCaption; }
@@ -331,6 +341,14 @@ private:
     bool RedrawPointerIncrementally();
     // Remembers the state after a composition for the next incremental one.
     void RememberComposition();
+
+    // Batched changes: the depth of BeginUpdate calls and what the refresh
+    // levels were asked for meanwhile.
+    int FUpdateDepth = 0;
+    bool FDeferredRedraw = false;
+    bool FDeferredPointer = false;
+    // True (and the request noted) while a batch is open.
+    bool Deferred(bool body);
 };
 
 }  // namespace velmor

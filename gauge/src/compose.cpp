@@ -50,12 +50,33 @@ cls_VelmorGauge::TRenderCache& cls_VelmorGauge::Render() {
     return *FRender;
 }
 
+void cls_VelmorGauge::BeginUpdate() { ++FUpdateDepth; }
+
+void cls_VelmorGauge::EndUpdate() {
+    if (FUpdateDepth == 0 || --FUpdateDepth > 0) return;
+    const bool body = FDeferredRedraw, pointer = FDeferredPointer;
+    FDeferredRedraw = FDeferredPointer = false;
+    // Redraw ends with RedrawPointer, so one of the two stands for all.
+    if (body)
+        Redraw();
+    else if (pointer)
+        RedrawPointer();
+}
+
+bool cls_VelmorGauge::Deferred(bool body) {
+    if (FUpdateDepth == 0) return false;
+    (body ? FDeferredRedraw : FDeferredPointer) = true;
+    return true;
+}
+
 void cls_VelmorGauge::Redraw() {
+    if (Deferred(true)) return;
     if (NoExtBackground() && (FFullRefresh || !RedrawBodyIncrementally())) DrawBody(FBodyBmp->get_Canvas());
     RedrawPointer();
 }
 
 void cls_VelmorGauge::RedrawPointer() {
+    if (Deferred(false)) return;
     if (!FFullRefresh && RedrawPointerIncrementally()) return;
     CopyWhole(FComposeBmp->get_Canvas(), FBodyBmp);
     DrawPointer(FComposeBmp->get_Canvas());
@@ -367,6 +388,8 @@ void cls_VelmorGauge::RememberComposition() {
 }
 
 void cls_VelmorGauge::Paint() {
+    // While a batch is open the canvas keeps the picture from before.
+    if (FUpdateDepth > 0) return;
     TBitmap* finished = FScale == 1 ? FComposeBmp : FOutputBmp;
     if (!finished) return;
     TCanvas* canvas = get_Canvas();

@@ -68,12 +68,14 @@ std::string BitmapDifference(const TBitmap* a, const TBitmap* b) {
     return "";
 }
 
-// What the control's canvas holds, copied into a bitmap.
-std::unique_ptr<TBitmap> Shown(EqGauge* g) {
+// What the control's canvas holds (its top-left `w` x `h` pixels, by
+// default all of it), copied into a bitmap.
+std::unique_ptr<TBitmap> Shown(EqGauge* g, int w = -1, int h = -1) {
+    if (w < 0) w = g->get_Width();
+    if (h < 0) h = g->get_Height();
     auto bmp = std::make_unique<TBitmap>();
-    bmp->SetSize(g->get_Width(), g->get_Height());
-    vcl::BitBlt(bmp->get_Canvas(), 0, 0, g->get_Width(), g->get_Height(), g->get_Canvas(), 0, 0,
-                vcl::SRCCOPY);
+    bmp->SetSize(w, h);
+    vcl::BitBlt(bmp->get_Canvas(), 0, 0, w, h, g->get_Canvas(), 0, 0, vcl::SRCCOPY);
     return bmp;
 }
 
@@ -424,6 +426,55 @@ TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
     }
     // The script's ticks took the incremental way, and so did most refreshes.
     EXPECT_GT(gauges[0]->FIncrementalCompositions, 60u);
+}
+
+// A batch of changes (BeginUpdate .. EndUpdate, nested) against the same
+// changes drawn one by one: the same pixels and state, drawn once at the end.
+TEST_P(EquivalenceTest, BatchedChangesLeaveTheSamePixelsAndStateDrawnOnce) {
+    Check({"first picture", [](EqGauge* g) { g->Redraw(); }});
+    const Config& c = GetParam();
+    const auto changes = [&c](EqGauge* g) {
+        g->set_Width(g->get_Width() + 11);
+        c.setup(g);
+        g->set_AntiAliased(!c.antiAliased);
+        g->set_Value(70);
+        g->set_Caption("70");
+        g->set_AntiAliased(c.antiAliased);
+        g->set_Value(71);
+        g->set_Caption("71");
+    };
+    // The warm-up gauge and the whole-frame one draw after every change.
+    for (int i = 2; i >= 1; --i) changes(gauges[i]);
+    EqGauge* batched = gauges[0];
+    batched->FFullRefresh = true;
+    const std::unique_ptr<TBitmap> before = Shown(batched);
+    batched->BeginUpdate();
+    batched->BeginUpdate();
+    changes(batched);
+    batched->EndUpdate();
+    EXPECT_TRUE(batched->get_Updating());
+    batched->ResetCounts();
+    batched->Paint();  // a system paint meanwhile
+    // The control grew: its old pixels stay at the top left.
+    ASSERT_EQ(BitmapDifference(Shown(batched, before->get_Width(), before->get_Height()).get(), before.get()),
+              "")
+        << "shown before the end";
+    batched->ResetCounts();
+    batched->EndUpdate();
+    EXPECT_FALSE(batched->get_Updating());
+    EXPECT_EQ(batched->calls, "RPp");  // one body, one composition, one copy to the screen
+    batched->EndUpdate();              // unmatched: nothing
+    EXPECT_EQ(batched->calls, "RPp");
+    gauges[1]->ResetCounts();
+    batched->ResetCounts();
+    ASSERT_EQ(BitmapDifference(batched->FBodyBmp, gauges[1]->FBodyBmp), "") << "body";
+    ASSERT_EQ(BitmapDifference(batched->FComposeBmp, gauges[1]->FComposeBmp), "") << "compose";
+    ASSERT_EQ(BitmapDifference(batched->FOutputBmp, gauges[1]->FOutputBmp), "") << "output";
+    ASSERT_EQ(BitmapDifference(Shown(batched).get(), Shown(gauges[1]).get()), "") << "control canvas";
+    ASSERT_EQ(State(batched), State(gauges[1]));
+    // Later changes draw at once again, incrementally.
+    batched->FFullRefresh = false;
+    Check(Tick(72));
 }
 
 INSTANTIATE_TEST_SUITE_P(, EquivalenceTest, ::testing::ValuesIn(kConfigs),
