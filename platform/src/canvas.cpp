@@ -224,11 +224,10 @@ void Constrain(double a, double c, double lower, double upper, double& lo, doubl
     hi = std::min(hi, x2);
 }
 
-// A wide pen's stroke from A to B: every pixel whose centre lies within r of
-// the segment (a rectangle with a half disc at each end). The row sections of
-// this convex shape are single runs, found from the two end discs and the
-// straight part.
-void FillCapsule(SpanWriter& out, double ax, double ay, double bx, double by, double r) {
+// FillCapsule's shape in floating point, for end points too far out for its
+// integer arithmetic: the row sections of this convex shape are single runs,
+// found from the two end discs and the straight part.
+void FillCapsuleFar(SpanWriter& out, double ax, double ay, double bx, double by, double r) {
     const QRect& area = out.area();
     if (area.isEmpty()) return;
     const double top = std::max(std::min(ay, by) - r, static_cast<double>(area.top()));
@@ -262,6 +261,123 @@ void FillCapsule(SpanWriter& out, double ax, double ay, double bx, double by, do
         lo = std::clamp(std::ceil(lo - 0.5), left, right);
         hi = std::clamp(std::floor(hi - 0.5), left, right);
         if (lo <= hi) out.Span(y, static_cast<long long>(lo), static_cast<long long>(hi));
+    }
+}
+
+// The stroke of a wide pen in half pixels, where every quantity is an
+// integer: a pixel centre is (2x + 1, 2y + 1), an end point (2x, 2y), plus one
+// for odd widths (whose path runs through pixel centres), and the pen's half
+// width is its width. Which pixels it covers is decided exactly.
+class Capsule {
+public:
+    Capsule(int width, TPoint a, TPoint b)
+        : ax_(2LL * a.x + width % 2),
+          ay_(2LL * a.y + width % 2),
+          dx_(2LL * (b.x - a.x)),
+          dy_(2LL * (b.y - a.y)),
+          len2_(dx_ * dx_ + dy_ * dy_),
+          r2_(1LL * width * width) {
+        // A cross product beyond this lies outside for sure; within it, its
+        // square does not overflow.
+        crossLimit_ = static_cast<long long>(std::ceil(width * std::sqrt(static_cast<double>(len2_)))) + 1;
+    }
+    // Whether the centre of pixel (x, y) lies within the half width of the
+    // segment.
+    bool Covers(long long x, long long y) const {
+        const long long u = 2 * x + 1 - ax_, v = 2 * y + 1 - ay_;
+        const long long t = u * dx_ + v * dy_;
+        if (len2_ == 0 || t <= 0) return u * u + v * v <= r2_;
+        if (t >= len2_) {
+            const long long p = u - dx_, q = v - dy_;
+            return p * p + q * q <= r2_;
+        }
+        const long long cross = u * dy_ - v * dx_;
+        return cross <= crossLimit_ && -cross <= crossLimit_ && cross * cross <= r2_ * len2_;
+    }
+    // A covered pixel of row y, if the row has any: one of the two pixels on
+    // either side of the point of the row closest to the segment (the
+    // section of the row is an interval holding that point).
+    bool Seed(long long y, long long& x) const {
+        double m = static_cast<double>(ax_);
+        if (dy_ != 0) {
+            const double s =
+                std::clamp(static_cast<double>(2 * y + 1 - ay_) / static_cast<double>(dy_), 0.0, 1.0);
+            m += s * static_cast<double>(dx_);
+        }
+        const auto x0 = static_cast<long long>(std::floor((m - 1.0) / 2.0));
+        for (long long k = x0 - 1; k <= x0 + 2; ++k)
+            if (Covers(k, y)) {
+                x = k;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    long long ax_, ay_, dx_, dy_, len2_, r2_, crossLimit_ = 0;
+};
+
+// Moves the run [l, r] of the previous row onto row y: the new row's run,
+// found by stepping from the old one's ends (no square roots or divisions).
+// False when row y holds none of the shape. With a half width of at least
+// one pixel, the runs of two neighbouring rows share a column: a disc of that
+// radius about the segment's point between the rows reaches both rows over
+// more than a pixel; beyond an end, a covered pixel's neighbour towards the
+// segment is nearer to it. So the new run meets the old one.
+bool NextRun(const Capsule& shape, long long y, long long& l, long long& r) {
+    if (shape.Covers(l, y)) {
+        while (shape.Covers(l - 1, y)) --l;
+    } else {
+        ++l;
+        while (l <= r && !shape.Covers(l, y)) ++l;
+        if (l > r) return false;
+    }
+    r = std::max(r, l);
+    if (shape.Covers(r, y)) {
+        while (shape.Covers(r + 1, y)) ++r;
+    } else {
+        while (!shape.Covers(r, y)) --r;  // l is covered
+    }
+    return true;
+}
+
+// A wide pen's stroke from `a` to `b`: every pixel whose centre lies within
+// half the width of the segment between the end points, placed at pixel
+// centres for odd widths and at pixel corners for even ones (a rectangle with
+// a half disc at each end). Each row of this convex shape is one run; a row's
+// run is found by moving the previous row's ends.
+void FillCapsule(SpanWriter& out, int width, TPoint a, TPoint b) {
+    const QRect& area = out.area();
+    if (area.isEmpty()) return;
+    // Half-pixel products of these stay well within 64 bits.
+    constexpr int kNear = 1 << 15;
+    const auto near = [](long long v) { return v > -kNear && v < kNear; };
+    if (width > 4096 || !near(a.x) || !near(a.y) || !near(b.x) || !near(b.y) || !near(area.left()) ||
+        !near(area.right()) || !near(area.top()) || !near(area.bottom())) {
+        const double o = (width % 2) ? 0.5 : 0.0;
+        FillCapsuleFar(out, a.x + o, a.y + o, b.x + o, b.y + o, width / 2.0);
+        return;
+    }
+    const Capsule shape(width, a, b);
+    // The rows whose centres can lie within the half width: 2y + 1 within
+    // `width` half pixels of an end point's doubled row.
+    const long long o = width % 2;
+    const long long y0 = 2LL * std::min(a.y, b.y) + o - width, y1 = 2LL * std::max(a.y, b.y) + o + width;
+    const long long top = std::max<long long>(area.top(), y0 / 2 - 1);
+    const long long bottom = std::min<long long>(area.bottom(), y1 / 2 + 1);
+    bool inside = false;
+    long long l = 0, r = 0;
+    for (long long y = top; y <= bottom; ++y) {
+        if (!inside) {
+            if (!shape.Seed(y, l)) continue;
+            r = l;
+            while (shape.Covers(l - 1, y)) --l;
+            while (shape.Covers(r + 1, y)) ++r;
+            inside = true;
+        } else if (!NextRun(shape, y, l, r)) {
+            break;  // below the shape
+        }
+        out.Span(static_cast<int>(y), l, r);
     }
 }
 
@@ -382,8 +498,7 @@ void TCanvas::LineTo(int x, int y) {
     // Wide pens: the path runs through pixel centres for odd widths and along
     // pixel corners for even ones, so that a horizontal or vertical line is
     // exactly Width pixels across (Width div 2 of them above / left of it).
-    const double o = (w % 2) ? 0.5 : 0.0;
-    FillCapsule(out, from.x + o, from.y + o, x + o, y + o, w / 2.0);
+    FillCapsule(out, w, from, TPoint(x, y));
     Notify(surface_, dirty);
 }
 

@@ -202,6 +202,50 @@ INSTANTIATE_TEST_SUITE_P(
                  {{49, 41}, {41, 49}, {15, 15}, {75, 75}, {17, 23}}}),
     [](const ::testing::TestParamInfo<LineCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
+// A wide pen covers exactly the pixels whose centres lie within half its width
+// of the segment between the (pixel-centred, or for even widths
+// corner-centred) end points: checked against that rule in exact integer
+// arithmetic, for pseudo-random segments in every direction (some leaving
+// the bitmap, some of length 0, long and short) and both pixel formats.
+TEST_F(CanvasTest, WideLinesCoverExactlyThePixelsWithinHalfThePenOfTheSegment) {
+    // In half pixels: a pixel centre is (2x + 1, 2y + 1); an end point is
+    // doubled, plus 1 for odd widths; the pen's half width is w.
+    const auto within = [](int w, TPoint a, TPoint b, int x, int y) {
+        const long long o = w % 2;
+        const long long ax = 2LL * a.x + o, ay = 2LL * a.y + o, bx = 2LL * b.x + o, by = 2LL * b.y + o;
+        const long long dx = bx - ax, dy = by - ay, u = 2LL * x + 1 - ax, v = 2LL * y + 1 - ay;
+        const long long len2 = dx * dx + dy * dy, t = u * dx + v * dy, r2 = 1LL * w * w;
+        if (len2 == 0 || t <= 0) return u * u + v * v <= r2;
+        if (t >= len2) return (u - dx) * (u - dx) + (v - dy) * (v - dy) <= r2;
+        const long long cross = u * dy - v * dx;
+        return cross * cross <= r2 * len2;
+    };
+    unsigned seed = 2024;
+    const auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<unsigned>(hi - lo + 1));
+    };
+    for (const vcl::TPixelFormat format : {vcl::pfDevice, vcl::pf24bit}) {
+        bmp.set_PixelFormat(format);
+        for (const int w : {2, 3, 4, 5, 6, 9, 14}) {
+            for (int i = 0; i < 120; ++i) {
+                const TPoint a(next(-30, 130), next(-30, 130));
+                const TPoint b = i % 10 == 0 ? a : TPoint(next(-30, 130), next(-30, 130));
+                c->get_Brush()->set_Color(clWhite);
+                c->FillRect(TRect(0, 0, 101, 101));
+                c->get_Pen()->set_Width(w);
+                c->MoveTo(a.x, a.y);
+                c->LineTo(b.x, b.y);
+                for (int y = 0; y < 101; ++y)
+                    for (int x = 0; x < 101; ++x)
+                        ASSERT_EQ(PixelAt(bmp, x, y) == clBlack, within(w, a, b, x, y))
+                            << "width " << w << " from " << a.x << "," << a.y << " to " << b.x << "," << b.y
+                            << " pixel " << x << "," << y << " format " << format;
+            }
+        }
+    }
+}
+
 TEST_F(CanvasTest, WideLinesJoinRoundly) {
     // Two wide segments meeting at a right angle: the outer corner is rounded.
     c->get_Pen()->set_Width(9);
