@@ -78,8 +78,9 @@ function(velmor_install_program target)
     LIBRARY DESTINATION ${arg_DESTINATION} COMPONENT ${arg_COMPONENT})
 endfunction()
 
-# pkg-config files are written at install time, so that their prefix is the
-# one installed into (cmake --install --prefix, or /usr inside a package).
+# The pkg-config files name their prefix relative to where they lie
+# (${pcfiledir}), so that they hold wherever the files are installed or
+# unpacked: cmake --install --prefix, /usr from the packages, a scratch root.
 function(velmor_pkg_config name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;DESCRIPTION" "LIBS;REQUIRES;REQUIRES_PRIVATE")
   set(requires "")
@@ -92,16 +93,16 @@ function(velmor_pkg_config name)
     endif()
   endforeach()
   list(JOIN arg_LIBS " " libs)
-  # Kept with @prefix@ unresolved until the install step.
-  set(prefix "@prefix@")
-  set(template ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/velmor.pc.in ${template} @ONLY)
-  install(CODE "
-    set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${template}\" \"${PROJECT_BINARY_DIR}/pkgconfig/install/${name}.pc\" @ONLY)
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
-      TYPE FILE FILES \"${PROJECT_BINARY_DIR}/pkgconfig/install/${name}.pc\")"
-    COMPONENT Development)
+  set(pcdir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(prefix "${CMAKE_INSTALL_PREFIX}")
+  else()
+    file(RELATIVE_PATH up "/${pcdir}" "/")
+    string(REGEX REPLACE "/$" "" up "${up}")
+    set(prefix "\${pcfiledir}/${up}")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/velmor.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${pcdir} COMPONENT Development)
 endfunction()
 
 function(velmor_install_package)
@@ -155,10 +156,6 @@ macro(velmor_debian_packages)
     "Maintainer of the Debian packages")
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-  # The pkg-config files are written at install time from the prefix: the
-  # packages' contents are installed with DESTDIR, the prefix staying /usr.
-  set(CPACK_SET_DESTDIR ON)
-  set(CPACK_INSTALL_PREFIX /usr)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_COMPONENTS_ALL ${components})
   set(CPACK_DEB_COMPONENT_INSTALL ON)

@@ -120,11 +120,10 @@ endforeach()
 # The consumer in the scratch root, through the CMake package ...
 build_cmake_consumer(exe "${root}/usr" "${root}/${lib}/cmake/VelmorGauge" "${WORK_DIR}/cmake-consumer")
 run_consumer("${exe}")
-# ... and through pkg-config, which sees only the root's files, with the
-# root as its system root.
+# ... and through pkg-config, the root's files first (the system's Qt, when
+# asked for, after them).
 build_pkgconfig_consumer(exe velmorgauge "${WORK_DIR}/pkgconfig-consumer"
-  ENV "PKG_CONFIG_LIBDIR=${root}/${lib}/pkgconfig" "PKG_CONFIG_SYSROOT_DIR=${root}"
-  LINK "-Wl,-rpath,${root}/${lib}")
+  ENV "PKG_CONFIG_PATH=${root}/${lib}/pkgconfig" LINK "-Wl,-rpath,${root}/${lib}")
 run_consumer("${exe}")
 
 # The unpacked binaries find the project's libraries inside the root through
