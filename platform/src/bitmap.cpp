@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "surface_p.h"
@@ -242,6 +243,7 @@ void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& 
         const std::uint8_t* sbits = src.constBits() + from.y() * src.bytesPerLine() + sbpp * from.x();
         std::uint8_t* dbits = dst.bits() + to.y() * dst.bytesPerLine() + dbpp * to.x();
         const qsizetype sbpl = src.bytesPerLine(), dbpl = dst.bytesPerLine();
+        const std::ptrdiff_t n = w;  // pixels per row, for byte offsets
         for (int y = 0; y < rows; ++y, sbits += sbpl, dbits += dbpl) {
             const std::uint8_t* s = sbits;
             std::uint8_t* d = dbits;
@@ -250,20 +252,20 @@ void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& 
             } else if (dbpp == 3) {
                 // Each pixel is stored as 4 bytes, its fourth overwritten by
                 // the next pixel; the last pixel of a row gets only its 3.
-                for (int i = 0; i + 1 < w; ++i) std::memcpy(d + 3 * i, s + 4 * i, 4);
-                std::memcpy(d + 3 * (w - 1), s + 4 * (w - 1), 3);
+                for (std::ptrdiff_t i = 0; i + 1 < w; ++i) std::memcpy(d + 3 * i, s + 4 * i, 4);
+                std::memcpy(d + 3 * (n - 1), s + 4 * (n - 1), 3);
             } else {
                 // Each pixel is read as 4 bytes (the last one as 3), its
                 // fourth byte replaced by the opaque alpha of the 32-bit format.
                 auto* d32 = reinterpret_cast<std::uint32_t*>(d);
-                for (int i = 0; i + 1 < w; ++i) {
+                for (std::ptrdiff_t i = 0; i + 1 < w; ++i) {
                     std::uint32_t v;
                     std::memcpy(&v, s + 3 * i, 4);
                     d32[i] = v | 0xFF000000u;
                 }
                 std::uint32_t last = 0;
-                std::memcpy(&last, s + 3 * (w - 1), 3);
-                d32[w - 1] = last | 0xFF000000u;
+                std::memcpy(&last, s + 3 * (n - 1), 3);
+                d32[n - 1] = last | 0xFF000000u;
             }
         }
         return;

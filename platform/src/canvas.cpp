@@ -390,6 +390,47 @@ QPen LinePen(const QColor& c, int width) {
     return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A 1-pixel horizontal or vertical line from `from` to (x, y), the end pixel
+// left out: one rectangle, filled by the painter `p` when it is open, else
+// row by row through `out`.
+void AxisAlignedLine(SpanWriter& out, QPainter* p, const TPoint& from, int x, int y, const QColor& c,
+                     const QImage& img) {
+    QRect body;
+    if (from.y == y) {
+        const long long l = x > from.x ? from.x : static_cast<long long>(x) + 1;
+        const long long r = x > from.x ? x : static_cast<long long>(from.x) + 1;
+        body = SafeRect(l, y, r, static_cast<long long>(y) + 1, img);
+    } else {
+        const long long t = y > from.y ? from.y : static_cast<long long>(y) + 1;
+        const long long b = y > from.y ? y : static_cast<long long>(from.y) + 1;
+        body = SafeRect(x, t, static_cast<long long>(x) + 1, b, img);
+    }
+    if (body.isEmpty()) return;
+    if (p)
+        p->fillRect(body, c);
+    else
+        for (int row = body.top(); row <= body.bottom(); ++row) out.Span(row, body.left(), body.right());
+}
+
+// A 1-pixel slanted line from `from` to (x, y), the end pixel left out: stepped
+// through `out`, or drawn by the painter (`p`, opened when null) for
+// coordinates far out. False when that painter cannot be opened.
+bool SlantedLine(Surface* surface, SpanWriter& out, QPainter* p, const TPoint& from, int x, int y,
+                 const QColor& c) {
+    constexpr int kLimit = 1 << 20;  // beyond this the painter's own line clipping is cheaper
+    const bool near = std::abs(from.x) < kLimit && std::abs(from.y) < kLimit && std::abs(x) < kLimit &&
+                      std::abs(y) < kLimit;
+    if (near) {
+        ThinLine(out, from.x, from.y, x, y);
+        return true;
+    }
+    if (!p && !(p = surface->Begin())) return false;
+    p->setPen(LinePen(c, 1));
+    p->setBrush(Qt::NoBrush);
+    p->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TCanvas> CreateCanvas(TCanvas::Surface* surface) {
@@ -460,36 +501,9 @@ void TCanvas::LineTo(int x, int y) {
 
     if (w == 1) {
         if (from.y == y || from.x == x) {
-            // Axis-aligned: one rectangle fill, the end pixel left out.
-            QRect body;
-            if (from.y == y) {
-                const long long l = x > from.x ? from.x : static_cast<long long>(x) + 1;
-                const long long r = x > from.x ? x : static_cast<long long>(from.x) + 1;
-                body = SafeRect(l, y, r, static_cast<long long>(y) + 1, img);
-            } else {
-                const long long t = y > from.y ? from.y : static_cast<long long>(y) + 1;
-                const long long b = y > from.y ? y : static_cast<long long>(from.y) + 1;
-                body = SafeRect(x, t, static_cast<long long>(x) + 1, b, img);
-            }
-            if (!body.isEmpty()) {
-                if (p)
-                    p->fillRect(body, c);
-                else
-                    for (int row = body.top(); row <= body.bottom(); ++row)
-                        out.Span(row, body.left(), body.right());
-            }
-        } else {
-            constexpr int kLimit = 1 << 20;  // beyond this the painter's own line clipping is cheaper
-            const bool near = std::abs(from.x) < kLimit && std::abs(from.y) < kLimit &&
-                              std::abs(x) < kLimit && std::abs(y) < kLimit;
-            if (near) {
-                ThinLine(out, from.x, from.y, x, y);
-            } else {
-                if (!p && !(p = surface_->Begin())) return;
-                p->setPen(LinePen(c, 1));
-                p->setBrush(Qt::NoBrush);
-                p->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(x + 0.5, y + 0.5));
-            }
+            AxisAlignedLine(out, p, from, x, y, c, img);
+        } else if (!SlantedLine(surface_, out, p, from, x, y, c)) {
+            return;
         }
         Notify(surface_, dirty);
         return;

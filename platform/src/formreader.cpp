@@ -358,11 +358,14 @@ Setter AnyOf(std::vector<Setter> setters) {
     };
 }
 
+// C is a class and call a member function's name: neither can take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VCL_INT(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsInt(v)); })
 #define VCL_BOOL(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsBool(v)); })
 #define VCL_STR(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsString(v)); })
 #define VCL_COLOR(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsColor(v)); })
 #define VCL_EVENT(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsHandler(v)); })
+// NOLINTEND(bugprone-macro-parentheses)
 
 const std::map<std::string, Setter>& Properties() {
     static const std::map<std::string, Setter> table = {
