@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build/.../bench/bench_filter --benchmark_repetitions=15
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -54,15 +55,15 @@ void KernelBench(benchmark::State& state, velmor::boxfilter::Kernel kernel) {
         return;
     }
     Bitmaps b;
-    std::vector<const std::uint8_t*> rows(3 * kHeight);
+    std::vector<const std::uint8_t*> rows(std::size_t{3} * kHeight);
     std::vector<std::uint8_t*> out(kHeight);
     const vcl::TBitmap& src = b.src;
     for (int y = 0; y < 3 * kHeight; ++y) rows[y] = src.ScanLine(y);
     for (int y = 0; y < kHeight; ++y) out[y] = b.dst.ScanLine(y);
     for (auto _ : state) {
         for (int y = 0; y < kHeight; ++y)
-            velmor::boxfilter::FilterRow(rows[3 * y], rows[3 * y + 1], rows[3 * y + 2], out[y], 0, kWidth,
-                                         kernel);
+            velmor::boxfilter::FilterRow(rows[std::size_t{3} * y], rows[std::size_t{3} * y + 1],
+                                         rows[std::size_t{3} * y + 2], out[y], 0, kWidth, kernel);
         benchmark::DoNotOptimize(out[0]);
         benchmark::ClobberMemory();
     }

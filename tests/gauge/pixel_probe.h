@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -18,7 +19,7 @@ inline int BytesPerPixel(const vcl::TBitmap* bmp) { return bmp->get_PixelFormat(
 // The plain RGB colour (0x00BBGGRR) of pixel (x, y); clNone outside the bitmap.
 inline vcl::TColor PixelAt(const vcl::TBitmap* bmp, int x, int y) {
     if (x < 0 || y < 0 || x >= bmp->get_Width() || y >= bmp->get_Height()) return vcl::clNone;
-    const std::uint8_t* p = bmp->ScanLine(y) + BytesPerPixel(bmp) * x;
+    const std::uint8_t* p = bmp->ScanLine(y) + std::ptrdiff_t{BytesPerPixel(bmp)} * x;
     return vcl::RGB(p[2], p[1], p[0]);
 }
 
@@ -68,7 +69,7 @@ inline std::vector<std::uint8_t> PixelBytes(const vcl::TBitmap* bmp) {
         if (BytesPerPixel(bmp) == 4) {
             // The fourth byte of the device format is unused: compare colours only.
             for (int x = 0; x < bmp->get_Width(); ++x)
-                bytes.insert(bytes.end(), row + 4 * x, row + 4 * x + 3);
+                bytes.insert(bytes.end(), row + std::ptrdiff_t{4} * x, row + std::ptrdiff_t{4} * x + 3);
         } else {
             bytes.insert(bytes.end(), row, row + rowBytes);
         }

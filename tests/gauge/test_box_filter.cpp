@@ -2,6 +2,7 @@
 // plain reference, column ranges, and ResizeBitmap on real bitmaps.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -86,7 +87,7 @@ TEST_P(BoxFilterKernel, ExtremeBlocksGiveTheirExactMeans) {
     const int width = 40;
     for (const Case& c : cases) {
         std::vector<std::uint8_t> rows[3];
-        for (auto& row : rows) row.assign(9 * width, 0);
+        for (auto& row : rows) row.assign(std::size_t{9} * width, 0);
         for (int x = 0; x < width; ++x)
             for (int ch = 0; ch < 3; ++ch)
                 for (int i = 0; i < 9; ++i)
@@ -101,7 +102,7 @@ TEST_P(BoxFilterKernel, WritesOnlyTheGivenColumnRange) {
     const int width = 300;
     std::vector<std::uint8_t> rows[3];
     for (auto& row : rows) {
-        row.resize(9 * width);
+        row.resize(std::size_t{9} * width);
         for (auto& b : row) b = static_cast<std::uint8_t>(rng());
     }
     const auto full = Reference(rows, width);
@@ -124,7 +125,7 @@ TEST_P(BoxFilterKernel, MeanLiesWithinTheBlocksRange) {
     std::mt19937 rng(99u);
     const int width = 64;
     std::vector<std::uint8_t> rows[3];
-    for (auto& row : rows) row.resize(9 * width);
+    for (auto& row : rows) row.resize(std::size_t{9} * width);
     for (int trial = 0; trial < 50; ++trial) {
         const std::uint8_t lo = static_cast<std::uint8_t>(rng() % 200);
         const std::uint8_t span = static_cast<std::uint8_t>(trial % 5 == 0 ? 0 : 1 + rng() % 55);
@@ -181,9 +182,10 @@ TEST(ResizeBitmap, EveryPixelIsTheMeanOfItsBlock) {
         for (int y = 0; y < h; ++y) {
             std::vector<std::uint8_t> rows[3];
             for (int r = 0; r < 3; ++r)
-                rows[r].assign(src.ScanLine(3 * y + r), src.ScanLine(3 * y + r) + 9 * w);
+                rows[r].assign(src.ScanLine(3 * y + r), src.ScanLine(3 * y + r) + std::ptrdiff_t{9} * w);
             const auto expected = Reference(rows, w);
-            ASSERT_EQ(std::vector<std::uint8_t>(dst.ScanLine(y), dst.ScanLine(y) + 3 * w), expected)
+            ASSERT_EQ(std::vector<std::uint8_t>(dst.ScanLine(y), dst.ScanLine(y) + std::ptrdiff_t{3} * w),
+                      expected)
                 << w << "x" << h << " row " << y;
         }
     }
@@ -203,7 +205,7 @@ TEST(ResizeBitmap, SourceTooSmallLeavesTheUncoveredDestinationAlone) {
     for (int y = 0; y < dst.get_Height(); ++y)
         for (int x = 0; x < dst.get_Width(); ++x) {
             const bool covered = x < 10 && y < 6;
-            const std::uint8_t* p = dst.ScanLine(y) + 3 * x;
+            const std::uint8_t* p = dst.ScanLine(y) + std::ptrdiff_t{3} * x;
             if (!covered) {
                 ASSERT_EQ(p[0], 0x77);
                 ASSERT_EQ(p[1], 0x77);

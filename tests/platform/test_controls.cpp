@@ -23,8 +23,9 @@ namespace {
 // ---- Owner tree ------------------------------------------------------------
 
 struct Probe : TComponent {
-    Probe(TComponent* owner, std::vector<std::string>* log, std::string name) : TComponent(owner), log_(log) {
-        set_Name(std::move(name));
+    Probe(TComponent* owner, std::vector<std::string>* log, const std::string& name)
+        : TComponent(owner), log_(log) {
+        set_Name(name);
     }
     ~Probe() override { log_->push_back(get_Name()); }
     std::vector<std::string>* log_;

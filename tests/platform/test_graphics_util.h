@@ -2,6 +2,7 @@
 // access, and pixel-set comparisons.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -15,7 +16,7 @@ namespace gtest_util {
 inline vcl::TColor PixelAt(const vcl::TBitmap& bmp, int x, int y) {
     const std::uint8_t* row = bmp.ScanLine(y);
     const int bpp = bmp.get_PixelFormat() == vcl::pf24bit ? 3 : 4;
-    const std::uint8_t* p = row + x * bpp;
+    const std::uint8_t* p = row + std::ptrdiff_t{x} * bpp;
     return vcl::RGB(p[2], p[1], p[0]);
 }
 
@@ -23,7 +24,7 @@ inline vcl::TColor PixelAt(const vcl::TBitmap& bmp, int x, int y) {
 inline void SetPixel(vcl::TBitmap& bmp, int x, int y, vcl::TColor c) {
     std::uint8_t* row = bmp.ScanLine(y);
     const int bpp = bmp.get_PixelFormat() == vcl::pf24bit ? 3 : 4;
-    std::uint8_t* p = row + x * bpp;
+    std::uint8_t* p = row + std::ptrdiff_t{x} * bpp;
     p[0] = static_cast<std::uint8_t>(vcl::GetBValue(c));
     p[1] = static_cast<std::uint8_t>(vcl::GetGValue(c));
     p[2] = static_cast<std::uint8_t>(vcl::GetRValue(c));

@@ -20,6 +20,7 @@ using namespace vcl;
 // The C library's newlocale() leaks its copy of the LOCPATH list on every call
 // while LOCPATH is set (as the private locale below sets it); that leak is not
 // ours, so the leak checker of sanitizer builds is told to ignore it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks this name up.
 extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
 
 namespace {
@@ -315,7 +316,7 @@ TEST(NowTest, IsTheLocalTimeInDaysSince18991230) {
         const TDateTime now = Now();
         const std::time_t after = std::time(nullptr);
         if (before != after) continue;  // a second boundary passed: try again
-        const std::time_t local = before + 3 * 3600;
+        const std::time_t local = before + std::time_t{3} * 3600;
         const double wantDays = std::floor(static_cast<double>(local) / 86400.0) + 25569.0;  // 1970-01-01
         EXPECT_EQ(std::floor(now), wantDays);
         unsigned short h, m, s, ms;
