@@ -22,6 +22,7 @@ PACKAGES=(
   fonts-nanum fonts-dejavu-core          # fonts the rendering tests rely on
   dpkg-dev pkgconf                       # Debian packages (dpkg-shlibdeps), pkg-config files
   libqwt-qt5-dev qtbase5-dev             # the peer of bench/many_gauges (Qwt dials, Qt 5), outside the build
+  clang-format clang-tidy                # scripts/lint.sh: format check and static analysis
 )
 
 check_only=0
