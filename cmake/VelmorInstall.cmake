@@ -157,6 +157,11 @@ macro(velmor_debian_packages)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # Optimised builds ship stripped binaries; a debug build's packages keep
+  # their symbols for the debugger and the sanitizers' reports.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(CPACK_STRIP_FILES ON)
+  endif()
   set(CPACK_COMPONENTS_ALL ${components})
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
