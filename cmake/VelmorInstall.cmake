@@ -27,9 +27,13 @@ set(VELMOR_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/velmor)
 set(VELMOR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VelmorGauge)
 
 # The run path, relative to $ORIGIN, from an installed file in <destination>
-# to the libraries' directory.
+# (relative to the prefix, or absolute) to the libraries' directory.
 function(velmor_origin_rpath out destination)
-  file(RELATIVE_PATH rel "/${destination}" "/${CMAKE_INSTALL_LIBDIR}")
+  if(IS_ABSOLUTE "${destination}")
+    file(RELATIVE_PATH rel "${destination}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+  else()
+    file(RELATIVE_PATH rel "/${destination}" "/${CMAKE_INSTALL_LIBDIR}")
+  endif()
   if(rel STREQUAL "")
     set(${out} "$ORIGIN" PARENT_SCOPE)
   else()
