@@ -252,8 +252,9 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
         if (inSystemPaint_) return;
         TWinControl* p = get_Parent();
         if (!p || !p->impl() || !p->impl()->widget || !get_Visible()) return;
-        const QRect area =
-            r.translated(get_Left(), get_Top()) & QRect(get_Left(), get_Top(), get_Width(), get_Height());
+        const QRect inControl = deviceResolution_ ? ControlPixelsOf(r, devicePixelRatio_) : r;
+        const QRect area = inControl.translated(get_Left(), get_Top()) &
+                           QRect(get_Left(), get_Top(), get_Width(), get_Height());
         if (!area.isEmpty()) p->impl()->RequestChildRepaint(area);
     };
     canvas_ = CreateCanvas(s);
@@ -271,33 +272,60 @@ TCanvas* TGraphicControl::get_Canvas() { return canvas_.get(); }
 
 void TGraphicControl::Paint() {}
 
-void TGraphicControl::BoundsChanged() {
+void TGraphicControl::SizeSurface(bool keep) {
     TCanvas::Surface* s = surface_.get();
-    const int w = get_Width(), h = get_Height();
-    if (s->image.width() != w || s->image.height() != h) {
-        s->End();
-        QImage next;
-        if (w > 0 && h > 0) {
-            next = QImage(w, h, QImage::Format_RGB32);
-            next.fill(ToQColor(get_Color()));
-            if (!s->image.isNull()) {
-                QPainter p(&next);
-                p.drawImage(0, 0, s->image);
-            }
+    const int w = get_CanvasWidth(), h = get_CanvasHeight();
+    if (s->image.width() == w && s->image.height() == h && keep) return;
+    s->End();
+    QImage next;
+    if (w > 0 && h > 0) {
+        next = QImage(w, h, QImage::Format_RGB32);
+        next.fill(ToQColor(get_Color()));
+        if (keep && !s->image.isNull()) {
+            QPainter p(&next);
+            p.drawImage(0, 0, s->image);
         }
-        s->image = next;
-        s->ForgetRows();
-        s->Modified();
     }
+    s->image = next;
+    s->ForgetRows();
+    s->Modified();
+}
+
+void TGraphicControl::BoundsChanged() {
+    SizeSurface(true);
     // Repaint where the control was and where it is now.
     TWinControl* p = get_Parent();
     if (p && p->impl() && p->impl()->widget && get_Visible()) {
         QWidget* pw = p->impl()->widget;
         pw->update(shownBounds_.Left, shownBounds_.Top, shownBounds_.Width(), shownBounds_.Height());
-        pw->update(get_Left(), get_Top(), w, h);
+        pw->update(get_Left(), get_Top(), get_Width(), get_Height());
     }
     shownBounds_ = get_BoundsRect();
 }
+
+int TGraphicControl::get_CanvasWidth() const {
+    return deviceResolution_ ? DeviceLength(get_Width(), devicePixelRatio_) : get_Width();
+}
+
+int TGraphicControl::get_CanvasHeight() const {
+    return deviceResolution_ ? DeviceLength(get_Height(), devicePixelRatio_) : get_Height();
+}
+
+void TGraphicControl::set_DeviceResolution(bool v) {
+    if (v == deviceResolution_) return;
+    deviceResolution_ = v;
+    SizeSurface(false);
+    Invalidate();
+}
+
+void TGraphicControl::ApplyDevicePixelRatio(double ratio) {
+    if (!(ratio > 0) || ratio == devicePixelRatio_) return;
+    devicePixelRatio_ = ratio;
+    if (deviceResolution_) SizeSurface(false);
+    DevicePixelRatioChanged();
+}
+
+void TGraphicControl::DevicePixelRatioChanged() { Invalidate(); }
 
 // ---- TWinControl -----------------------------------------------------------
 
@@ -355,6 +383,19 @@ TWinControl::~TWinControl() {
     }
 }
 
+void SetDevicePixelRatioOverride(double ratio) {
+    const double next = ratio > 0 ? ratio : 0.0;
+    if (next == DevicePixelRatioOverride()) return;
+    DevicePixelRatioOverride() = next;
+    std::vector<TWinControl*> all(Registry().begin(), Registry().end());
+    for (TWinControl* w : all) {
+        if (!Registry().count(w)) continue;  // destroyed by an earlier handler
+        if (w->impl()) w->impl()->ApplyDevicePixelRatio();
+    }
+}
+
+double GetDevicePixelRatioOverride() { return DevicePixelRatioOverride(); }
+
 void TWinControl::InsertControl(TControl* c) {
     controls_.push_back(c);
     c->parent_ = this;
@@ -374,6 +415,7 @@ void TWinControl::InsertControl(TControl* c) {
         ApplyTabOrder();
     } else if (auto* g = dynamic_cast<TGraphicControl*>(c)) {
         g->shownBounds_ = g->get_BoundsRect();
+        g->ApplyDevicePixelRatio(impl_->DevicePixelRatio());
     }
     // Inherited looks follow the new parent.
     c->ParentColorChanged();

@@ -136,6 +136,9 @@ void DrawImageParts(QPainter& p, const QPoint& origin, const QImage& image, cons
 }  // namespace
 
 void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRegion& area) {
+    // A changed ratio is always seen here: the toolkit repaints a window
+    // whose ratio changed.
+    ApplyDevicePixelRatio();
     if (!control) return;
     const std::vector<TControl*> kids = ControlAccess::Children(control);
     for (TControl* c : kids) {
@@ -152,7 +155,12 @@ void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRegion& area) {
         flag = false;
         TCanvas::Surface* s = ControlAccess::SurfaceOf(g);
         s->End();
-        if (!s->image.isNull()) DrawImageParts(p, r.topLeft(), s->image, area);
+        if (s->image.isNull()) continue;
+        const double ratio = ControlAccess::SurfaceRatio(g);
+        if (ratio == 1.0)
+            DrawImageParts(p, r.topLeft(), s->image, area);
+        else
+            DrawDevicePicture(p, r, s->image, ratio, area);
     }
 }
 
@@ -265,7 +273,7 @@ bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
         auto* me = static_cast<QMouseEvent*>(e);
         TMouseButton b;
         if (!ButtonFromQt(me->button(), b)) return false;
-        const QPoint pos = me->position().toPoint();
+        const QPoint pos = ControlPixelAt(me->position());
         const TShiftState s =
             ShiftFromQt(me->modifiers(), me->buttons(), e->type() == QEvent::MouseButtonDblClick);
         if (TGraphicControl* g = GraphicChildAt(control, pos)) {
@@ -281,7 +289,7 @@ bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
     }
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
-        const QPoint pos = me->position().toPoint();
+        const QPoint pos = ControlPixelAt(me->position());
         if (TControl* g = pressed) {
             pressed = nullptr;
             if (me->button() == Qt::LeftButton &&
@@ -313,6 +321,13 @@ bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
         }
         return true;
     }
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        // The window moved to another screen, or the screen's scale changed.
+        ApplyDevicePixelRatio();
+        return false;
     case QEvent::Resize:
     case QEvent::Move:
         // Geometry changed by the window system or the host's layout.

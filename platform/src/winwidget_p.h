@@ -91,6 +91,14 @@ struct TWinControl::Impl {
     // A request went to the widget: the next frame's time starts now.
     void Passed();
 
+    // The device pixel ratio the graphic children are drawn for: the
+    // override when one is set, else the widget's (its screen's).
+    virtual qreal DevicePixelRatio() const;
+    // Gives every graphic child the current ratio (each one whose ratio
+    // changes is told). Called when the widget may have changed screens and
+    // before each paint.
+    void ApplyDevicePixelRatio();
+
     Kind kind;
     QPointer<QWidget> widget;
     bool ownsWidget = true;
@@ -104,6 +112,7 @@ struct TWinControl::Impl {
     qint64 refreshInterval = 0;            // the display's, in ns, taken then
     bool awaitingPaint = false;            // and not painted yet
     std::unique_ptr<QTimer> repaintTimer;  // shows what waits, one frame later
+    double appliedRatio = 0.0;             // the device pixel ratio last given to the children
 };
 
 // The widget of own-kind controls.
@@ -140,6 +149,12 @@ struct ControlAccess {
     static const std::vector<TControl*>& Children(const TWinControl* w) { return w->controls_; }
     static TCanvas::Surface* SurfaceOf(TGraphicControl* g) { return g->surface_.get(); }
     static bool& InSystemPaint(TGraphicControl* g) { return g->inSystemPaint_; }
+    static void ApplyDevicePixelRatio(TGraphicControl* g, double r) { g->ApplyDevicePixelRatio(r); }
+    // How many of the surface's pixels one control pixel spans: 1 in
+    // control pixels, the device pixel ratio in device pixels.
+    static double SurfaceRatio(const TGraphicControl* g) {
+        return g->deviceResolution_ ? g->devicePixelRatio_ : 1.0;
+    }
     static void SetVisibleFlag(TControl* c, bool v) { c->visible_ = v; }
     // The widget changed its geometry by itself (window manager, host layout).
     static void SyncFromWidget(TWinControl* w, const QRect& geometry);
@@ -157,5 +172,23 @@ struct ControlAccess {
 
 // Converts toolkit mouse state to the library's.
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool dbl);
+
+// ---- Device pixels (device_pixels.cpp) ----
+// The ratio set through SetDevicePixelRatioOverride (0 for none).
+double& DevicePixelRatioOverride();
+// A length of control pixels in device pixels: rounded up, exact at 1.
+int DeviceLength(int length, double ratio);
+// The control pixels that a rectangle of device pixels touches.
+QRect ControlPixelsOf(const QRect& devicePixels, double ratio);
+// The control pixel under a position in control pixels (which the toolkit
+// gives with fractions on a scaled screen): every device pixel maps to the
+// control pixel it lies in.
+QPoint ControlPixelAt(const QPointF& position);
+// Paints the part of a picture in device pixels (`ratio` of them to a
+// control pixel) that lies in `area`, the control being at `bounds`
+// (widget pixels): 1:1 onto the device pixels when the painter draws at
+// that ratio, else scaled by the toolkit.
+void DrawDevicePicture(QPainter& p, const QRect& bounds, const QImage& picture, double ratio,
+                       const QRegion& area);
 
 }  // namespace vcl

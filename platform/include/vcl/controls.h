@@ -282,12 +282,15 @@ private:
 // comes to the screen at most about once per display refresh: a change made
 // sooner after the last one waits for the next frame (one refresh interval
 // at the most), while the canvas holds it at once.
-// The canvas works in control pixels with the origin at the control's top-left
-// corner and is clipped to the control. It keeps its picture between paints
-// (a resize keeps the old pixels at the top left and fills the rest with
-// Color); a control without a parent can be drawn on, nothing is shown.
+// The canvas has its origin at the control's top-left corner and is clipped
+// to the control. It works in control pixels, or with DeviceResolution on in
+// the device pixels of the screen the control is shown on (see there). It
+// keeps its picture between paints (a resize keeps the old pixels at the top
+// left and fills the rest with Color); a control without a parent can be
+// drawn on, nothing is shown.
 // The parent paints its visible graphic children in the order of insertion
-// (later ones on top), scaled by the toolkit to the screen's device pixels.
+// (later ones on top): a picture in control pixels scaled by the toolkit to
+// the screen's device pixels, one in device pixels copied 1:1.
 // A mouse press on the parent goes to the topmost visible, enabled graphic
 // child under the pointer (MouseDown with coordinates relative to it); a
 // left press and release on the same control is a click (OnClick). When the
@@ -299,14 +302,47 @@ public:
     ~TGraphicControl() override;
     TCanvas* get_Canvas();
 
+    // The device pixel ratio of the screen the control is shown on: how many
+    // device pixels one control pixel spans in each direction (1, 1.25, 1.5,
+    // 2, ...; a ratio set with SetDevicePixelRatioOverride instead), taken
+    // from the parent; 1 until the control first has one. It follows the parent's window to another
+    // screen and a change of the screen's scale; DevicePixelRatioChanged
+    // tells the control.
+    double get_DevicePixelRatio() const { return devicePixelRatio_; }
+    // Off (the default): the canvas works in control pixels and its picture
+    // is Width x Height pixels, scaled to the screen by the toolkit. On: the
+    // canvas works in device pixels, its picture is CanvasWidth x
+    // CanvasHeight pixels and is painted 1:1 onto the device pixels that the
+    // control covers, so that a control drawing at that size is as sharp as
+    // the screen. Switching keeps nothing of the picture (it is filled with
+    // Color) and invalidates the control.
+    bool get_DeviceResolution() const { return deviceResolution_; }
+    void set_DeviceResolution(bool v);
+    // The size of the canvas's picture in its own pixels: Width and Height,
+    // or with DeviceResolution on, Width and Height x DevicePixelRatio
+    // rounded up (exactly Width and Height at a ratio of 1).
+    int get_CanvasWidth() const;
+    int get_CanvasHeight() const;
+
 protected:
     void Paint() override;
     void BoundsChanged() override;
+    // Called after DevicePixelRatio changed; with DeviceResolution on the
+    // canvas has its new size by then (filled with Color). The default
+    // invalidates the control, so that the next paint calls Paint; a control
+    // that draws outside Paint draws its picture again here.
+    virtual void DevicePixelRatioChanged();
 
 private:
     friend class TWinControl;
     friend struct ControlAccess;
-    // The control-sized picture behind the canvas, in control pixels.
+    // Takes on the ratio of the screen (from the parent); tells the control
+    // when it differs from the ratio it had.
+    void ApplyDevicePixelRatio(double ratio);
+    // Gives the picture the canvas's size; `keep` keeps the old pixels at
+    // the top left.
+    void SizeSurface(bool keep);
+    // The picture behind the canvas, CanvasWidth x CanvasHeight.
     std::unique_ptr<TCanvas::Surface> surface_;
     std::unique_ptr<TCanvas> canvas_;
     // The area last reported to the parent (to repaint it after a move).
@@ -314,7 +350,19 @@ private:
     // Set while the parent's paint handler runs Paint: drawing then needs
     // no further repaint request.
     bool inSystemPaint_ = false;
+    double devicePixelRatio_ = 1.0;
+    bool deviceResolution_ = false;
 };
+
+// Makes every graphic control with a parent take `ratio` as its screen's
+// device pixel ratio, as if all windows had moved to a screen of that ratio
+// (controls whose ratio changes are told at once); 0 or less gives them the
+// ratios of their screens again. For tests and tools that render at a given
+// ratio without such a screen; the toolkit still paints at the screens' own
+// ratios.
+void SetDevicePixelRatioOverride(double ratio);
+// The ratio in force through SetDevicePixelRatioOverride, 0 for none.
+double GetDevicePixelRatioOverride();
 
 // A control with a native window that can hold child controls. Children with
 // an Align other than alNone are arranged inside the client area: alTop,
