@@ -360,9 +360,9 @@ private:
 // ratios of their screens again. For tests and tools that render at a given
 // ratio without such a screen; the toolkit still paints at the screens' own
 // ratios.
-void SetDevicePixelRatioOverride(double ratio);
+VCL_API void SetDevicePixelRatioOverride(double ratio);
 // The ratio in force through SetDevicePixelRatioOverride, 0 for none.
-double GetDevicePixelRatioOverride();
+VCL_API double GetDevicePixelRatioOverride();
 
 // A control with a native window that can hold child controls. Children with
 // an Align other than alNone are arranged inside the client area: alTop,
