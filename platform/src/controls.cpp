@@ -8,13 +8,21 @@
 #include <unordered_set>
 
 #include "vcl/controls.h"
+#include "vcl/sysutils.h"
 #include "winwidget_p.h"
 
 namespace vcl {
 
 // ---- Margins and constraints ---------------------------------------------
 
+namespace {
+// Whether a coordinate or a margin lies within the toolkit's extent.
+bool InExtent(int v) { return v >= -MaxControlExtent && v <= MaxControlExtent; }
+}  // namespace
+
 void TMargins::Set(int l, int t, int r, int b) {
+    if (!CheckGuiThread("vcl::TMargins::Set")) return;
+    if (!InExtent(l) || !InExtent(t) || !InExtent(r) || !InExtent(b)) return;
     if (l == left_ && t == top_ && r == right_ && b == bottom_) return;
     left_ = l;
     top_ = t;
@@ -33,6 +41,10 @@ int TSizeConstraints::ClampHeight(int h) const {
     if (maxH_ > 0 && h > maxH_) h = maxH_;
     if (minH_ > 0 && h < minH_) h = minH_;
     return h;
+}
+
+bool TSizeConstraints::Accepts(int v) {
+    return CheckGuiThread("vcl::TSizeConstraints") && v >= 0 && v <= MaxControlExtent;
 }
 
 void TSizeConstraints::Changed() {
@@ -58,6 +70,7 @@ TControl::~TControl() {
 }
 
 void TControl::set_Parent(TWinControl* parent) {
+    if (!CheckGuiThread("vcl::TControl::set_Parent")) return;
     if (parent == parent_) return;
     for (TWinControl* p = parent; p; p = p->parent_)
         if (p == this) throw Exception("A control cannot be a child of itself");
@@ -66,6 +79,10 @@ void TControl::set_Parent(TWinControl* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    if (!CheckGuiThread("vcl::TControl::SetBounds")) return;
+    // Refused whole beyond the toolkit's extent: every edge then stays far
+    // inside the int range, also in device pixels.
+    if (!InExtent(left) || !InExtent(top) || width > MaxControlExtent || height > MaxControlExtent) return;
     width = constraints_.ClampWidth(std::max(0, width));
     height = constraints_.ClampHeight(std::max(0, height));
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -101,12 +118,14 @@ void TControl::ApplyBounds(int left, int top, int width, int height, const TRect
 TRect TControl::get_ClientRect() const { return TRect(0, 0, width_, height_); }
 
 void TControl::set_Align(TAlign v) {
+    if (!CheckGuiThread("vcl::TControl::set_Align")) return;
     if (v == align_) return;
     align_ = v;
     RequestRealign();
 }
 
 void TControl::set_AlignWithMargins(bool v) {
+    if (!CheckGuiThread("vcl::TControl::set_AlignWithMargins")) return;
     if (v == alignWithMargins_) return;
     alignWithMargins_ = v;
     if (align_ != alNone) RequestRealign();
@@ -117,6 +136,7 @@ void TControl::RequestRealign() {
 }
 
 void TControl::set_Visible(bool v) {
+    if (!CheckGuiThread("vcl::TControl::set_Visible")) return;
     if (v == visible_) return;
     visible_ = v;
     // A graphic control shows or hides its area of the parent.
@@ -125,9 +145,13 @@ void TControl::set_Visible(bool v) {
     if (align_ != alNone) RequestRealign();
 }
 
-void TControl::set_Enabled(bool v) { enabled_ = v; }
+void TControl::set_Enabled(bool v) {
+    if (!CheckGuiThread("vcl::TControl::set_Enabled")) return;
+    enabled_ = v;
+}
 
 void TControl::set_Color(TColor v) {
+    if (!CheckGuiThread("vcl::TControl::set_Color")) return;
     const bool changed = v != color_;
     color_ = v;
     parentColor_ = false;
@@ -135,6 +159,7 @@ void TControl::set_Color(TColor v) {
 }
 
 void TControl::set_ParentColor(bool v) {
+    if (!CheckGuiThread("vcl::TControl::set_ParentColor")) return;
     if (v == parentColor_) return;
     parentColor_ = v;
     if (v) ParentColorChanged();
@@ -158,6 +183,7 @@ void TControl::ColorUpdated() {
 }
 
 void TControl::set_ParentFont(bool v) {
+    if (!CheckGuiThread("vcl::TControl::set_ParentFont")) return;
     if (v == parentFont_) return;
     parentFont_ = v;
     if (v) ParentFontChanged();
@@ -189,7 +215,10 @@ void TControl::FontChanged() {
     }
 }
 
-void TControl::set_Hint(const std::string& v) { hint_ = v; }
+void TControl::set_Hint(const std::string& v) {
+    if (!CheckGuiThread("vcl::TControl::set_Hint")) return;
+    hint_ = v;
+}
 
 bool TControl::get_ShowHint() const {
     if (parentShowHint_ && parent_) return parent_->get_ShowHint();
@@ -197,11 +226,13 @@ bool TControl::get_ShowHint() const {
 }
 
 void TControl::set_ShowHint(bool v) {
+    if (!CheckGuiThread("vcl::TControl::set_ShowHint")) return;
     showHint_ = v;
     parentShowHint_ = false;
 }
 
 void TControl::set_ParentShowHint(bool v) {
+    if (!CheckGuiThread("vcl::TControl::set_ParentShowHint")) return;
     if (v == parentShowHint_) return;
     // Turning it off keeps what the control showed until now.
     if (!v) showHint_ = get_ShowHint();
@@ -209,6 +240,7 @@ void TControl::set_ParentShowHint(bool v) {
 }
 
 void TControl::Invalidate() {
+    if (!CheckGuiThread("vcl::TControl::Invalidate")) return;
     if (parent_ && parent_->impl() && parent_->impl()->widget)
         parent_->impl()->widget->update(left_, top_, width_, height_);
 }
@@ -235,6 +267,11 @@ void TControl::Paint() {}
 
 void TControl::Resize() {
     if (onResize_) onResize_(this);
+}
+
+void TControl::SimulateMouseDown(TMouseButton button, TShiftState shift, int X, int Y) {
+    if (!CheckGuiThread("vcl::TControl::SimulateMouseDown")) return;
+    MouseDown(button, shift, X, Y);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

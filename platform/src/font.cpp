@@ -43,10 +43,15 @@ int TFont::get_Size() const {
     return RoundHalfAway(-static_cast<double>(height_) * 72.0 / ppi_);
 }
 
-void TFont::set_Size(int points) { set_Height(-RoundHalfAway(static_cast<double>(points) * ppi_ / 72.0)); }
+void TFont::set_Size(int points) {
+    const double pixels = static_cast<double>(points) * ppi_ / 72.0;
+    if (!(std::fabs(pixels) <= MaxFontHeight)) return;
+    set_Height(-RoundHalfAway(pixels));
+}
 
 void TFont::set_Height(int pixels) {
     if (pixels == height_) return;
+    if (pixels < -MaxFontHeight || pixels > MaxFontHeight) return;
     height_ = pixels;
     Changed();
 }

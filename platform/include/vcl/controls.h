@@ -49,6 +49,12 @@ private:
     std::string name_;
 };
 
+// The largest coordinate and size of a control, in either direction (the
+// toolkit's own limit on widget sizes). Bounds and margins beyond it are
+// refused: every edge, also at three times the size and on a screen of three
+// device pixels per pixel, then stays far inside the int range.
+inline constexpr int MaxControlExtent = 16777215;
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -84,6 +90,7 @@ class TWinControl;
 
 // The space kept around an aligned control while its AlignWithMargins is on.
 // Defaults: 3 on every side. A change realigns the control's parent.
+// A value beyond MaxControlExtent either way is refused.
 class VCL_API TMargins {
 public:
     int get_Left() const { return left_; }
@@ -111,19 +118,24 @@ public:
     int get_MaxWidth() const { return maxW_; }
     int get_MinHeight() const { return minH_; }
     int get_MinWidth() const { return minW_; }
+    // Values below 0 or above MaxControlExtent are refused.
     void set_MaxHeight(int v) {
+        if (!Accepts(v)) return;
         maxH_ = v;
         Changed();
     }
     void set_MaxWidth(int v) {
+        if (!Accepts(v)) return;
         maxW_ = v;
         Changed();
     }
     void set_MinHeight(int v) {
+        if (!Accepts(v)) return;
         minH_ = v;
         Changed();
     }
     void set_MinWidth(int v) {
+        if (!Accepts(v)) return;
         minW_ = v;
         Changed();
     }
@@ -133,6 +145,7 @@ public:
 
 private:
     friend class TControl;
+    static bool Accepts(int v);
     void Changed();
     TControl* control_ = nullptr;
     int maxH_ = 0, maxW_ = 0, minH_ = 0, minW_ = 0;
@@ -158,7 +171,8 @@ public:
     void set_Height(int v) { SetBounds(left_, top_, width_, v); }
     // Moves and sizes the control; the size is held within Constraints
     // (negative sizes become 0). Resize runs only when the width or the
-    // height really changed.
+    // height really changed. A position beyond MaxControlExtent either way,
+    // or a size above it, is refused: nothing changes.
     virtual void SetBounds(int left, int top, int width, int height);
     TRect get_BoundsRect() const { return TRect(left_, top_, left_ + width_, top_ + height_); }
     // The control's own area: (0, 0, Width, Height) less any border.
@@ -222,9 +236,7 @@ public:
 
     // Delivers a mouse press at (X, Y), control pixels relative to the
     // control's top-left corner, as the windowing system does.
-    void SimulateMouseDown(TMouseButton button, TShiftState shift, int X, int Y) {
-        MouseDown(button, shift, X, Y);
-    }
+    void SimulateMouseDown(TMouseButton button, TShiftState shift, int X, int Y);
 
 protected:
     // Draws the control. Graphic controls draw on their Canvas.

@@ -31,6 +31,9 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 // A family that is not installed is replaced by the system's substitute when
 // drawn; Name still reads back as asked. Heights are pixels of the surface
 // drawn on: no screen resolution scales them. Height 0 stands for 8 points.
+// A height beyond MaxFontHeight pixels either way, and a size that would give
+// one, is refused: the font stays as it was.
+inline constexpr int MaxFontHeight = 10000;
 class VCL_API TFont {
 public:
     TFont();

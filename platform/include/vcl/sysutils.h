@@ -1,4 +1,4 @@
-// Number formatting, the clock and the format settings.
+// Number formatting, the clock, the format settings and the GUI thread.
 #pragma once
 
 #include <string>
@@ -50,5 +50,17 @@ VCL_API TDateTime Now();
 // Splits the time of day into hours, minutes, seconds and milliseconds.
 VCL_API void DecodeTime(TDateTime t, unsigned short& hour, unsigned short& min, unsigned short& sec,
                         unsigned short& msec);
+
+// Controls, canvases, bitmaps and timers belong to the thread that runs the
+// application's GUI (the thread of the toolkit's application object) and may
+// be used from that thread only. True on it, and on any thread while the
+// process has no application object.
+VCL_API bool InGuiThread();
+// The public entry points of controls call this first. On the GUI thread it
+// returns true. On any other thread it reports the misuse with `where` in the
+// message: a debug build stops the program there (a fatal error), a release
+// build writes a warning and returns false, and the caller then returns
+// without any effect.
+VCL_API bool CheckGuiThread(const char* where);
 
 }  // namespace vcl
