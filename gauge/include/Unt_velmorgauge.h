@@ -12,6 +12,24 @@
 // Angles are radians: 0 points left from the dial centre, pi/2 up, and angles
 // grow clockwise on screen. Sizes set by the user are control pixels; all
 // geometry is computed and drawn in bitmap pixels (control pixels x FScale).
+//
+// Inputs. A refused value is ignored silently and the old one stays: a length
+// (hub radius, pointer width above, tick lengths, band thickness, margins,
+// padding, ManualTune's centre, radius and points) beyond 16 777 215 control
+// pixels either way; tick counts whose size, or whose product, exceeds 10 000;
+// and the platform's own limits on the control's bounds and on font sizes.
+//
+// Needle dynamics. A needle that the spring carries past an end stop is held
+// there and loses its speed. A value whose angle is not finite (an infinite
+// value, or one so large that its angle overflows) is not stepped: the needle
+// goes straight to the end stop on its side and rests there, also with
+// EnableDynamic on.
+//
+// Threads. Every public operation that changes the gauge must be called on the
+// GUI thread. Elsewhere it is refused and reported (vcl::CheckGuiThread: a
+// fatal error in debug builds, a warning and no effect in release builds).
+// Event handlers run inside the gauge's own operations: they may read and
+// assign its properties, but must not delete the gauge or its owner.
 #pragma once
 
 #include <memory>
@@ -237,7 +255,8 @@ public:
     void PolarToCartesian(double radius1, double radius2, double angle, TRect* segment) const;
     void CartesianToPolar(int x, int y, double* angle) const;
 
-    // The dynamics timer's handler: one spring step, clamp, recompose.
+    // The dynamics timer's handler: one spring step, clamp (a needle held at
+    // an end stop loses its speed), recompose.
     void DynamicModel(TObject* Sender);
 
     bool ExtBackground() const;

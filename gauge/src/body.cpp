@@ -48,6 +48,12 @@ TRect Union(const TRect& a, const TRect& b) {
                  std::max(a.Bottom, b.Bottom));
 }
 
+// The rectangle with its edges in order.
+TRect Upright(const TRect& r) {
+    return TRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                 std::max(r.Top, r.Bottom));
+}
+
 // Whether the arc drawn with Arc(box) and a pen of width w can touch r: not
 // when r lies wholly inside the ellipse's inner edge or outside the box.
 bool ArcMayTouch(const TRect& box, int w, const TRect& r) {
@@ -192,9 +198,11 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
     // so such a band is left out.
     pen->set_Width(FBandPx);
     const int arcReach = std::max(1, FBandPx) / 2 + 2;
-    const TRect arcBox(FDialRect.Left - arcReach, FDialRect.Top - arcReach, FDialRect.Right + arcReach,
-                       FDialRect.Bottom + arcReach);
-    const bool arcsMayTouch = !clip || ArcMayTouch(FDialRect, std::max(1, FBandPx), *clip);
+    // A negative radius (ManualTune's) gives an inverted square, drawn like the upright one.
+    const TRect dial = Upright(FDialRect);
+    const TRect arcBox(dial.Left - arcReach, dial.Top - arcReach, dial.Right + arcReach,
+                       dial.Bottom + arcReach);
+    const bool arcsMayTouch = !clip || ArcMayTouch(dial, std::max(1, FBandPx), *clip);
     const auto band = [&](TOption option, const TPoint& from, const TPoint& to, TColor color) {
         if (!FOptions.Contains(option) || !AreDifferent(from, to)) return;
         pen->set_Color(color);
@@ -281,8 +289,10 @@ void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCa
         const TRect hub(
             static_cast<int>(FCenter.x - FHubRadiusPx), static_cast<int>(FCenter.y - FHubRadiusPx),
             static_cast<int>(FCenter.x + FHubRadiusPx), static_cast<int>(FCenter.y + FHubRadiusPx));
+        // A negative radius gives an inverted box, drawn like the upright one.
         const int m = std::max(1, pen->get_Width()) / 2 + 2;
-        if (touches(TRect(hub.Left - m, hub.Top - m, hub.Right + m, hub.Bottom + m))) canvas->Ellipse(hub);
+        const TRect box = Upright(hub);
+        if (touches(TRect(box.Left - m, box.Top - m, box.Right + m, box.Bottom + m))) canvas->Ellipse(hub);
     }
 
     if (clipped) canvas->ResetClipRect();

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "box_filter.h"
+#include "input_limits.h"
 #include "render_cache.h"
 
 namespace velmor {
@@ -420,6 +421,7 @@ void cls_VelmorGauge::Paint() {
 }
 
 void cls_VelmorGauge::set_AntiAliased(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == get_AntiAliased()) return;
     FScale = v ? 3 : 1;
     UpdateDimensions();
@@ -462,6 +464,7 @@ void cls_VelmorGauge::set_AntiAliased(bool v) {
 }
 
 void cls_VelmorGauge::set_BackgroundBmp(TBitmap* v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (!v || v == FBackgroundBmp) return;
     const bool wasExt = ExtBackground();
     const int oldWidth = get_Width(), oldHeight = get_Height();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Unt_velmorgauge.h"
+#include "input_limits.h"
 
 namespace velmor {
 
@@ -84,6 +85,7 @@ void cls_VelmorGauge::CartesianToPolar(int x, int y, double* angle) const {
 int cls_VelmorGauge::get_AngleMin() const { return round(FAngleMinRad * kRadToDeg); }
 
 void cls_VelmorGauge::set_AngleMin(int v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == get_AngleMin()) return;
     if (v < -360 || v > 360) return;
     FAngleMinRad = (v % 360) * kDegToRad;  // the remainder keeps the sign
@@ -94,6 +96,7 @@ void cls_VelmorGauge::set_AngleMin(int v) {
 int cls_VelmorGauge::get_AngleRange() const { return round(FAngleRangeRad * kRadToDeg); }
 
 void cls_VelmorGauge::set_AngleRange(int v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == get_AngleRange()) return;
     if (v <= MinAngleRange || v > 360) return;
     FAngleRangeRad = v * kDegToRad;  // 360 stays a full turn
@@ -104,6 +107,7 @@ void cls_VelmorGauge::set_AngleRange(int v) {
 int cls_VelmorGauge::get_AngleExceed() const { return round(FAngleExceedRad * kRadToDeg); }
 
 void cls_VelmorGauge::set_AngleExceed(int v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == get_AngleExceed()) return;
     if (v < -359 || v > 359) return;
     FAngleExceedRad = v * kDegToRad;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Unt_velmorgauge.h"
+#include "input_limits.h"
 
 namespace velmor {
 
@@ -40,6 +41,13 @@ int Diff(int a, int b) {
     if (d > INT_MAX) return INT_MAX;
     if (d < INT_MIN) return INT_MIN;
     return static_cast<int>(d);
+}
+
+// An inverted rectangle made empty in the middle of its extent, each axis
+// on its own.
+void Collapse(TRect& r) {
+    if (r.Right < r.Left) r.Left = r.Right = static_cast<int>((std::int64_t{r.Left} + r.Right) / 2);
+    if (r.Bottom < r.Top) r.Top = r.Bottom = static_cast<int>((std::int64_t{r.Top} + r.Bottom) / 2);
 }
 
 // The limit one end of the arc sets on the radius: extent / cosine, or the
@@ -87,6 +95,11 @@ void cls_VelmorGauge::UpdateDimensions() {
                          Diff(FBmpHeight, FScaledMargins.Bottom));
     FInnerRect = TRect(Diff(FContentRect.Left, -FScaledPadding), Diff(FContentRect.Top, -FScaledPadding),
                        Diff(FContentRect.Right, FScaledPadding), Diff(FContentRect.Bottom, FScaledPadding));
+    // Margins and padding that no longer fit (the control was made smaller
+    // after they were set) would turn the rectangles inside out: they shrink
+    // to nothing in the middle of the room instead, and the dial with them.
+    Collapse(FContentRect);
+    Collapse(FInnerRect);
     FHubRadiusPx = static_cast<double>(FHubRadius) * FScale;
     FBandPx = Scaled(FBandThickness, FScale);
     FSubTickPx = Scaled(FLengthSubTicks, FScale);
@@ -176,6 +189,7 @@ void cls_VelmorGauge::UpdateDimensions() {
 // ---- Layout methods ------------------------------------------------------------
 
 void cls_VelmorGauge::SetCenteredLayout(const int span) {
+    VELMOR_GUI_THREAD_ONLY();
     set_AngleRange(span);  // may be refused; the current span is centred then
     FAngleMinRad = kHalfPi - FAngleRangeRad * 0.5;
     FAngleExceedRad = 0.05 * FAngleRangeRad;
@@ -184,6 +198,7 @@ void cls_VelmorGauge::SetCenteredLayout(const int span) {
 }
 
 void cls_VelmorGauge::SetRightLayout() {
+    VELMOR_GUI_THREAD_ONLY();
     FAngleMinRad = 0.0;
     if (FAngleRangeRad > kHalfPi) FAngleRangeRad = kHalfPi;
     FAngleExceedRad = 0.05 * FAngleRangeRad;
@@ -192,6 +207,7 @@ void cls_VelmorGauge::SetRightLayout() {
 }
 
 void cls_VelmorGauge::SetLeftLayout() {
+    VELMOR_GUI_THREAD_ONLY();
     FAngleMinRad = kHalfPi;
     if (FAngleRangeRad > kHalfPi) FAngleRangeRad = kHalfPi;
     FAngleExceedRad = 0.05 * FAngleRangeRad;
@@ -202,6 +218,11 @@ void cls_VelmorGauge::SetLeftLayout() {
 void cls_VelmorGauge::ManualTune(const TPoint& center, const int radius, const int hubRadius,
                                  const TPoint& startPoint, const TPoint& endPoint,
                                  const TPoint& exceedPoint) {
+    VELMOR_GUI_THREAD_ONLY();
+    // Refused whole when a length or a point lies beyond the lengths' range.
+    for (const int v : {center.x, center.y, radius, hubRadius, startPoint.x, startPoint.y, endPoint.x,
+                        endPoint.y, exceedPoint.x, exceedPoint.y})
+        if (!limits::IsLength(v)) return;
     FExtCenter = center;
     FCenter = TPoint(Scaled(center.x, FScale), Scaled(center.y, FScale));
     FExtRadius = radius;
@@ -225,7 +246,8 @@ void cls_VelmorGauge::ManualTune(const TPoint& center, const int radius, const i
 // ---- Margins and padding (control pixels; bounds checked against the size) ----
 
 void cls_VelmorGauge::set_Padding(int v) {
-    if (v == FPadding) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FPadding || !limits::IsLength(v)) return;
     const std::int64_t twice = 2 * static_cast<std::int64_t>(v);
     if (!(std::int64_t{FMarginTop} + FMarginBottom + twice < get_Height() &&
           std::int64_t{FMarginLeft} + FMarginRight + twice < get_Width()))
@@ -236,8 +258,10 @@ void cls_VelmorGauge::set_Padding(int v) {
 }
 
 void cls_VelmorGauge::set_Margin(int v) {
+    VELMOR_GUI_THREAD_ONLY();
     // A value that all four margins already hold changes nothing.
     if (v == FMarginLeft && v == FMarginTop && v == FMarginRight && v == FMarginBottom) return;
+    if (!limits::IsLength(v)) return;
     const std::int64_t need = 2 * (static_cast<std::int64_t>(v) + FPadding);
     if (!(need < get_Height() && need < get_Width())) return;
     FMarginLeft = FMarginTop = FMarginRight = FMarginBottom = v;
@@ -246,7 +270,8 @@ void cls_VelmorGauge::set_Margin(int v) {
 }
 
 void cls_VelmorGauge::set_MarginLeft(int v) {
-    if (v == FMarginLeft) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FMarginLeft || !limits::IsLength(v)) return;
     if (!(std::int64_t{v} + FMarginRight + 2 * std::int64_t{FPadding} < get_Width())) return;
     FMarginLeft = v;
     UpdateDimensions();
@@ -254,7 +279,8 @@ void cls_VelmorGauge::set_MarginLeft(int v) {
 }
 
 void cls_VelmorGauge::set_MarginTop(int v) {
-    if (v == FMarginTop) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FMarginTop || !limits::IsLength(v)) return;
     if (!(std::int64_t{v} + FMarginBottom + 2 * std::int64_t{FPadding} < get_Height())) return;
     FMarginTop = v;
     UpdateDimensions();
@@ -262,7 +288,8 @@ void cls_VelmorGauge::set_MarginTop(int v) {
 }
 
 void cls_VelmorGauge::set_MarginRight(int v) {
-    if (v == FMarginRight) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FMarginRight || !limits::IsLength(v)) return;
     if (!(std::int64_t{FMarginLeft} + v + 2 * std::int64_t{FPadding} < get_Width())) return;
     FMarginRight = v;
     UpdateDimensions();
@@ -270,7 +297,8 @@ void cls_VelmorGauge::set_MarginRight(int v) {
 }
 
 void cls_VelmorGauge::set_MarginBottom(int v) {
-    if (v == FMarginBottom) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FMarginBottom || !limits::IsLength(v)) return;
     if (!(std::int64_t{FMarginTop} + v + 2 * std::int64_t{FPadding} < get_Height())) return;
     FMarginBottom = v;
     UpdateDimensions();

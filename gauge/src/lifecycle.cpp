@@ -2,6 +2,7 @@
 // copying another gauge's settings, restarting the max/min tracking, message
 // routing and the setters that only store a value and refresh.
 #include "Unt_velmorgauge.h"
+#include "input_limits.h"
 
 namespace velmor {
 
@@ -139,6 +140,7 @@ cls_VelmorGauge::~cls_VelmorGauge() {
 }
 
 void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
+    VELMOR_GUI_THREAD_ONLY();
     if (!Source) return;
     const bool self = Source == this;
 
@@ -211,11 +213,13 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
 }
 
 void cls_VelmorGauge::Reset() {
+    VELMOR_GUI_THREAD_ONLY();
     FMaxValue = FValue;
     FMinValue = FValue;
 }
 
 void cls_VelmorGauge::Dispatch(void* Message) {
+    VELMOR_GUI_THREAD_ONLY();
     auto* message = static_cast<TMessage*>(Message);
     if (message && message->Msg == vcl::CM_SYSFONTCHANGED) {
         CMFontChanged(*message);
@@ -227,78 +231,90 @@ void cls_VelmorGauge::Dispatch(void* Message) {
 // ---- Setters that store and refresh --------------------------------------
 
 void cls_VelmorGauge::set_Caption(const std::string& v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FCaption) return;
     FCaption = v;
     Redraw();
 }
 
 void cls_VelmorGauge::set_Options(TOptions v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FOptions) return;
     FOptions = v;
     Redraw();
 }
 
 void cls_VelmorGauge::set_PointerWidth(int v) {
+    VELMOR_GUI_THREAD_ONLY();
     // The comparison sees the value as given; only then is a negative width made 1.
-    if (v == FPointerWidth) return;
+    if (v == FPointerWidth || v > limits::kMaxLength) return;
     FPointerWidth = v < 0 ? 1 : v;
     RedrawPointer();
 }
 
 void cls_VelmorGauge::set_HubRadius(int v) {
-    if (v == FHubRadius) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FHubRadius || !limits::IsLength(v)) return;
     FHubRadius = v;
     UpdateDimensions();
     Redraw();
 }
 
 void cls_VelmorGauge::set_Precision(int v) {
+    VELMOR_GUI_THREAD_ONLY();
     FPrecision = v;
     Redraw();
 }
 
 void cls_VelmorGauge::set_NumMainTicks(int v) {
-    if (v == FNumMainTicks || v == 0) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FNumMainTicks || v == 0 || !limits::AreTickCounts(v, FNumSubTicks)) return;
     FNumMainTicks = v;
     FTickCount = FNumMainTicks * FNumSubTicks;
     Redraw();
 }
 
 void cls_VelmorGauge::set_NumSubTicks(int v) {
-    if (v == FNumSubTicks || v == 0) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FNumSubTicks || v == 0 || !limits::AreTickCounts(FNumMainTicks, v)) return;
     FNumSubTicks = v;
     FTickCount = FNumMainTicks * FNumSubTicks;
     Redraw();
 }
 
 void cls_VelmorGauge::set_LengthMainTicks(int v) {
-    if (v == FLengthMainTicks) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FLengthMainTicks || !limits::IsLength(v)) return;
     FLengthMainTicks = v;
     UpdateDimensions();
     Redraw();
 }
 
 void cls_VelmorGauge::set_LengthSubTicks(int v) {
-    if (v == FLengthSubTicks) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FLengthSubTicks || !limits::IsLength(v)) return;
     FLengthSubTicks = v;
     UpdateDimensions();
     Redraw();
 }
 
 void cls_VelmorGauge::set_BandThickness(int v) {
-    if (v == FBandThickness) return;
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FBandThickness || !limits::IsLength(v)) return;
     FBandThickness = v;
     UpdateDimensions();
     Redraw();
 }
 
 void cls_VelmorGauge::set_BevelOuter(TBevelCut v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FBevelOuter) return;
     FBevelOuter = v;
     Redraw();
 }
 
 void cls_VelmorGauge::set_BevelInner(TBevelCut v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FBevelInner) return;
     FBevelInner = v;
     Redraw();
@@ -314,31 +330,40 @@ bool StoreColor(TColor& field, TColor v) {
 }  // namespace
 
 void cls_VelmorGauge::set_BodyColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     // The bitmaps' transparent colour is refreshed by the drawing code.
     if (StoreColor(FBodyColor, v)) Redraw();
 }
 void cls_VelmorGauge::set_BorderColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FBorderColor, v)) Redraw();
 }
 void cls_VelmorGauge::set_DisplayColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FDisplayColor, v)) Redraw();
 }
 void cls_VelmorGauge::set_TicksColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FTicksColor, v)) Redraw();
 }
 void cls_VelmorGauge::set_PointerColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FPointerColor, v)) RedrawPointer();
 }
 void cls_VelmorGauge::set_HubColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FHubColor, v)) Redraw();
 }
 void cls_VelmorGauge::set_LowBandColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FLowBandColor, v)) Redraw();
 }
 void cls_VelmorGauge::set_MidBandColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FMidBandColor, v)) Redraw();
 }
 void cls_VelmorGauge::set_HighBandColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FHighBandColor, v)) Redraw();
 }
 

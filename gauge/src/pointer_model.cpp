@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Unt_velmorgauge.h"
+#include "input_limits.h"
 
 namespace velmor {
 
@@ -29,14 +30,31 @@ void cls_VelmorGauge::limit_value(double* x, const double lo, const double hi) {
 }
 
 void cls_VelmorGauge::DynamicModel(TObject* /*Sender*/) {
+    VELMOR_GUI_THREAD_ONLY();
+    const double lo = FAngleMinRad - FAngleExceedRad;
+    const double hi = (FAngleMinRad + FAngleRangeRad) + FAngleExceedRad;
+    if (!std::isfinite(FModel.Target)) {
+        // Nothing to swing towards: the needle rests at the end stop on the
+        // target's side.
+        FDynTimer->set_Enabled(false);
+        FModel.Angle = FModel.Target;
+        limit_value(&FModel.Angle, lo, hi);
+        FModel.Velocity = 0.0;
+        RedrawPointer();
+        return;
+    }
     const bool running = FModel.Step();
     FDynTimer->set_Enabled(running);
-    limit_value(&FModel.Angle, FAngleMinRad - FAngleExceedRad,
-                (FAngleMinRad + FAngleRangeRad) + FAngleExceedRad);
+    // A needle held at an end stop loses its speed there, so that it swings
+    // back as soon as its target comes within reach again.
+    const bool held = FModel.Angle < lo || FModel.Angle > hi;
+    limit_value(&FModel.Angle, lo, hi);
+    if (held) FModel.Velocity = 0.0;
     RedrawPointer();
 }
 
 void cls_VelmorGauge::set_EnableDynamic(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FEnableDynamic) return;
     FEnableDynamic = v;
     if (!v) {
@@ -47,8 +65,14 @@ void cls_VelmorGauge::set_EnableDynamic(bool v) {
 }
 
 double cls_VelmorGauge::get_kT() const { return FModel.kT; }
-void cls_VelmorGauge::set_kT(double v) { FModel.kT = v; }
+void cls_VelmorGauge::set_kT(double v) {
+    VELMOR_GUI_THREAD_ONLY();
+    FModel.kT = v;
+}
 double cls_VelmorGauge::get_kF() const { return FModel.kF; }
-void cls_VelmorGauge::set_kF(double v) { FModel.kF = v; }
+void cls_VelmorGauge::set_kF(double v) {
+    VELMOR_GUI_THREAD_ONLY();
+    FModel.kF = v;
+}
 
 }  // namespace velmor

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Unt_velmorgauge.h"
+#include "input_limits.h"
 #include "vcl/sysutils.h"
 
 namespace velmor {
@@ -22,6 +23,7 @@ TBand BandOf(double v, double low, double high) {
 }  // namespace
 
 void cls_VelmorGauge::set_Value(double v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (std::isnan(v)) {
         // The last number, its band, the needle and the timer stay; the
         // needle and the markers are hidden while the value is invalid.
@@ -36,10 +38,17 @@ void cls_VelmorGauge::set_Value(double v) {
     FValue = v;
 
     FModel.Target = FModel.ValueToAngle(FValue);
-    if (FEnableDynamic) {
+    if (FEnableDynamic && std::isfinite(FModel.Target)) {
         // Enabling a running timer keeps its period, so fast updates still step.
         FDynTimer->set_Enabled(true);
     } else {
+        // Also under dynamics when the value has no finite angle (an infinite
+        // value, or one whose angle overflows): the needle goes straight to
+        // the end stop on its side and rests there.
+        if (FEnableDynamic) {
+            FDynTimer->set_Enabled(false);
+            FModel.Velocity = 0.0;
+        }
         FModel.Angle = FModel.Target;
         limit_value(&FModel.Angle, FAngleMinRad - FAngleExceedRad,
                     (FAngleMinRad + FAngleRangeRad) + FAngleExceedRad);
@@ -65,6 +74,7 @@ void cls_VelmorGauge::set_Value(double v) {
 }
 
 void cls_VelmorGauge::set_FullScaleMax(double v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FFullScaleMax) return;
     if (!(v >= FFullScaleMin + MinValueRange)) return;  // NaN fails too
     // At ordinary magnitudes the sum above equals FFullScaleMin, so a maximum
@@ -80,6 +90,7 @@ void cls_VelmorGauge::set_FullScaleMax(double v) {
 }
 
 void cls_VelmorGauge::set_FullScaleMin(double v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FFullScaleMin) return;
     if (!(v <= FFullScaleMax - MinValueRange)) return;
     const double span = FFullScaleMax - v;
@@ -95,6 +106,7 @@ void cls_VelmorGauge::set_FullScaleMin(double v) {
 double cls_VelmorGauge::get_ValueRange() const { return FFullScaleMax - FFullScaleMin; }
 
 void cls_VelmorGauge::set_HighBand(double v) {
+    VELMOR_GUI_THREAD_ONLY();
     // No bounds; a NaN never equals the stored limit, so it is always stored.
     if (v == FHighBand) return;
     FHighBand = v;
@@ -103,6 +115,7 @@ void cls_VelmorGauge::set_HighBand(double v) {
 }
 
 void cls_VelmorGauge::set_LowBand(double v) {
+    VELMOR_GUI_THREAD_ONLY();
     if (v == FLowBand) return;
     FLowBand = v;
     UpdateDimensions();

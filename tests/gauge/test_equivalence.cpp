@@ -198,6 +198,20 @@ void Picture(EqGauge* g) {
     g->set_PointerWidth(2);
 }
 
+// A hub of negative radius: its box is inverted.
+void NegativeHub(EqGauge* g) {
+    g->set_HubRadius(-25);
+    g->set_HubColor(0x00884422);
+}
+
+// Margins and padding that fitted, then a control made smaller than them.
+void Squeezed(EqGauge* g) {
+    g->set_Margin(30);
+    g->set_Padding(25);
+    g->set_Width(90);
+    g->set_Height(80);
+}
+
 const Config kConfigs[] = {
     {"Demo1x", 413, 405, false, DemoLook},
     {"Demo3x", 413, 405, true, DemoLook},
@@ -214,6 +228,10 @@ const Config kConfigs[] = {
     {"Dynamic3x", 300, 290, true, Dynamic},
     {"Picture1x", 0, 0, false, Picture},
     {"Picture3x", 0, 0, true, Picture},
+    {"NegativeHub1x", 240, 200, false, NegativeHub},
+    {"NegativeHub3x", 240, 200, true, NegativeHub},
+    {"Squeezed1x", 240, 200, false, Squeezed},
+    {"Squeezed3x", 240, 200, true, Squeezed},
 };
 
 // ---- Operations ------------------------------------------------------------

@@ -404,13 +404,18 @@ TEST_F(GaugeHost, HugeMarginsAreRefusedWithoutOverflow) {
     EXPECT_TRUE(gauge->NothingRefreshed());
 }
 
-TEST_F(GaugeHost, LaterSizeChangeDoesNotCheckTheMarginsAgain) {
+TEST_F(GaugeHost, MarginsThatNoLongerFitEmptyTheDialUntilTheControlGrowsAgain) {
     gauge->set_Margin(79);
+    const TRect wide = gauge->FInnerRect;
     gauge->set_Height(100);
-    EXPECT_EQ(gauge->get_MarginTop(), 79);
-    gauge->UpdateDimensions();
-    EXPECT_LT(gauge->FInnerRect.Bottom, gauge->FInnerRect.Top);  // inverted, not reported
-    EXPECT_TRUE(std::isfinite(gauge->FRadius));
+    EXPECT_EQ(gauge->get_MarginTop(), 79);  // kept
+    // Rows 79 .. 21 of the content and 89 .. 11 inside the padding: both
+    // empty in the middle of that room, with the dial a point there.
+    EXPECT_EQ(gauge->FContentRect, TRect(79, 50, 146, 50));
+    EXPECT_EQ(gauge->FInnerRect, TRect(89, 50, 136, 50));
+    EXPECT_EQ(gauge->FRadius, 0.0);
+    gauge->set_Height(180);
+    EXPECT_EQ(gauge->FInnerRect, wide);
 }
 
 // ---- Resize -----------------------------------------------------------------

@@ -191,10 +191,28 @@ TEST_F(DynamicsTest, TargetBeyondTheClampKeepsTheTimerRunning) {
     EXPECT_NEAR(gauge->FModel.Angle * kRadToDeg, 156.0, 1e-9);
 }
 
+TEST_F(DynamicsTest, TheEndStopTakesTheSpeed) {
+    gauge->set_EnableDynamic(true);
+    gauge->set_Value(250.0);
+    int steps = 0;
+    while (gauge->FModel.Angle < Upper() && steps < 100) {
+        gauge->DynamicModel(gauge);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 4);  // the fourth step carries the needle past the stop
+    EXPECT_DOUBLE_EQ(gauge->FModel.Angle, Upper());
+    EXPECT_EQ(gauge->FModel.Velocity, 0.0);
+    // Once the target is back within reach the needle swings from rest.
+    gauge->set_Value(100.0);
+    gauge->DynamicModel(gauge);
+    EXPECT_LT(gauge->FModel.Velocity, 0.0);
+    EXPECT_LT(gauge->FModel.Angle, Upper());
+}
+
 TEST_F(DynamicsTest, SwitchingOffJumpsToTargetWithoutClampAndKeepsVelocity) {
     gauge->set_EnableDynamic(true);
     gauge->set_Value(250.0);
-    for (int i = 0; i < 5; ++i) gauge->DynamicModel(gauge);
+    for (int i = 0; i < 3; ++i) gauge->DynamicModel(gauge);  // not yet at the end stop
     const double velocity = gauge->FModel.Velocity;
     ASSERT_NE(velocity, 0.0);
     gauge->ResetCounts();

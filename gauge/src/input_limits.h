@@ -1,0 +1,36 @@
+// What the gauge accepts from its callers: the range of its integer inputs,
+// and the guard that keeps its public entry points on the GUI thread.
+#pragma once
+
+#include <cstdint>
+
+#include "vcl/controls.h"
+#include "vcl/sysutils.h"
+
+namespace velmor::limits {
+
+// Lengths in control pixels (hub radius, pointer width, tick lengths, band
+// thickness, margins, padding, and ManualTune's centre, radius and points)
+// lie within the control's own extent either way: three times one, on a
+// screen of three device pixels per pixel, and sums of a few such stay far
+// inside the int range.
+inline constexpr int kMaxLength = vcl::MaxControlExtent;
+inline bool IsLength(int v) { return v >= -kMaxLength && v <= kMaxLength; }
+
+// The tick counts and their product (the number of sub ticks drawn) lie
+// within 10000 either way.
+inline constexpr std::int64_t kMaxTicks = 10000;
+inline bool AreTickCounts(int main, int sub) {
+    const std::int64_t product = static_cast<std::int64_t>(main) * sub;
+    return main >= -kMaxTicks && main <= kMaxTicks && sub >= -kMaxTicks && sub <= kMaxTicks &&
+           product >= -kMaxTicks && product <= kMaxTicks;
+}
+
+}  // namespace velmor::limits
+
+// The first statement of every public entry point that changes the gauge:
+// on any thread but the GUI thread the call is reported and does nothing.
+#define VELMOR_GUI_THREAD_ONLY()                                 \
+    do {                                                         \
+        if (!::vcl::CheckGuiThread(__PRETTY_FUNCTION__)) return; \
+    } while (false)
