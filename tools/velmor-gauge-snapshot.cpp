@@ -1,7 +1,11 @@
 // velmor-gauge-snapshot: renders one gauge off-screen with the property values
 // given on the command line and writes its finished picture to an image file
 // (PNG or BMP by the extension): the compose bitmap at single resolution, the
-// filtered output bitmap while anti-aliased.
+// filtered output bitmap while anti-aliased. A file is written whole or not at
+// all. Exit status: 0 when every picture was written, 2 for a usage error
+// (an unknown option, a malformed value, an output name that does not end in
+// .png or .bmp), 1 for any other failure (the picture could not be made or
+// written); each failure prints its reason to the standard error.
 //
 //   velmor-gauge-snapshot [options] -o out.png
 //
@@ -22,6 +26,8 @@
        --font-color clYellow --font-size 12 --pointer-color clRed --pointer-width 2 \
        --caption Quarter --value 20 --value 80 --value 62 -o docs/images/gauge-quarter-right.png
 */
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -162,6 +168,17 @@ velmor::TOptions ToOptions(const std::string& s) {
     return set;
 }
 
+// The output's name must say PNG or BMP: the format follows it.
+void CheckPictureName(const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    const std::size_t slash = name.find_last_of('/');
+    std::string ext =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : name.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png" && ext != ".bmp")
+        throw UsageError{"the picture's name must end in .png or .bmp: " + name};
+}
+
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args)
@@ -265,6 +282,8 @@ int Run(int argc, char** argv) {
         }
     }
     if (output.empty()) throw UsageError{"no output file (-o FILE.png)"};
+    CheckPictureName(output);
+    if (!composeOutput.empty()) CheckPictureName(composeOutput);
 
     // The fonts are read at every body redraw; draw once more so that font
     // options given last are in the picture too.
@@ -278,6 +297,9 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Past a file size limit a write then fails and is reported, instead of
+    // the signal ending the program with a part of the picture written.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return Run(argc, argv);
     } catch (const UsageError& e) {
@@ -285,6 +307,9 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmor-gauge-snapshot: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "velmor-gauge-snapshot: failed (an unknown error)\n");
         return 1;
     }
 }

@@ -4,13 +4,21 @@
 // Pixel formats: pfDevice and pf32bit are QImage::Format_RGB32 (bytes blue,
 // green, red, 0xFF on little-endian machines), pf24bit is
 // QImage::Format_BGR888 (bytes blue, green, red).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSysInfo>
 #include <QtEndian>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "surface_p.h"
 
@@ -171,17 +179,89 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
     impl_->format = pfDevice;
 }
 
+namespace {
+
+// Writes all the bytes to the descriptor; false (with errno) when the system
+// refuses any part of them.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Puts the bytes into the file, whole or not at all; the reason when that
+// failed, empty on success. A device or a pipe (`inPlace`) is written
+// directly. Anything else goes to a temporary file beside it that takes the
+// file's place only once every byte is written and the file is closed: a full
+// disk or a file size limit leaves the old file as it was.
+std::string WriteWhole(const std::string& fileName, const char* data, std::size_t size, bool inPlace) {
+    const auto reason = [](const char* what) { return std::string(what) + ": " + std::strerror(errno); };
+    if (inPlace) {
+        const int fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return reason("cannot open it");
+        const bool ok = WriteAll(fd, data, size);
+        const std::string failure = ok ? std::string() : reason("cannot write it");
+        if (::close(fd) != 0 && ok) return reason("cannot close it");
+        return failure;
+    }
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    std::string temp = dir + "." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return reason("cannot create a file in its folder");
+    // The permissions that a new file would get (an existing one keeps its own).
+    struct stat existing {};
+    if (::stat(fileName.c_str(), &existing) == 0) {
+        ::fchmod(fd, existing.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    std::string failure;
+    if (!WriteAll(fd, data, size)) failure = reason("cannot write it");
+    if (::close(fd) != 0 && failure.empty()) failure = reason("cannot close it");
+    if (failure.empty() && ::rename(temp.c_str(), fileName.c_str()) != 0)
+        failure = reason("cannot replace it");
+    if (!failure.empty()) ::unlink(temp.c_str());
+    return failure;
+}
+
+}  // namespace
+
 void TBitmap::SaveToFile(const std::string& fileName) const {
     const QImage& img = impl_->surface.image;
     if (img.isNull()) throw Exception("Cannot save the empty bitmap to \"" + fileName + "\"");
     impl_->surface.End();
+    const auto fail = [&fileName](const QString& why) {
+        throw Exception("Cannot save the picture file \"" + fileName + "\": " + why.toStdString());
+    };
     const QString name = QString::fromStdString(fileName);
-    QImageWriter writer(name);
-    const QString suffix = name.section('.', -1).toLower();
-    if (!name.contains('.') || (suffix != "bmp" && writer.format().isEmpty())) writer.setFormat("png");
-    if (!writer.write(img))
-        throw Exception("Cannot save the picture file \"" + fileName +
-                        "\": " + writer.errorString().toStdString());
+    const QFileInfo info(name);
+    const QByteArray suffix = info.suffix().toLower().toLatin1();
+    const QByteArray format = suffix.isEmpty() ? QByteArray("png") : suffix;
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        fail("no picture format for the extension \"." + QString::fromLatin1(suffix) + "\"");
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(img)) fail(writer.errorString());
+    }
+    const std::string error = WriteWhole(fileName, bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                                         info.exists() && !info.isFile());
+    if (!error.empty()) fail(QString::fromStdString(error));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,10 +2,15 @@
 // files; the bit-block copy and stretched drawing with transparency.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "test_graphics_util.h"
 #include "vcl/controls.h"
@@ -231,6 +236,47 @@ TEST_F(BitmapFileTest, UnloadableFilesRaiseAndLeaveTheBitmapAlone) {
         EXPECT_EQ(b.get_Height(), 2);
         EXPECT_EQ(AllPixels(b), before);
     }
+}
+
+// A failed save raises, leaves the file that was there byte for byte, and
+// leaves no temporary file beside it.
+TEST_F(BitmapFileTest, AFailedSaveKeepsTheOldFile) {
+    TBitmap b;
+    b.SetSize(120, 90);
+    Noise(b, 3);  // noise: too many bytes for the size limit below
+    const std::string full = Path("full.png");
+    ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool sizeLimit;
+    };
+    const Case cases[] = {
+        {"an extension without a format", Path("old.nosuchformat"), false},
+        {"a full device", full, false},
+        {"a file size limit", Path("old.png"), true},
+    };
+    for (const Case& c : cases) {
+        if (c.file != full) std::ofstream(c.file) << "old bytes";
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit) {
+            rlimit small = saved;
+            small.rlim_cur = 1024;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        EXPECT_THROW(b.SaveToFile(c.file), Exception) << c.what;
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        if (c.file != full) {
+            std::ifstream in(c.file);
+            const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(kept, "old bytes") << c.what;
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3)
+        << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
 }
 
 TEST_F(BitmapFileTest, SavingWhereNothingCanBeWrittenRaises) {

@@ -289,8 +289,12 @@ public:
     // file, and leaves the bitmap unchanged.
     void LoadFromFile(const std::string& fileName);
     // Writes the picture; the format follows the extension (.png, .bmp, other
-    // formats the toolkit writes; PNG without an extension). Raises Exception,
-    // naming the file, when it cannot be written or the bitmap is empty.
+    // formats the toolkit writes; PNG without an extension). A file is written
+    // whole or not at all: the picture goes to a temporary file beside it,
+    // which replaces it only when complete (a device such as /dev/stdout is
+    // written in place). Raises Exception, naming the file, when it cannot be
+    // written, when the toolkit has no format for the extension, or when the
+    // bitmap is empty.
     void SaveToFile(const std::string& fileName) const;
 
     // Implementation access (used inside the platform only).

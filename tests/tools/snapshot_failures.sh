@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The snapshot tool's exit status and messages, one case a line:
+#   snapshot_failures.sh TOOL WORKDIR
+# Each case runs the tool and expects an exit status, a word of the message on
+# the standard error, and for failures that the output file is unchanged (a
+# file that existed keeps its bytes, a new name stays absent).
+set -uo pipefail
+tool=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work" || exit 1
+cd "$work" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+ln -s /dev/full full.png
+printf 'old picture' >kept.png
+
+# expect NAME STATUS WORD FILE [LIMIT] -- ARGS...: runs the tool (under a file
+# size limit of LIMIT blocks when given) and checks its status, its message
+# and FILE.
+expect() {
+  local name=$1 status=$2 word=$3 file=$4 limit=$5
+  shift 6
+  local before=absent
+  [[ -f $file ]] && before=$(md5sum <"$file")
+  local rc
+  if [[ $limit == - ]]; then
+    "$tool" "$@" 2>err.txt
+    rc=$?
+  else
+    (ulimit -f "$limit" && exec "$tool" "$@") 2>err.txt
+    rc=$?
+  fi
+  local after=absent
+  [[ -f $file ]] && after=$(md5sum <"$file")
+  [[ $rc == "$status" ]] || fail "$name: exit status $rc, expected $status ($(head -c 300 err.txt))"
+  if [[ $status != 0 ]]; then
+    grep -q -- "$word" err.txt || fail "$name: the message does not say '$word': $(head -c 300 err.txt)"
+    [[ $before == "$after" ]] || fail "$name: $file was changed by a failed run"
+  fi
+  # No temporary files are left behind.
+  if compgen -G "*.png.*" >/dev/null || compgen -G ".*.png.*" >/dev/null; then
+    fail "$name: temporary files left: $(ls -a)"
+    rm -f ./*.png.* ./.*.png.*
+  fi
+  echo "ok: $name (exit $rc)"
+}
+
+expect "a picture"              0 ""            ok.png      - -- --value 40 -o ok.png
+[[ $(head -c 4 ok.png | tail -c 3) == PNG ]] || fail "ok.png is not a PNG file"
+expect "a bitmap file"          0 ""            ok.bmp      - -- -o ok.bmp
+[[ $(head -c 2 ok.bmp) == BM ]] || fail "ok.bmp is not a BMP file"
+expect "a JPEG name"            2 ".png or .bmp" out.jpg    - -- -o out.jpg
+expect "no extension"           2 ".png or .bmp" out        - -- -o out
+expect "a bad compose name"     2 ".png or .bmp" ok2.png    - -- -o ok2.png --compose-output c.gif
+expect "an unknown option"      2 "unknown option" x.png    - -- --no-such-option -o x.png
+expect "a malformed number"     2 "not a whole number" x.png - -- --size 10xten -o x.png
+expect "a missing folder"       1 "Cannot save" no/dir.png  - -- -o no/dir.png
+expect "a full device"          1 "Cannot save" full.png    - -- -o full.png
+expect "a file size limit"      1 "Cannot save" kept.png    1 -- --size 600x500 -o kept.png
+expect "a missing background"   1 "Cannot load" x.png       - -- --background none.png -o x.png
+[[ $(cat kept.png) == "old picture" ]] || fail "kept.png lost its bytes"
+
+if (( failures )); then
+  echo "$failures case(s) failed"
+  exit 1
+fi
+echo PASS
