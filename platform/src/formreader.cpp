@@ -96,6 +96,9 @@ public:
         default:
             break;
         }
+        if (c == '\0') Fail("a NUL character");
+        if (!std::isprint(static_cast<unsigned char>(c)))
+            Fail("unexpected character code " + std::to_string(static_cast<unsigned char>(c)));
         Fail(std::string("unexpected character '") + c + "'");
     }
 
@@ -154,6 +157,20 @@ private:
         return negative ? -v : v;
     }
 
+    // "#123": the number after the '#'.
+    unsigned long ReadCharacterCode() {
+        ++pos_;
+        unsigned long cp = 0;
+        int digits = 0;
+        while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) {
+            cp = cp * 10 + static_cast<unsigned long>(s_[pos_++] - '0');
+            if (cp > 0x10FFFF) Fail("character code out of range");
+            ++digits;
+        }
+        if (digits == 0) Fail("malformed character code");
+        return cp;
+    }
+
     // A run of quoted parts and #code parts with nothing between them.
     std::string ReadString() {
         std::string out;
@@ -162,6 +179,7 @@ private:
                 ++pos_;
                 for (;;) {
                     if (pos_ >= s_.size() || s_[pos_] == '\n') Fail("unterminated string");
+                    if (s_[pos_] == '\0') Fail("a NUL character in a string");
                     if (s_[pos_] == '\'') {
                         if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '\'') {
                             out += '\'';
@@ -174,15 +192,19 @@ private:
                     out += s_[pos_++];
                 }
             } else if (s_[pos_] == '#') {
-                ++pos_;
-                unsigned long cp = 0;
-                int digits = 0;
-                while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) {
-                    cp = cp * 10 + static_cast<unsigned long>(s_[pos_++] - '0');
-                    if (cp > 0x10FFFF) Fail("character code out of range");
-                    ++digits;
+                unsigned long cp = ReadCharacterCode();
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    // A UTF-16 pair written as two codes stands for one character.
+                    if (pos_ >= s_.size() || s_[pos_] != '#')
+                        Fail("character code " + std::to_string(cp) + " is half a pair");
+                    const unsigned long low = ReadCharacterCode();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        Fail("character code " + std::to_string(cp) + " is half a pair");
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    Fail("character code " + std::to_string(cp) + " is half a pair");
                 }
-                if (digits == 0) Fail("malformed character code");
+                if (cp == 0) Fail("character code 0 is not allowed in text");
                 AppendUtf8(out, cp);
             } else {
                 break;
@@ -221,11 +243,18 @@ struct Context {
         Fail("property '" + property + "' needs " + expected);
     }
 
-    int AsInt(const Value& v) const {
+    int AsInt(const Value& v) const { return AsIntIn(v, INT_MIN, INT_MAX); }
+    // An integer within lo .. hi.
+    int AsIntIn(const Value& v, long long lo, long long hi) const {
         if (v.kind != Value::Int) WrongKind("an integer");
-        if (v.num < INT_MIN || v.num > INT_MAX) Fail("value of '" + property + "' out of range");
+        if (v.num < lo || v.num > hi)
+            Fail("value " + std::to_string(v.num) + " of '" + property + "' out of range (" +
+                 std::to_string(lo) + " .. " + std::to_string(hi) + ")");
         return static_cast<int>(v.num);
     }
+    // A coordinate, a size or a margin of a control.
+    int AsCoordinate(const Value& v) const { return AsIntIn(v, -MaxControlExtent, MaxControlExtent); }
+    int AsSize(const Value& v) const { return AsIntIn(v, 0, MaxControlExtent); }
     unsigned AsUnsigned(const Value& v) const {
         if (v.kind != Value::Int) WrongKind("an integer");
         if (v.num < 0 || v.num > UINT_MAX) Fail("value of '" + property + "' out of range");
@@ -361,6 +390,8 @@ Setter AnyOf(std::vector<Setter> setters) {
 // C is a class and call a member function's name: neither can take parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
 #define VCL_INT(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsInt(v)); })
+#define VCL_COORD(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsCoordinate(v)); })
+#define VCL_SIZE(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsSize(v)); })
 #define VCL_BOOL(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsBool(v)); })
 #define VCL_STR(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsString(v)); })
 #define VCL_COLOR(C, call) For<C>([](C* o, const Value& v, const Context& x) { o->call(x.AsColor(v)); })
@@ -370,27 +401,27 @@ Setter AnyOf(std::vector<Setter> setters) {
 const std::map<std::string, Setter>& Properties() {
     static const std::map<std::string, Setter> table = {
         // Geometry and alignment of every control.
-        {"Left", VCL_INT(TControl, set_Left)},
-        {"Top", VCL_INT(TControl, set_Top)},
-        {"Width", VCL_INT(TControl, set_Width)},
-        {"Height", VCL_INT(TControl, set_Height)},
-        {"ClientWidth", VCL_INT(TForm, set_ClientWidth)},
-        {"ClientHeight", VCL_INT(TForm, set_ClientHeight)},
+        {"Left", VCL_COORD(TControl, set_Left)},
+        {"Top", VCL_COORD(TControl, set_Top)},
+        {"Width", VCL_SIZE(TControl, set_Width)},
+        {"Height", VCL_SIZE(TControl, set_Height)},
+        {"ClientWidth", VCL_SIZE(TForm, set_ClientWidth)},
+        {"ClientHeight", VCL_SIZE(TForm, set_ClientHeight)},
         {"Align", For<TControl>([](TControl* o, const Value& v, const Context& x) {
              o->set_Align(x.AsEnum(v, kAligns));
          })},
         {"AlignWithMargins", VCL_BOOL(TControl, set_AlignWithMargins)},
         {"Margins.Left", For<TControl>([](TControl* o, const Value& v, const Context& x) {
-             o->get_Margins()->set_Left(x.AsInt(v));
+             o->get_Margins()->set_Left(x.AsCoordinate(v));
          })},
         {"Margins.Top", For<TControl>([](TControl* o, const Value& v, const Context& x) {
-             o->get_Margins()->set_Top(x.AsInt(v));
+             o->get_Margins()->set_Top(x.AsCoordinate(v));
          })},
         {"Margins.Right", For<TControl>([](TControl* o, const Value& v, const Context& x) {
-             o->get_Margins()->set_Right(x.AsInt(v));
+             o->get_Margins()->set_Right(x.AsCoordinate(v));
          })},
         {"Margins.Bottom", For<TControl>([](TControl* o, const Value& v, const Context& x) {
-             o->get_Margins()->set_Bottom(x.AsInt(v));
+             o->get_Margins()->set_Bottom(x.AsCoordinate(v));
          })},
         {"Visible", VCL_BOOL(TControl, set_Visible)},
         {"Enabled", AnyOf({VCL_BOOL(TControl, set_Enabled), VCL_BOOL(TTimer, set_Enabled)})},
@@ -407,10 +438,13 @@ const std::map<std::string, Setter>& Properties() {
              o->get_Font()->set_Name(x.AsString(v));
          })},
         {"Font.Height", For<TControl>([](TControl* o, const Value& v, const Context& x) {
-             o->get_Font()->set_Height(x.AsInt(v));
+             o->get_Font()->set_Height(x.AsIntIn(v, -MaxFontHeight, MaxFontHeight));
          })},
         {"Font.Size", For<TControl>([](TControl* o, const Value& v, const Context& x) {
-             o->get_Font()->set_Size(x.AsInt(v));
+             // Points at the font's resolution, as far as they stay within its height limit.
+             const long long points =
+                 static_cast<long long>(MaxFontHeight) * 72 / o->get_Font()->get_PixelsPerInch();
+             o->get_Font()->set_Size(x.AsIntIn(v, -points, points));
          })},
         {"Font.Color", For<TControl>([](TControl* o, const Value& v, const Context& x) {
              o->get_Font()->set_Color(x.AsColor(v));
@@ -467,6 +501,8 @@ const std::map<std::string, Setter>& Properties() {
 }
 
 #undef VCL_INT
+#undef VCL_COORD
+#undef VCL_SIZE
 #undef VCL_BOOL
 #undef VCL_STR
 #undef VCL_COLOR
@@ -490,6 +526,9 @@ const std::map<std::string, Factory>& Classes() {
 
 class Parser {
 public:
+    // How deep objects may nest (the reader recurses once per level).
+    static constexpr int kMaxDepth = 64;
+
     Parser(const std::string& text, TComponent* root, const std::string& source,
            const std::map<std::string, TNotifyEvent>& handlers)
         : lex_(text, source), root_(root), source_(source), handlers_(handlers) {
@@ -522,9 +561,11 @@ private:
 
     // "object Name: TClass" properties and nested objects, then "end".
     // `enclosing` is null for the root.
-    void ReadObject(TComponent* enclosing) {
+    void ReadObject(TComponent* enclosing, int depth = 1) {
         const int line = tok_.line;
         if (tok_.kind != Tok::Ident || tok_.text != "object") FailAt(line, "expected 'object'");
+        if (depth > kMaxDepth)
+            FailAt(line, "objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
         Advance();
         const std::string name = ExpectIdent("a component name");
         Expect(Tok::Colon, "':' after the component name");
@@ -546,7 +587,7 @@ private:
                 return;
             }
             if (tok_.text == "object") {
-                ReadObject(self);
+                ReadObject(self, depth + 1);
                 continue;
             }
             const std::string property = tok_.text;

@@ -229,6 +229,72 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unterminated string", "object F: TForm\n  Caption = 'open\nend\n", "unterminated"},
         BadCase{"malformed number", "object F: TForm\n  Left = 12px\nend\n", "number"},
         BadCase{"character code out of range", "object F: TForm\n  Caption = #99999999\nend\n",
-                "character code"}));
+                "character code"},
+        BadCase{"width beyond the platform's extent", "object F: TForm\n\n  Width = 2147483647\nend\n",
+                "line 3: value 2147483647 of 'Width' out of range"},
+        BadCase{"negative height", "object F: TForm\n  Height = -5\nend\n", "'Height' out of range"},
+        BadCase{"position beyond the extent", "object F: TForm\n  Top = -16777216\nend\n",
+                "'Top' out of range"},
+        BadCase{"margin beyond the extent",
+                "object F: TForm\n object P: TPanel\n  Margins.Left = 99999999\n end\nend\n", "Margins.Left"},
+        BadCase{"font height beyond the limit", "object F: TForm\n  Font.Height = -20000\nend\n",
+                "Font.Height"},
+        BadCase{"font size beyond the limit", "object F: TForm\n  Font.Size = 1000000000\nend\n",
+                "Font.Size"},
+        BadCase{"lone high surrogate", "object F: TForm\n  Caption = 'a'#55296'b'\nend\n", "half a pair"},
+        BadCase{"lone low surrogate", "object F: TForm\n  Caption = #56320\nend\n", "half a pair"},
+        BadCase{"high surrogate before another code", "object F: TForm\n  Caption = #55296#65\nend\n",
+                "half a pair"},
+        BadCase{"NUL character code", "object F: TForm\n  Caption = 'a'#0\nend\n", "code 0"}));
+
+TEST(FormReader, RawNulBytesAreRefusedInsideAndOutsideStrings) {
+    const char inString[] = "object F: TForm\n  Caption = 'a\0b'\nend\n";
+    const char outside[] = "object F: TForm\n  \0Left = 1\nend\n";
+    for (const std::string& text :
+         {std::string(inString, sizeof inString - 1), std::string(outside, sizeof outside - 1)}) {
+        TForm root(nullptr);
+        TFormReader reader(&root, "nul.vfm");
+        try {
+            reader.Read(text);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find("line 2"), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find("NUL"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(root.get_Caption(), "");
+    }
+}
+
+TEST(FormReader, APairOfCodesIsOneCharacter) {
+    TForm root(nullptr);
+    TFormReader(&root, "pair.vfm").Read("object F: TForm\n  Caption = 'x'#55357#56832\nend\n");
+    EXPECT_EQ(root.get_Caption(), "x\xF0\x9F\x98\x80");
+}
+
+// Objects nested n levels deep (the root is the first level).
+std::string Nested(int n) {
+    std::string text = "object F: TForm\n";
+    for (int i = 1; i < n; ++i) text += "object P" + std::to_string(i) + ": TPanel\n";
+    for (int i = 0; i < n; ++i) text += "end\n";
+    return text;
+}
+
+TEST(FormReader, NestingIsLimitedTo64Levels) {
+    {
+        TForm root(nullptr);
+        TFormReader(&root, "deep.vfm").Read(Nested(64));
+        EXPECT_NE(root.FindComponent("P63"), nullptr);
+    }
+    for (const int depth : {65, 10000}) {
+        TForm root(nullptr);
+        try {
+            TFormReader(&root, "deep.vfm").Read(Nested(depth));
+            ADD_FAILURE() << depth << ": no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find("line 65: objects nested more than 64 levels deep"), std::string::npos)
+                << e.Message();
+        }
+    }
+}
 
 }  // namespace

@@ -31,7 +31,11 @@
 // Anything the reader cannot use raises Exception with the line and the
 // offending name: a syntax error, an unknown class, an unknown property of
 // the component's class, a value of the wrong kind, an unknown handler, a
-// duplicate component name.
+// duplicate component name, objects nested more than 64 levels deep, an
+// integer outside its property's range (positions and margins within
+// MaxControlExtent either way, sizes from 0 to it, font heights within
+// MaxFontHeight, other integers within 32 bits), and text with a NUL or half
+// of a UTF-16 pair (a pair of codes, #55357#56832, is one character).
 #pragma once
 
 #include <map>
