@@ -51,9 +51,13 @@ cls_VelmorGauge::TRenderCache& cls_VelmorGauge::Render() {
     return *FRender;
 }
 
-void cls_VelmorGauge::BeginUpdate() { ++FUpdateDepth; }
+void cls_VelmorGauge::BeginUpdate() {
+    VELMOR_GUI_THREAD_ONLY();
+    ++FUpdateDepth;
+}
 
 void cls_VelmorGauge::EndUpdate() {
+    VELMOR_GUI_THREAD_ONLY();
     if (FUpdateDepth == 0 || --FUpdateDepth > 0) return;
     const bool body = FDeferredRedraw, pointer = FDeferredPointer;
     FDeferredRedraw = FDeferredPointer = false;

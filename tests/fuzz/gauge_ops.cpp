@@ -1,0 +1,574 @@
+// The operation decoder and the picture check of the gauge's fuzz runs.
+#include "gauge_ops.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "Unt_velmorgauge.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
+
+namespace velmor::fuzz {
+namespace {
+
+using vcl::TBitmap;
+using vcl::TCanvas;
+
+// The gauge with its protected state opened for the comparison.
+class FuzzGauge : public cls_VelmorGauge {
+public:
+    using cls_VelmorGauge::cls_VelmorGauge;
+    using cls_VelmorGauge::FBmpHeight;
+    using cls_VelmorGauge::FBmpWidth;
+    using cls_VelmorGauge::FBodyBmp;
+    using cls_VelmorGauge::FCenter;
+    using cls_VelmorGauge::FComposeBmp;
+    using cls_VelmorGauge::FDynTimer;
+    using cls_VelmorGauge::FFullRefresh;
+    using cls_VelmorGauge::FMarkerSegment;
+    using cls_VelmorGauge::FModel;
+    using cls_VelmorGauge::FOutputBmp;
+    using cls_VelmorGauge::FPointerSegment;
+    using cls_VelmorGauge::FRadius;
+    using cls_VelmorGauge::Paint;
+    using cls_VelmorGauge::Redraw;
+};
+
+constexpr int kLength = vcl::MaxControlExtent;
+
+// The input, read from the front; zeros once it runs out.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return pos_ >= size_; }
+    std::uint8_t U8() { return pos_ < size_ ? data_[pos_++] : 0; }
+    std::uint32_t U16() { return static_cast<std::uint32_t>(U8()) << 8 | U8(); }
+    std::uint32_t U32() { return U16() << 16 | U16(); }
+    int Pick(int n) { return U8() % n; }
+    int Between(int lo, int hi) {
+        const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo + 1);
+        return static_cast<int>(lo + static_cast<std::int64_t>(U16() % span));
+    }
+    // Mostly within lo .. hi; now and then one of the int range's and the
+    // lengths' extremes.
+    int Int(int lo, int hi) {
+        static const int extremes[] = {INT_MIN, INT_MAX, -kLength - 1, kLength + 1, -kLength, kLength, 0,
+                                       -1,      1,       1000000000,   -1000000000, 65536};
+        const std::uint8_t k = U8();
+        if (k < 232) return Between(lo, hi);
+        return extremes[k % (sizeof extremes / sizeof extremes[0])];
+    }
+    // A control size: ordinary, or one that the platform refuses or holds.
+    int Size() {
+        static const int odd[] = {INT_MIN, INT_MAX, kLength + 1, -1, 0, 1, 39};
+        const std::uint8_t k = U8();
+        if (k < 240) return Between(20, 520);
+        return odd[k % (sizeof odd / sizeof odd[0])];
+    }
+    double Real() {
+        static const double extremes[] = {0.0,
+                                          -0.0,
+                                          1e300,
+                                          -1e300,
+                                          1e308,
+                                          -1e308,
+                                          DBL_MAX,
+                                          -DBL_MAX,
+                                          std::numeric_limits<double>::infinity(),
+                                          -std::numeric_limits<double>::infinity(),
+                                          std::numeric_limits<double>::quiet_NaN(),
+                                          1e-300,
+                                          5e-324,
+                                          1e15,
+                                          1e-50,
+                                          100.0};
+        const std::uint8_t k = U8();
+        if (k < 120) return Between(-150, 250);
+        if (k < 220) return Between(-150, 250) + U8() / 256.0;
+        return extremes[k % (sizeof extremes / sizeof extremes[0])];
+    }
+    vcl::TColor Color() {
+        static const vcl::TColor system[] = {vcl::cl3DLight, vcl::clBtnFace, vcl::clBtnShadow,
+                                             vcl::clWindowText};
+        const std::uint8_t k = U8();
+        if (k < 200) return U32() & 0x00FFFFFF;
+        return system[k % 4];
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// One decoded operation: what it is, and how to apply it to a gauge.
+struct Op {
+    std::string name;
+    std::function<void(FuzzGauge*)> apply;
+};
+
+// The parts written one after another (numbers in full precision).
+template <class... T>
+std::string Cat(const T&... parts) {
+    std::ostringstream s;
+    s.precision(17);
+    (s << ... << parts);
+    return s.str();
+}
+
+// ---- The operations -----------------------------------------------------------
+
+Op ValueOp(Bytes& in) {
+    const double v = in.Real();
+    const bool withCaption = in.Pick(2) == 0;
+    return {Cat(withCaption ? "tick " : "value ", v), [v, withCaption](FuzzGauge* g) {
+                g->set_Value(v);
+                if (withCaption) g->set_Caption(vcl::FloatToStr(g->get_Value()));
+            }};
+}
+
+Op CaptionOp(Bytes& in) {
+    static const char* const texts[] = {"",
+                                        "50",
+                                        "[u]",
+                                        "Ag",
+                                        "Wfj",
+                                        "a much longer caption than the dial is wide",
+                                        "\xC3\xA9t\xC3\xA9",
+                                        "-1E-5",
+                                        "\xED\x95\x9C",
+                                        "x"};
+    const std::string text = texts[in.Pick(10)];
+    return {"caption '" + text + "'", [text](FuzzGauge* g) { g->set_Caption(text); }};
+}
+
+Op DynamicsOp(Bytes& in) {
+    switch (in.Pick(4)) {
+    case 0: {
+        const int n = in.Between(1, 12);
+        return {Cat("steps ", n), [n](FuzzGauge* g) {
+                    for (int i = 0; i < n; ++i) g->DynamicModel(nullptr);
+                }};
+    }
+    case 1: {
+        const bool on = in.Pick(2) == 0;
+        return {std::string("dynamics ") + (on ? "on" : "off"),
+                [on](FuzzGauge* g) { g->set_EnableDynamic(on); }};
+    }
+    case 2: {
+        const double v = in.Pick(4) == 0 ? in.Real() : in.Between(0, 400);
+        return {Cat("kT ", v), [v](FuzzGauge* g) { g->set_kT(v); }};
+    }
+    default: {
+        const double v = in.Pick(4) == 0 ? in.Real() : in.Between(-2, 40);
+        return {Cat("kF ", v), [v](FuzzGauge* g) { g->set_kF(v); }};
+    }
+    }
+}
+
+Op BoundsOp(Bytes& in) {
+    switch (in.Pick(4)) {
+    case 0: {
+        const int v = in.Size();
+        return {Cat("width ", v), [v](FuzzGauge* g) { g->set_Width(v); }};
+    }
+    case 1: {
+        const int v = in.Size();
+        return {Cat("height ", v), [v](FuzzGauge* g) { g->set_Height(v); }};
+    }
+    case 2: {
+        const int l = in.Int(-50, 300), t = in.Int(-50, 300), w = in.Size(), h = in.Size();
+        return {Cat("bounds ", l, ",", t, " ", w, "x", h), [=](FuzzGauge* g) { g->SetBounds(l, t, w, h); }};
+    }
+    default: {
+        const auto align = static_cast<vcl::TAlign>(in.Pick(6));
+        return {Cat("align ", align), [align](FuzzGauge* g) { g->set_Align(align); }};
+    }
+    }
+}
+
+Op AngleOp(Bytes& in) {
+    const int which = in.Pick(6);
+    const int v = in.Int(-400, 400);
+    switch (which) {
+    case 0:
+        return {Cat("angle min ", v), [v](FuzzGauge* g) { g->set_AngleMin(v); }};
+    case 1:
+        return {Cat("angle range ", v), [v](FuzzGauge* g) { g->set_AngleRange(v); }};
+    case 2:
+        return {Cat("angle exceed ", v), [v](FuzzGauge* g) { g->set_AngleExceed(v); }};
+    case 3:
+        return {Cat("centered layout ", v), [v](FuzzGauge* g) { g->SetCenteredLayout(v); }};
+    case 4:
+        return {"right layout", [](FuzzGauge* g) { g->SetRightLayout(); }};
+    default:
+        return {"left layout", [](FuzzGauge* g) { g->SetLeftLayout(); }};
+    }
+}
+
+Op PictureOp(Bytes& in) {
+    if (in.Pick(2) == 0) {
+        const int w = in.Pick(8) == 0 ? 0 : in.Between(20, 320), h = in.Between(20, 320);
+        const vcl::TColor back = in.Color(), fore = in.Color();
+        return {Cat("background ", w, "x", h), [=](FuzzGauge* g) {
+                    TBitmap pic;
+                    pic.SetSize(w, h);
+                    TCanvas* c = pic.get_Canvas();
+                    c->get_Brush()->set_Color(back);
+                    c->FillRect(vcl::TRect(0, 0, w, h));
+                    c->get_Brush()->set_Color(fore);
+                    c->Ellipse(w / 8, h / 8, w - w / 8, h);
+                    g->set_BackgroundBmp(&pic);
+                }};
+    }
+    int n[10];
+    for (int& v : n) v = in.Int(-60, 360);
+    std::string name = "manual tune";
+    for (const int v : n) name += Cat(" ", v);
+    return {name, [n](FuzzGauge* g) {
+                g->ManualTune(vcl::TPoint(n[0], n[1]), n[2], n[3], vcl::TPoint(n[4], n[5]),
+                              vcl::TPoint(n[6], n[7]), vcl::TPoint(n[8], n[9]));
+            }};
+}
+
+Op LengthOp(Bytes& in) {
+    const int which = in.Pick(12);
+    const int v = in.Int(-30, 80);
+    using Setter = void (cls_VelmorGauge::*)(int);
+    static const std::pair<const char*, Setter> setters[] = {
+        {"margin", &cls_VelmorGauge::set_Margin},
+        {"margin left", &cls_VelmorGauge::set_MarginLeft},
+        {"margin top", &cls_VelmorGauge::set_MarginTop},
+        {"margin right", &cls_VelmorGauge::set_MarginRight},
+        {"margin bottom", &cls_VelmorGauge::set_MarginBottom},
+        {"padding", &cls_VelmorGauge::set_Padding},
+        {"pointer width", &cls_VelmorGauge::set_PointerWidth},
+        {"hub radius", &cls_VelmorGauge::set_HubRadius},
+        {"length main ticks", &cls_VelmorGauge::set_LengthMainTicks},
+        {"length sub ticks", &cls_VelmorGauge::set_LengthSubTicks},
+        {"band thickness", &cls_VelmorGauge::set_BandThickness},
+        {"precision", &cls_VelmorGauge::set_Precision},
+    };
+    const auto& s = setters[which];
+    const Setter setter = s.second;
+    return {Cat(s.first, " ", v), [setter, v](FuzzGauge* g) { (g->*setter)(v); }};
+}
+
+Op TicksOp(Bytes& in) {
+    const bool main = in.Pick(2) == 0;
+    const int v = in.Int(-12, 40);
+    return {Cat(main ? "main ticks " : "sub ticks ", v), [main, v](FuzzGauge* g) {
+                if (main)
+                    g->set_NumMainTicks(v);
+                else
+                    g->set_NumSubTicks(v);
+            }};
+}
+
+Op LookOp(Bytes& in) {
+    switch (in.Pick(3)) {
+    case 0: {
+        const TOptions options = TOptions::FromMask(in.U16() & 0x1FF);
+        return {Cat("options ", options.Mask()), [options](FuzzGauge* g) { g->set_Options(options); }};
+    }
+    case 1: {
+        const bool outer = in.Pick(2) == 0;
+        const auto cut = static_cast<vcl::TBevelCut>(in.Pick(4));
+        return {Cat(outer ? "bevel outer " : "bevel inner ", cut), [outer, cut](FuzzGauge* g) {
+                    if (outer)
+                        g->set_BevelOuter(cut);
+                    else
+                        g->set_BevelInner(cut);
+                }};
+    }
+    default: {
+        using Setter = void (cls_VelmorGauge::*)(vcl::TColor);
+        static const Setter setters[] = {
+            &cls_VelmorGauge::set_BodyColor,    &cls_VelmorGauge::set_BorderColor,
+            &cls_VelmorGauge::set_DisplayColor, &cls_VelmorGauge::set_TicksColor,
+            &cls_VelmorGauge::set_PointerColor, &cls_VelmorGauge::set_HubColor,
+            &cls_VelmorGauge::set_LowBandColor, &cls_VelmorGauge::set_MidBandColor,
+            &cls_VelmorGauge::set_HighBandColor};
+        const int which = in.Pick(9);
+        const vcl::TColor c = in.Color();
+        const Setter setter = setters[which];
+        return {Cat("colour ", which, " ", c), [setter, c](FuzzGauge* g) { (g->*setter)(c); }};
+    }
+    }
+}
+
+Op FontOp(Bytes& in) {
+    static const char* const names[] = {"Tahoma", "DejaVu Sans", "NanumGothic", "No Such Font"};
+    const bool ticks = in.Pick(2) == 0;
+    const int what = in.Pick(5);
+    const int size = in.Int(-30, 40);
+    const std::string fontName = names[in.Pick(4)];
+    const vcl::TColor color = in.Color();
+    const int style = in.Pick(16);
+    return {Cat(ticks ? "ticks font " : "font ", what, " ", size, " ", fontName), [=](FuzzGauge* g) {
+                vcl::TFont* f = ticks ? g->get_TicksFont() : g->get_Font();
+                switch (what) {
+                case 0:
+                    f->set_Size(size);
+                    break;
+                case 1:
+                    f->set_Height(size);
+                    break;
+                case 2:
+                    f->set_Name(fontName);
+                    break;
+                case 3:
+                    f->set_Color(color);
+                    break;
+                default:
+                    f->set_Style(vcl::TFontStyles::FromMask(static_cast<unsigned>(style)));
+                    break;
+                }
+            }};
+}
+
+Op ScaleOp(Bytes& in) {
+    const int which = in.Pick(4);
+    const double v = in.Real();
+    using Setter = void (cls_VelmorGauge::*)(double);
+    static const std::pair<const char*, Setter> setters[] = {
+        {"full scale max", &cls_VelmorGauge::set_FullScaleMax},
+        {"full scale min", &cls_VelmorGauge::set_FullScaleMin},
+        {"high band", &cls_VelmorGauge::set_HighBand},
+        {"low band", &cls_VelmorGauge::set_LowBand},
+    };
+    const Setter setter = setters[which].second;
+    return {Cat(setters[which].first, " ", v), [setter, v](FuzzGauge* g) { (g->*setter)(v); }};
+}
+
+Op EventOp(Bytes& in) {
+    switch (in.Pick(3)) {
+    case 0:
+        return {"reset", [](FuzzGauge* g) { g->Reset(); }};
+    case 1: {
+        // Handlers that assign Value again, once (the nested call settles).
+        const int kind = in.Pick(3);
+        return {Cat("handlers ", kind), [kind](FuzzGauge* g) {
+                    const vcl::TNotifyEvent toMin = [](vcl::TObject* s) {
+                        auto* gauge = static_cast<cls_VelmorGauge*>(s);
+                        gauge->set_Value(gauge->get_FullScaleMin());
+                    };
+                    const vcl::TNotifyEvent toMid = [](vcl::TObject* s) {
+                        auto* gauge = static_cast<cls_VelmorGauge*>(s);
+                        gauge->set_Value((gauge->get_LowBand() + gauge->get_HighBand()) / 2);
+                    };
+                    g->set_OnExceeding(kind == 1 ? toMin : nullptr);
+                    g->set_OnChangingBand(kind == 2 ? toMid : nullptr);
+                }};
+    }
+    default: {
+        const int x = in.Int(-100, 600), y = in.Int(-100, 600);
+        return {Cat("press ", x, ",", y),
+                [x, y](FuzzGauge* g) { g->SimulateMouseDown(vcl::mbLeft, vcl::TShiftState(), x, y); }};
+    }
+    }
+}
+
+Op OthersOp(Bytes& in) {
+    switch (in.Pick(7)) {
+    case 0: {
+        const bool on = in.Pick(2) == 0;
+        return {std::string("anti-aliasing ") + (on ? "on" : "off"),
+                [on](FuzzGauge* g) { g->set_AntiAliased(on); }};
+    }
+    case 1:
+        return {"system fonts changed", [](FuzzGauge* g) {
+                    vcl::TMessage m;
+                    m.Msg = vcl::CM_SYSFONTCHANGED;
+                    g->Dispatch(&m);
+                }};
+    case 2:
+        return {"system paint", [](FuzzGauge* g) { g->Paint(); }};
+    case 3: {
+        const int x = in.Between(-10, 300), y = in.Between(-10, 300);
+        const vcl::TColor c = in.Color();
+        const int where = in.Pick(3);
+        return {Cat("scribble ", where), [=](FuzzGauge* g) {
+                    TCanvas* canvas = where == 0   ? g->get_Canvas()
+                                      : where == 1 ? g->FComposeBmp->get_Canvas()
+                                                   : g->FBodyBmp->get_Canvas();
+                    canvas->get_Brush()->set_Color(c);
+                    canvas->FillRect(vcl::TRect(x, y, x + 17, y + 11));
+                }};
+    }
+    case 4: {
+        const char separator = in.Pick(2) == 0 ? '.' : ',';
+        return {std::string("decimal separator ") + separator,
+                [separator](FuzzGauge*) { vcl::FormatSettings().DecimalSeparator = separator; }};
+    }
+    case 5: {
+        const bool visible = in.Pick(4) != 0;
+        return {std::string("visible ") + (visible ? "on" : "off"),
+                [visible](FuzzGauge* g) { g->set_Visible(visible); }};
+    }
+    default:
+        return {"redraw through the pointer width", [](FuzzGauge* g) {
+                    const int w = g->get_PointerWidth();
+                    g->set_PointerWidth(w + 1);
+                    g->set_PointerWidth(w);
+                }};
+    }
+}
+
+// ---- The comparison -------------------------------------------------------------
+
+std::string BitmapDifference(const TBitmap* a, const TBitmap* b) {
+    if (!a || !b) return a == b ? "" : "one bitmap is missing";
+    if (a->get_Width() != b->get_Width() || a->get_Height() != b->get_Height()) return "sizes differ";
+    if (a->get_PixelFormat() != b->get_PixelFormat()) return "pixel formats differ";
+    if (a->get_Width() == 0 || a->get_Height() == 0) return "";
+    const int bpp = a->get_PixelFormat() == vcl::pf24bit ? 3 : 4;
+    const std::size_t bytes = static_cast<std::size_t>(bpp) * a->get_Width();
+    for (int y = 0; y < a->get_Height(); ++y) {
+        const std::uint8_t* ra = a->ScanLine(y);
+        const std::uint8_t* rb = b->ScanLine(y);
+        if (std::memcmp(ra, rb, bytes) == 0) continue;
+        for (std::size_t i = 0; i < bytes; ++i)
+            if (ra[i] != rb[i]) return Cat("first at pixel (", i / bpp, ", ", y, ")");
+    }
+    return "";
+}
+
+std::unique_ptr<TBitmap> Shown(FuzzGauge* g) {
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetSize(g->get_Width(), g->get_Height());
+    vcl::BitBlt(bmp->get_Canvas(), 0, 0, g->get_Width(), g->get_Height(), g->get_Canvas(), 0, 0,
+                vcl::SRCCOPY);
+    return bmp;
+}
+
+std::string Rect(const vcl::TRect& r) {
+    return Cat("(", r.Left, ",", r.Top, ",", r.Right, ",", r.Bottom, ")");
+}
+
+std::string CanvasState(TCanvas* c) {
+    std::ostringstream s;
+    const vcl::TFont* f = c->get_Font();
+    s << "pen " << c->get_Pen()->get_Color() << "/" << c->get_Pen()->get_Width() << "/"
+      << c->get_Pen()->get_Style() << " brush " << c->get_Brush()->get_Color() << "/"
+      << c->get_Brush()->get_Style() << " font " << f->get_Name() << "/" << f->get_Height() << "/"
+      << f->get_Color() << "/" << f->get_Style().Mask() << " pos " << c->get_PenPos().x << ","
+      << c->get_PenPos().y << " clip " << Rect(c->get_ClipRect());
+    return s.str();
+}
+
+std::string State(FuzzGauge* g) {
+    std::ostringstream s;
+    s.precision(17);
+    s << "value " << g->get_Value() << " valid " << g->get_ValidValue() << " max " << g->get_MaxValue()
+      << " min " << g->get_MinValue() << " band " << g->get_CurrentBand() << " hint " << g->get_Hint()
+      << " caption " << g->get_Caption() << " aa " << g->get_AntiAliased() << " size " << g->get_Width()
+      << "x" << g->get_Height() << "\nmodel " << g->FModel.Angle << " " << g->FModel.Target << " "
+      << g->FModel.Velocity << " " << g->FModel.Gain << " " << g->FModel.Offset << " timer "
+      << g->FDynTimer->get_Enabled() << "\npointer " << Rect(g->FPointerSegment) << " marker "
+      << Rect(g->FMarkerSegment) << " centre " << g->FCenter.x << "," << g->FCenter.y << " radius "
+      << g->FRadius << " bmp " << g->FBmpWidth << "x" << g->FBmpHeight << "\nbody canvas "
+      << CanvasState(g->FBodyBmp->get_Canvas()) << "\ncompose canvas "
+      << CanvasState(g->FComposeBmp->get_Canvas()) << "\ncontrol canvas " << CanvasState(g->get_Canvas())
+      << "\noutput " << (g->FOutputBmp != nullptr);
+    return s.str();
+}
+
+std::string Difference(FuzzGauge* fast, FuzzGauge* full) {
+    const std::pair<const char*, std::string> parts[] = {
+        {"body", BitmapDifference(fast->FBodyBmp, full->FBodyBmp)},
+        {"compose", BitmapDifference(fast->FComposeBmp, full->FComposeBmp)},
+        {"output", BitmapDifference(fast->FOutputBmp, full->FOutputBmp)},
+        {"control canvas", BitmapDifference(Shown(fast).get(), Shown(full).get())},
+    };
+    for (const auto& p : parts)
+        if (!p.second.empty()) return std::string(p.first) + ": " + p.second;
+    const std::string a = State(fast), b = State(full);
+    if (a != b) return "state:\n  incremental: " + a + "\n  whole frame: " + b;
+    return "";
+}
+
+// ---- The rig ----------------------------------------------------------------------
+
+Op BatchOp(Bytes& in);
+
+using Decoder = Op (*)(Bytes&);
+// Values and captions come most often, as in a running program.
+const Decoder kDecoders[] = {ValueOp,  ValueOp, ValueOp,   ValueOp,  CaptionOp, DynamicsOp, DynamicsOp,
+                             BoundsOp, AngleOp, PictureOp, LengthOp, LengthOp,  TicksOp,    LookOp,
+                             FontOp,   ScaleOp, EventOp,   OthersOp, OthersOp,  BatchOp};
+
+Op Decode(Bytes& in) { return kDecoders[in.Pick(sizeof kDecoders / sizeof kDecoders[0])](in); }
+
+// A few operations between BeginUpdate and EndUpdate (not nested further).
+Op BatchOp(Bytes& in) {
+    const int n = in.Between(1, 4);
+    std::vector<Op> ops;
+    std::string name = "batch {";
+    for (int i = 0; i < n; ++i) {
+        Op op = Decode(in);
+        if (op.name.rfind("batch", 0) == 0) continue;
+        name += " " + op.name + ";";
+        ops.push_back(std::move(op));
+    }
+    return {name + " }", [ops](FuzzGauge* g) {
+                g->BeginUpdate();
+                for (const Op& op : ops) op.apply(g);
+                g->EndUpdate();
+            }};
+}
+
+std::size_t gLastOperations = 0;
+
+}  // namespace
+
+std::size_t LastRunOperations() { return gLastOperations; }
+
+std::string Run(const std::uint8_t* data, std::size_t size, std::size_t maxOps, int every) {
+    vcl::FormatSettings().DecimalSeparator = '.';
+    // 0: incremental; 1: whole frame; 2: whole frame too, taking every
+    // operation first so that the toolkit's first drawing of each glyph is
+    // behind the two that are compared.
+    std::unique_ptr<vcl::TForm> forms[3];
+    FuzzGauge* gauges[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        forms[i] = std::make_unique<vcl::TForm>(nullptr);
+        forms[i]->set_ClientWidth(560);
+        forms[i]->set_ClientHeight(560);
+        gauges[i] = new FuzzGauge(forms[i].get());
+        gauges[i]->FFullRefresh = i != 0;
+    }
+    for (int i = 2; i >= 0; --i) gauges[i]->Redraw();
+
+    Bytes in(data, size);
+    std::vector<std::string> done;
+    std::string result;
+    const auto compare = [&] {
+        if (!result.empty()) return;
+        const std::string d = Difference(gauges[0], gauges[1]);
+        if (d.empty()) return;
+        result = Cat(d, "\nafter ", done.size(), " operations:");
+        for (const std::string& name : done) result += "\n  " + name;
+    };
+    while (!in.Empty() && done.size() < maxOps && result.empty()) {
+        const Op op = Decode(in);
+        done.push_back(op.name);
+        for (int i = 2; i >= 0; --i) op.apply(gauges[i]);
+        if (every > 0 && done.size() % static_cast<std::size_t>(every) == 0) compare();
+    }
+    compare();
+    gLastOperations = done.size();
+    for (auto& f : forms) f.reset();
+    vcl::FormatSettings().DecimalSeparator = '.';
+    return result;
+}
+
+}  // namespace velmor::fuzz
