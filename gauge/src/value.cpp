@@ -62,12 +62,20 @@ void cls_VelmorGauge::set_Value(double v) {
         FMinValue = FValue;
 
     const TBand band = BandOf(FValue, FLowBand, FHighBand);
-    if (band != FCurrentBand) {
-        FCurrentBand = band;
-        if (FOnChangingBand) FOnChangingBand(this);
+    try {
+        if (band != FCurrentBand) {
+            FCurrentBand = band;
+            if (FOnChangingBand) FOnChangingBand(this);
+        }
+        if ((FValue > FFullScaleMax || FValue < FFullScaleMin) && FOnExceeding) FOnExceeding(this);
+    } catch (...) {
+        // A handler that throws ends the call, but the value is assigned by
+        // then: the hint and the needle show it before the exception goes
+        // on, so that what the gauge reads and what it shows stay one.
+        set_Hint(vcl::FloatToStr(FValue));
+        RedrawPointer();
+        throw;
     }
-
-    if ((FValue > FFullScaleMax || FValue < FFullScaleMin) && FOnExceeding) FOnExceeding(this);
 
     set_Hint(vcl::FloatToStr(FValue));
     RedrawPointer();

@@ -202,29 +202,34 @@ TEST_F(ValueTest, ExceedingHandlerPullingTheValueBack) {
     EXPECT_EQ(gauge->get_Hint(), "100");
 }
 
-TEST_F(ValueTest, ExceptionFromBandHandlerLeavesAtOnce) {
+TEST_F(ValueTest, ExceptionFromBandHandlerLeavesAtOnceButShowsTheValue) {
     gauge->set_Value(10.0);
     gauge->ResetCounts();
     gauge->set_OnChangingBand([](TObject*) { throw std::runtime_error("band"); });
     EXPECT_THROW(gauge->set_Value(150.0), std::runtime_error);
     // State as far as it got: value, needle, extremes and band, but no
-    // exceeding event, no hint and no redraw.
+    // exceeding event; the hint and the needle show the new value, as they
+    // do on a gauge without the handler.
     EXPECT_EQ(gauge->get_Value(), 150.0);
     EXPECT_EQ(gauge->get_MaxValue(), 150.0);
     EXPECT_EQ(gauge->get_CurrentBand(), bnHigh);
     EXPECT_NEAR(gauge->FModel.Angle, 156 * kDeg, 1e-12);
     EXPECT_EQ(log, "");
-    EXPECT_EQ(gauge->get_Hint(), "10");
-    EXPECT_TRUE(gauge->NothingRefreshed());
+    EXPECT_EQ(gauge->get_Hint(), "150");
+    EXPECT_EQ(gauge->calls, "Pp");
+    CountingGauge* plain = AddGauge();
+    plain->set_Value(10.0);
+    plain->set_Value(150.0);
+    EXPECT_EQ(gauge->FPointerSegment, plain->FPointerSegment);
 }
 
-TEST_F(ValueTest, ExceptionFromExceedingHandlerSkipsHintAndRedraw) {
+TEST_F(ValueTest, ExceptionFromExceedingHandlerStillShowsTheValue) {
     gauge->set_OnExceeding([](TObject*) { throw std::runtime_error("exceed"); });
     EXPECT_THROW(gauge->set_Value(-5.0), std::runtime_error);
     EXPECT_EQ(gauge->get_Value(), -5.0);
     EXPECT_EQ(gauge->get_MinValue(), -5.0);
-    EXPECT_EQ(gauge->get_Hint(), "");
-    EXPECT_EQ(gauge->redrawPointers, 0);
+    EXPECT_EQ(gauge->get_Hint(), "-5");
+    EXPECT_EQ(gauge->redrawPointers, 1);
 }
 
 TEST_F(ValueTest, HintUsesTheLocaleSeparator) {
