@@ -208,7 +208,7 @@ std::string WriteWhole(const std::string& fileName, const char* data, std::size_
         const int fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) return reason("cannot open it");
         const bool ok = WriteAll(fd, data, size);
-        const std::string failure = ok ? std::string() : reason("cannot write it");
+        std::string failure = ok ? std::string() : reason("cannot write it");
         if (::close(fd) != 0 && ok) return reason("cannot close it");
         return failure;
     }

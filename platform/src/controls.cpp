@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unordered_set>
 
 #include "vcl/controls.h"
@@ -111,8 +112,26 @@ void TControl::ApplyBounds(int left, int top, int width, int height, const TRect
     width_ = width;
     height_ = height;
     if (get_BoundsRect() == old) return;
-    BoundsChanged();
-    if (width != old.Width() || height != old.Height()) Resize();
+    const bool resized = width != old.Width() || height != old.Height();
+    try {
+        BoundsChanged();
+        if (resized) Resize();
+    } catch (...) {
+        // A change that cannot be carried out (no memory for the new size)
+        // is undone whole: the old bounds come back and are laid out and
+        // shown again before the exception goes on.
+        left_ = old.Left;
+        top_ = old.Top;
+        width_ = old.Width();
+        height_ = old.Height();
+        try {
+            BoundsChanged();
+            if (resized) Resize();
+        } catch (...) {
+            // The first failure is the one reported.
+        }
+        throw;
+    }
 }
 
 TRect TControl::get_ClientRect() const { return TRect(0, 0, width_, height_); }
@@ -313,16 +332,21 @@ void TGraphicControl::SizeSurface(bool keep) {
     TCanvas::Surface* s = surface_.get();
     const int w = get_CanvasWidth(), h = get_CanvasHeight();
     if (s->image.width() == w && s->image.height() == h && keep) return;
-    s->End();
     QImage next;
     if (w > 0 && h > 0) {
         next = QImage(w, h, QImage::Format_RGB32);
+        // The old picture stays when the new one cannot be had.
+        if (next.isNull())
+            throw Exception("Not enough memory for a canvas of " + std::to_string(w) + " x " +
+                            std::to_string(h) + " pixels");
         next.fill(ToQColor(get_Color()));
         if (keep && !s->image.isNull()) {
+            s->End();
             QPainter p(&next);
             p.drawImage(0, 0, s->image);
         }
     }
+    s->End();
     s->image = next;
     s->ForgetRows();
     s->Modified();

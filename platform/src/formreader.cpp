@@ -171,6 +171,24 @@ private:
         return cp;
     }
 
+    // The character of a #code, or of a UTF-16 pair of them; no NUL.
+    unsigned long ReadCharacter() {
+        unsigned long cp = ReadCharacterCode();
+        const auto half = [this](unsigned long c) {
+            Fail("character code " + std::to_string(c) + " is half a pair");
+        };
+        if (cp >= 0xDC00 && cp <= 0xDFFF) half(cp);
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            // A pair written as two codes stands for one character.
+            if (pos_ >= s_.size() || s_[pos_] != '#') half(cp);
+            const unsigned long low = ReadCharacterCode();
+            if (low < 0xDC00 || low > 0xDFFF) half(cp);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (cp == 0) Fail("character code 0 is not allowed in text");
+        return cp;
+    }
+
     // A run of quoted parts and #code parts with nothing between them.
     std::string ReadString() {
         std::string out;
@@ -192,20 +210,7 @@ private:
                     out += s_[pos_++];
                 }
             } else if (s_[pos_] == '#') {
-                unsigned long cp = ReadCharacterCode();
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    // A UTF-16 pair written as two codes stands for one character.
-                    if (pos_ >= s_.size() || s_[pos_] != '#')
-                        Fail("character code " + std::to_string(cp) + " is half a pair");
-                    const unsigned long low = ReadCharacterCode();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        Fail("character code " + std::to_string(cp) + " is half a pair");
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                    Fail("character code " + std::to_string(cp) + " is half a pair");
-                }
-                if (cp == 0) Fail("character code 0 is not allowed in text");
-                AppendUtf8(out, cp);
+                AppendUtf8(out, ReadCharacter());
             } else {
                 break;
             }

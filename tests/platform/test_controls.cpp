@@ -153,6 +153,38 @@ TEST(ControlsResize, ResizeRunsOnlyWhenTheSizeReallyChanges) {
     }
 }
 
+TEST(ControlsResize, ASizeThatCannotBeCarriedOutIsUndoneWhole) {
+    // A control whose Resize fails from some width on, as when the memory
+    // for its pictures cannot be had.
+    struct Failing : Counting {
+        using Counting::Counting;
+
+    protected:
+        void Resize() override {
+            Counting::Resize();
+            if (get_Width() >= 500) throw Exception("Not enough memory");
+        }
+    };
+    Failing c(nullptr);
+    c.SetBounds(1, 2, 100, 50);
+    c.get_Canvas()->get_Brush()->set_Color(clRed);
+    c.get_Canvas()->FillRect(TRect(0, 0, 100, 50));
+    EXPECT_THROW(c.SetBounds(5, 6, 600, 70), Exception);
+    // The old bounds, laid out again; the canvas keeps its size and pixels.
+    EXPECT_EQ(c.get_BoundsRect(), TRect(1, 2, 101, 52));
+    EXPECT_EQ(c.seen.back(), TRect(1, 2, 101, 52));
+    EXPECT_EQ(c.get_Canvas()->get_ClipRect(), TRect(0, 0, 100, 50));
+    TBitmap shot;
+    shot.SetSize(100, 50);
+    BitBlt(shot.get_Canvas(), 0, 0, 100, 50, c.get_Canvas(), 0, 0, SRCCOPY);
+    const std::uint8_t* corner = shot.ScanLine(49) + 4 * 99;  // blue, green, red
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(corner[2], 255);
+    // Smaller sizes still go through.
+    c.set_Width(300);
+    EXPECT_EQ(c.get_Width(), 300);
+}
+
 TEST(ControlsResize, OnResizeIsCalledByTheDefaultResize) {
     TGraphicControl c(nullptr);
     int calls = 0;
