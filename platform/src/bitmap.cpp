@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "surface_p.h"
 
@@ -399,10 +400,11 @@ bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int xSrc, i
 bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
     if (!dest || !src || (!blocks && count > 0)) return false;
     TCanvas::Surface* ds = dest->surface();
-    // The blocks are copied with the repaint requests held back, then one
-    // request covers them all.
+    // The blocks are copied first, with the change reports held back; then
+    // each copied block is reported on its own (not their bounding box), so
+    // that a repaint covers only them.
     TCanvas::Surface* ss = src->surface();
-    QRect all;
+    std::vector<QRect> copied;
     const QImage::Format format = ds->image.format();
     if (ds != ss && !ds->image.isNull() && !ss->image.isNull() && ss->image.format() == format &&
         ds->image.depth() % 8 == 0) {
@@ -423,7 +425,7 @@ bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
             const std::size_t bytes = bpp * r.width();
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::memcpy(dbits + y * dbpl + bpp * r.left(), sbits + y * sbpl + bpp * r.left(), bytes);
-            all |= r;
+            copied.push_back(r);
         }
     } else {
         std::function<void(const QRect&)> changed = std::move(ds->changed);
@@ -432,12 +434,13 @@ bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
             const TRect& b = blocks[i];
             if (b.Right <= b.Left || b.Bottom <= b.Top) continue;
             BitBlt(dest, b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top, src, b.Left, b.Top, SRCCOPY);
-            all |= QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+            const QRect r = QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top) & ds->DrawableRect();
+            if (!r.isEmpty()) copied.push_back(r);
         }
         ds->changed = std::move(changed);
     }
-    all &= ds->DrawableRect();
-    if (ds->changed && !all.isEmpty()) ds->changed(all);
+    if (ds->changed)
+        for (const QRect& r : copied) ds->changed(r);
     return true;
 }
 

@@ -311,7 +311,7 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
         const QRect inControl = deviceResolution_ ? ControlPixelsOf(r, devicePixelRatio_) : r;
         const QRect area = inControl.translated(get_Left(), get_Top()) &
                            QRect(get_Left(), get_Top(), get_Width(), get_Height());
-        if (!area.isEmpty()) p->impl()->RequestChildRepaint(area);
+        if (!area.isEmpty()) p->impl()->RequestChildRepaint(this, area);
     };
     canvas_ = CreateCanvas(s);
 }
@@ -492,6 +492,7 @@ void TWinControl::RemoveControl(TControl* c) {
     controls_.erase(it);
     c->parent_ = nullptr;
     if (impl_ && impl_->pressed == c) impl_->pressed = nullptr;
+    if (impl_) impl_->ForgetChild(c);
     if (auto* w = dynamic_cast<TWinControl*>(c)) {
         QWidget* cw = w->impl_ ? w->impl_->widget.data() : nullptr;
         if (cw && w->impl_->kind != Impl::Hosted && cw->parentWidget()) {

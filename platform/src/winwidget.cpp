@@ -173,66 +173,213 @@ qint64 RefreshInterval(const QWidget* w) {
     return static_cast<qint64>(1e9 / (hz >= 1.0 ? hz : 60.0));
 }
 
+// The union of `rects` as the toolkit keeps a region: bands of rows, each
+// band's rectangles sorted, apart and not touching, and no band the same as
+// the one right above it. One sweep over the rows where rectangles start or
+// end; the rectangles themselves may overlap.
+std::vector<QRect> Banded(std::vector<QRect> rects) {
+    std::erase_if(rects, [](const QRect& r) { return r.isEmpty(); });
+    std::vector<QRect> out;
+    if (rects.empty()) return out;
+    std::vector<int> edges;
+    edges.reserve(2 * rects.size());
+    for (const QRect& r : rects) {
+        edges.push_back(r.top());
+        edges.push_back(r.bottom() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    std::vector<const QRect*> active;
+    std::vector<std::pair<int, int>> spans, above;  // [left, right) of the band and of the one above
+    std::size_t next = 0, aboveStart = 0;
+    int aboveEnd = 0;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int y0 = edges[k], y1 = edges[k + 1];
+        while (next < rects.size() && rects[next].top() <= y0) active.push_back(&rects[next++]);
+        std::erase_if(active, [y0](const QRect* r) { return r->bottom() < y0; });
+        spans.clear();
+        for (const QRect* r : active) spans.emplace_back(r->left(), r->right() + 1);
+        std::sort(spans.begin(), spans.end());
+        std::size_t n = 0;
+        for (const auto& sp : spans) {
+            if (n > 0 && sp.first <= spans[n - 1].second)
+                spans[n - 1].second = std::max(spans[n - 1].second, sp.second);
+            else
+                spans[n++] = sp;
+        }
+        spans.resize(n);
+        if (spans.empty()) {
+            above.clear();
+            continue;
+        }
+        if (!out.empty() && aboveEnd == y0 && spans == above) {
+            for (std::size_t i = aboveStart; i < out.size(); ++i) out[i].setBottom(y1 - 1);
+        } else {
+            aboveStart = out.size();
+            for (const auto& sp : spans)
+                out.emplace_back(QPoint(sp.first, y0), QPoint(sp.second - 1, y1 - 1));
+            above = spans;
+        }
+        aboveEnd = y1;
+    }
+    return out;
+}
+
+QRegion RegionOf(const std::vector<QRect>& banded) {
+    QRegion r;
+    if (!banded.empty()) r.setRects(banded.data(), static_cast<int>(banded.size()));
+    return r;
+}
+
+// Copies the part `area` (widget pixels) of a control's picture placed at
+// `origin`, in strips of at most 64 rows (see DrawImageParts).
+void DrawImageRect(QPainter& p, const QPoint& origin, const QImage& image, const QRect& area) {
+    const QRect r = area & QRect(origin, image.size());
+    for (int top = r.top(); top <= r.bottom(); top += 64) {
+        const QRect target(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+        p.drawImage(target.topLeft(), image, target.translated(-origin));
+    }
+}
+
 }  // namespace
 
 // A control that draws more often than the display refreshes (a gauge fed
-// at 100 Hz, say) would have the window repainted and sent to the display
-// server for frames that never appear. So drawing is passed on at once when
-// the last request is at least three quarters of a refresh interval old (a
-// source that ticks close to the display's rate keeps every frame);
-// otherwise it waits for the next request that may pass, or one interval at
-// the most. Drawing done while a passed-on request is not painted yet joins
-// it, so that one frame shows all of it (a needle and its caption). A steady
-// 100 Hz source on a 60 Hz display is shown 50 times a second, and the
-// waiting costs no wake-ups of its own. The canvas always holds the latest
-// drawing; only its way to the screen is paced.
-void TWinControl::Impl::RequestChildRepaint(const QRect& area) {
+// at 100 Hz, say, or a hundred gauges each fed at 60 Hz out of step) would
+// have the window repainted and sent to the display server for frames that
+// never appear. So the graphic children's drawing is collected into frames:
+// each change adds its control and its area to the next frame, and the frame
+// is handed to the widget as one region, at most one frame in each slot of
+// one refresh interval: once the event that drew has been handled when the
+// slot of the last frame is over, otherwise when it ends. The slots follow
+// one another from the first frame after a pause, so that a source ticking at
+// the display's rate keeps every frame and any faster one (a damped needle's
+// steps out of step with the values) is shown at the display's rate.
+// Everything drawn in one handler (a needle and its caption, a hundred gauges
+// at one tick) shares a frame. The canvas always holds the latest drawing;
+// only its way to the screen is paced.
+void TWinControl::Impl::RequestChildRepaint(TGraphicControl* g, const QRect& area) {
     if (!widget || area.isEmpty()) return;
-    if (awaitingPaint) {
-        widget->update(area);
-        return;
-    }
-    const bool due = !sinceRepaint.isValid() || sinceRepaint.nsecsElapsed() >= refreshInterval / 4 * 3;
-    if (due && pendingRepaint.isEmpty()) {
-        widget->update(area);
-        Passed();
-        return;
-    }
-    pendingRepaint += area;
-    if (due) {
-        ShowPendingRepaints();
-        return;
-    }
+    frame.push_back({g, area});
     if (!repaintTimer) {
         repaintTimer = std::make_unique<QTimer>();
         repaintTimer->setSingleShot(true);
         repaintTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(repaintTimer.get(), &QTimer::timeout, repaintTimer.get(),
-                         [this] { ShowPendingRepaints(); });
+        QObject::connect(repaintTimer.get(), &QTimer::timeout, repaintTimer.get(), [this] { HandOver(); });
     }
-    if (!repaintTimer->isActive())
-        repaintTimer->start(static_cast<int>((refreshInterval + 999999) / 1000000));
+    if (repaintTimer->isActive()) return;
+    const qint64 now = frameClock.isValid() ? frameClock.nsecsElapsed() : 0;
+    const qint64 wait = std::max<qint64>(0, slotEnd - now);
+    repaintTimer->start(static_cast<int>((wait + 999999) / 1000000));
 }
 
-void TWinControl::Impl::ShowPendingRepaints() {
-    if (widget && !pendingRepaint.isEmpty()) widget->update(pendingRepaint);
-    pendingRepaint = QRegion();
-    Passed();
-}
-
-void TWinControl::Impl::Passed() {
+void TWinControl::Impl::HandOver() {
     if (repaintTimer) repaintTimer->stop();
-    awaitingPaint = true;
-    sinceRepaint.start();
+    if (!widget || frame.empty()) return;
+    std::vector<QRect> areas;
+    areas.reserve(frame.size());
+    for (const ChildChange& c : frame) areas.push_back(c.area);
+    const QRegion region = RegionOf(Banded(std::move(areas)));
+    if (shown.empty())
+        shownRegion = region;
+    else
+        shownRegion += region;  // the last frame is not painted yet: both go together
+    shown.insert(shown.end(), frame.begin(), frame.end());
+    frame.clear();
+    widget->update(region);
     // Taken anew each time: the window may have moved to another screen.
     refreshInterval = RefreshInterval(widget);
+    // The frames keep to slots of one interval; after a pause the slots
+    // start anew.
+    if (!frameClock.isValid()) frameClock.start();
+    const qint64 now = frameClock.nsecsElapsed();
+    slotEnd = now >= slotEnd + refreshInterval ? now + refreshInterval : slotEnd + refreshInterval;
 }
 
-void TWinControl::Impl::Painted(const QRegion& area) {
-    awaitingPaint = false;
-    if (pendingRepaint.isEmpty()) return;
-    pendingRepaint -= area;
-    if (pendingRepaint.isEmpty() && repaintTimer) repaintTimer->stop();
+void TWinControl::Impl::Painted(const QRegion&) {
+    shown.clear();
+    shownRegion = QRegion();
+}
+
+void TWinControl::Impl::ForgetChild(const TControl* c) {
+    const auto of = [c](const ChildChange& k) { return k.control == c; };
+    std::erase_if(frame, of);
+    std::erase_if(shown, of);
+    for (ChildChange& k : painting)
+        if (k.control == c) k.control = nullptr;
+}
+
+bool TWinControl::Impl::GraphicChildrenOverlap() {
+    std::vector<QRect> boxes;
+    std::size_t digest = 0;
+    const auto mix = [&digest](std::size_t v) { digest = (digest ^ v) * 1099511628211ULL; };
+    for (TControl* c : ControlAccess::Children(control)) {
+        auto* g = dynamic_cast<TGraphicControl*>(c);
+        if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
+        mix(reinterpret_cast<std::uintptr_t>(g));
+        for (int v : {g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()})
+            mix(static_cast<std::size_t>(static_cast<unsigned>(v)));
+        boxes.emplace_back(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
+    }
+    if (digest == childLayout && childLayout != 0) return childrenOverlap;
+    childLayout = digest;
+    std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    childrenOverlap = false;
+    for (std::size_t i = 0; i < boxes.size() && !childrenOverlap; ++i)
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].left() <= boxes[i].right(); ++j)
+            if (boxes[i].intersects(boxes[j])) {
+                childrenOverlap = true;
+                break;
+            }
+    return childrenOverlap;
+}
+
+bool TWinControl::Impl::PaintFrame(QPainter& p, const QRegion& area) {
+    if (!control || shown.empty() || kind != Own) return false;
+    // A changed ratio is seen here as in PaintGraphicChildren; the children
+    // it reaches are drawn again, so the whole paint takes that way.
+    const double ratioBefore = appliedRatio;
+    ApplyDevicePixelRatio();
+    if (!control || appliedRatio != ratioBefore) return false;
+    // Only what the frame holds, and each pixel of it belongs to one child.
+    if (!(area - shownRegion).isEmpty() || GraphicChildrenOverlap()) return false;
+    // A control's Paint may take controls away: ForgetChild clears their
+    // entries in `painting`.
+    painting = std::move(shown);
+    shown.clear();
+    std::stable_sort(painting.begin(), painting.end(),
+                     [](const ChildChange& a, const ChildChange& b) { return a.control < b.control; });
+    std::vector<QRect> areas;
+    for (std::size_t i = 0; i < painting.size();) {
+        TGraphicControl* g = painting[i].control;
+        areas.clear();
+        for (; i < painting.size() && painting[i].control == g; ++i) areas.push_back(painting[i].area);
+        if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
+        // Painted as the system's repaints do, then its changed areas copied.
+        bool& flag = ControlAccess::InSystemPaint(g);
+        flag = true;
+        SafeCall([g] { ControlAccess::Paint(g); });
+        if (!control) return true;
+        if (!painting[i - 1].control) continue;  // taken away by its own Paint
+        flag = false;
+        TCanvas::Surface* s = ControlAccess::SurfaceOf(g);
+        s->End();
+        if (s->image.isNull()) continue;
+        const QRect bounds(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
+        for (const QRect& r : Banded(areas)) {
+            const QRect part = r & bounds;
+            if (part.isEmpty()) continue;
+            const double ratio = ControlAccess::SurfaceRatio(g);
+            if (ratio != 1.0)
+                DrawDevicePicture(p, bounds, s->image, ratio, QRegion(part));
+            else
+                DrawImageRect(p, bounds.topLeft(), s->image, part);
+            framePixels +=
+                static_cast<std::uint64_t>(part.width()) * static_cast<std::uint64_t>(part.height());
+        }
+    }
+    painting.clear();
+    return true;
 }
 
 namespace {
@@ -371,11 +518,16 @@ bool HostWidget::event(QEvent* e) {
 
 void HostWidget::paintEvent(QPaintEvent* e) {
     if (!impl || !impl->control) return;
-    impl->Painted(e->region());
     QPainter p(this);
+    const QRegion& area = e->region();
+    if (impl->PaintFrame(p, area)) {
+        impl->Painted(area);
+        return;
+    }
+    impl->Painted(area);
     // The graphic children's pictures are opaque and cover their whole
     // rectangles, so the background is drawn only where none of them lies.
-    QRegion background = e->region();
+    QRegion background = area;
     for (TControl* c : ControlAccess::Children(impl->control)) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
@@ -388,7 +540,7 @@ void HostWidget::paintEvent(QPaintEvent* e) {
         impl->PaintBackground(p, background.boundingRect());
         p.restore();
     }
-    impl->PaintGraphicChildren(p, e->region());
+    impl->PaintGraphicChildren(p, area);
 }
 
 // ---- WidgetEventFilter -----------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -81,15 +82,23 @@ struct TWinControl::Impl {
     bool HandleEvent(QWidget* w, QEvent* e);
     // Paints the visible graphic children that meet `area`, in z-order.
     void PaintGraphicChildren(QPainter& p, const QRegion& area);
-    // Asks for a repaint of `area` (widget pixels), which a graphic child
-    // has drawn outside a paint, at the pace of the display (see there).
-    void RequestChildRepaint(const QRect& area);
-    // Passes the held-back areas on to the widget now.
-    void ShowPendingRepaints();
-    // A paint of `area` happened: what it covered is no longer pending.
+    // Graphic child `g` drew on its canvas outside a paint: `area` (widget
+    // pixels) goes into the next frame, which is handed to the widget at the
+    // pace of the display (see there).
+    void RequestChildRepaint(TGraphicControl* g, const QRect& area);
+    // Hands the frame's areas to the widget now, as one region.
+    void HandOver();
+    // A paint of `area` happened: the frame handed over is shown.
     void Painted(const QRegion& area);
-    // A request went to the widget: the next frame's time starts now.
-    void Passed();
+    // `c` leaves the control: nothing of it is painted from the frames.
+    void ForgetChild(const TControl* c);
+    // Paints a paint of `area` from the frame handed over, when that is all
+    // it needs: only the changed areas of the graphic children that changed
+    // are copied. False (nothing painted) otherwise.
+    bool PaintFrame(QPainter& p, const QRegion& area);
+    // Whether any two visible graphic children overlap (kept until their
+    // geometry changes).
+    bool GraphicChildrenOverlap();
 
     // The device pixel ratio the graphic children are drawn for: the
     // override when one is set, else the widget's (its screen's).
@@ -106,13 +115,26 @@ struct TWinControl::Impl {
     TControl* pressed = nullptr;     // graphic child that took the last press
     std::vector<QMetaObject::Connection> connections;
     std::unique_ptr<WidgetEventFilter> filter;
-    // Graphic children's drawing that waits for the next frame.
-    QRegion pendingRepaint;
-    QElapsedTimer sinceRepaint;            // since the last request passed on
+    // Graphic children's drawing, frame by frame: each change is its
+    // control and an area of it in widget pixels.
+    struct ChildChange {
+        TGraphicControl* control;
+        QRect area;
+    };
+    std::vector<ChildChange> frame;        // drawn since the last hand-over
+    std::vector<ChildChange> shown;        // handed over, not painted yet
+    QRegion shownRegion;                   // their region, as handed over
+    std::vector<ChildChange> painting;     // being painted from (a forgotten control: null)
+    QElapsedTimer frameClock;              // started with the first hand-over
+    qint64 slotEnd = 0;                    // ns on it: when the last frame's slot ends
     qint64 refreshInterval = 0;            // the display's, in ns, taken then
-    bool awaitingPaint = false;            // and not painted yet
-    std::unique_ptr<QTimer> repaintTimer;  // shows what waits, one frame later
-    double appliedRatio = 0.0;             // the device pixel ratio last given to the children
+    std::unique_ptr<QTimer> repaintTimer;  // runs HandOver when it is due
+    std::size_t childLayout = 0;           // a digest of the graphic children's geometry
+    bool childrenOverlap = true;           // for that geometry
+    // Pixels of graphic children that frame paints copied (for tests and
+    // measurements).
+    std::uint64_t framePixels = 0;
+    double appliedRatio = 0.0;  // the device pixel ratio last given to the children
 };
 
 // The widget of own-kind controls.

@@ -20,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
 #include "DemoLook.h"
 #include "gauge_fixture.h"
 #include "vcl/sysutils.h"
+#include "window_pixels.h"
 
 namespace velmor::test {
 namespace {
@@ -499,6 +502,77 @@ INSTANTIATE_TEST_SUITE_P(, EquivalenceTest, ::testing::ValuesIn(kConfigs),
                          [](const ::testing::TestParamInfo<Config>& paramInfo) {
                              return std::string(paramInfo.param.name);
                          });
+
+// Many gauges on one form, shown: the same script on a form of gauges that
+// refresh incrementally and on one whose gauges draw whole frames. After
+// every operation each pair is the same byte for byte, and each window shows
+// exactly what its gauges' canvases hold (read back from what the window
+// handed to the screen, so nothing that changed was left out of a frame).
+class ManyGaugesTest : public ::testing::Test {
+protected:
+    // Cells leave room for the script's resize.
+    static constexpr int kCells = 6, kColumns = 3, kW = 210, kH = 190, kCellW = 224;
+    void SetUp() override {
+        vcl::FormatSettings().DecimalSeparator = '.';
+        const char* names[] = {"many warm-up", "many incremental", "many whole frames"};
+        for (int f = 0; f < 3; ++f) {
+            forms[f] = std::make_unique<vcl::TForm>(nullptr);
+            forms[f]->set_Caption(names[f]);
+            forms[f]->set_ClientWidth(kColumns * kCellW);
+            forms[f]->set_ClientHeight((kCells + kColumns - 1) / kColumns * kH);
+            for (int i = 0; i < kCells; ++i) {
+                const Config& c = kConfigs[i];
+                auto* g = new EqGauge(forms[f].get());
+                g->FFullRefresh = f == 2;
+                g->SetBounds((i % kColumns) * kCellW, (i / kColumns) * kH, kW, kH);
+                c.setup(g);
+                g->set_AntiAliased(c.antiAliased);
+                gauges[f].push_back(g);
+            }
+            forms[f]->Show();
+            windows[f] = window_pixels::WindowTitled(names[f]);
+        }
+    }
+    void TearDown() override {
+        for (auto& f : forms) f.reset();
+        vcl::FormatSettings().DecimalSeparator = '.';
+    }
+    bool Shows(int f) const {
+        const QImage screen = window_pixels::OnScreen(windows[f]);
+        for (EqGauge* g : gauges[f])
+            if (!window_pixels::ShowsCanvas(screen, g->get_Left(), g->get_Top(), g->get_Canvas(),
+                                            g->get_Width(), g->get_Height()))
+                return false;
+        return true;
+    }
+
+    std::unique_ptr<vcl::TForm> forms[3];
+    std::vector<EqGauge*> gauges[3];
+    QWidget* windows[3] = {nullptr, nullptr, nullptr};
+};
+
+TEST_F(ManyGaugesTest, EveryGaugeOnTheFormStaysExactAndTheWindowShowsItsCanvases) {
+    ASSERT_TRUE(windows[1] && windows[2]);
+    for (int f = 1; f < 3; ++f) ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(f); }, 5000)) << "form " << f;
+    std::vector<Op> ops = Script();
+    // Every gauge steps at once, as on a dashboard.
+    for (double v : {40.0, 41.0, 42.0, 41.0}) ops.push_back(Tick(v));
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        for (int f = 0; f < 3; ++f)
+            for (EqGauge* g : gauges[f]) op.apply(g);
+        for (int i = 0; i < kCells; ++i) {
+            EqGauge* fast = gauges[1][static_cast<std::size_t>(i)];
+            EqGauge* full = gauges[2][static_cast<std::size_t>(i)];
+            SCOPED_TRACE(kConfigs[i].name);
+            ASSERT_EQ(BitmapDifference(fast->FComposeBmp, full->FComposeBmp), "") << "compose";
+            ASSERT_EQ(BitmapDifference(fast->FOutputBmp, full->FOutputBmp), "") << "output";
+            ASSERT_EQ(BitmapDifference(Shown(fast).get(), Shown(full).get()), "") << "control canvas";
+        }
+        for (int f = 1; f < 3; ++f)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(f); }, 5000)) << "form " << f;
+    }
+}
 
 }  // namespace
 }  // namespace velmor::test
