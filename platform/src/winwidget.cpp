@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "vcl/forms.h"
 #include "winwidget_p.h"
@@ -242,6 +244,50 @@ void DrawImageRect(QPainter& p, const QPoint& origin, const QImage& image, const
     }
 }
 
+// Where a frame paint may write the pixels itself: the painter's own image
+// (the window's backing store), when it takes the pictures' pixels as they
+// are (32 bits, opaque) at a whole-pixel offset and nothing clips the paint
+// within the frame's region. Copying the rows costs less than a drawImage
+// call for each of the many small blocks of a frame.
+struct DirectTarget {
+    std::uint8_t* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    QPoint offset;
+    QRect bounds;  // widget pixels that the image holds
+
+    DirectTarget(QPainter& p, bool unclipped) {
+        QPaintEngine* engine = p.paintEngine();
+        QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+        if (!unclipped || !device || device->devType() != QInternal::Image) return;
+        auto* image = static_cast<QImage*>(device);
+        const QTransform t = p.deviceTransform();
+        const QImage::Format f = image->format();
+        if (t.type() > QTransform::TxTranslate || image->devicePixelRatio() != 1.0 ||
+            (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied))
+            return;
+        if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return;
+        offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+        bits = image->bits();
+        bytesPerLine = image->bytesPerLine();
+        bounds = image->rect().translated(-offset);
+    }
+    // Copies `area` (widget pixels) of a 32-bit picture placed at `origin`;
+    // false when it cannot.
+    bool Copy(const QPoint& origin, const QImage& picture, const QRect& area) const {
+        if (!bits || picture.format() != QImage::Format_RGB32 || !bounds.contains(area) ||
+            !QRect(origin, picture.size()).contains(area))
+            return false;
+        const std::size_t bytes = 4 * static_cast<std::size_t>(area.width());
+        const qsizetype from = picture.bytesPerLine();
+        const std::uint8_t* src =
+            picture.constBits() + (area.top() - origin.y()) * from + 4 * (area.left() - origin.x());
+        std::uint8_t* dst = bits + (area.top() + offset.y()) * bytesPerLine + 4 * (area.left() + offset.x());
+        for (int y = 0; y < area.height(); ++y, src += from, dst += bytesPerLine)
+            std::memcpy(dst, src, bytes);
+        return true;
+    }
+};
+
 }  // namespace
 
 // A control that draws more often than the display refreshes (a gauge fed
@@ -305,8 +351,16 @@ void TWinControl::Impl::ForgetChild(const TControl* c) {
     const auto of = [c](const ChildChange& k) { return k.control == c; };
     std::erase_if(frame, of);
     std::erase_if(shown, of);
+    bool beingPainted = false;
     for (ChildChange& k : painting)
-        if (k.control == c) k.control = nullptr;
+        if (k.control == c) {
+            k.control = nullptr;
+            beingPainted = true;
+        }
+    // Taken away by its own Paint, during a frame paint: it is no longer in
+    // one (the control is still whole here).
+    if (auto* g = dynamic_cast<TGraphicControl*>(const_cast<TControl*>(c)); g && beingPainted)
+        ControlAccess::InSystemPaint(g) = false;
 }
 
 bool TWinControl::Impl::GraphicChildrenOverlap() {
@@ -349,6 +403,7 @@ bool TWinControl::Impl::PaintFrame(QPainter& p, const QRegion& area) {
     shown.clear();
     std::stable_sort(painting.begin(), painting.end(),
                      [](const ChildChange& a, const ChildChange& b) { return a.control < b.control; });
+    const DirectTarget direct(p, area == shownRegion);
     std::vector<QRect> areas;
     for (std::size_t i = 0; i < painting.size();) {
         TGraphicControl* g = painting[i].control;
@@ -360,7 +415,7 @@ bool TWinControl::Impl::PaintFrame(QPainter& p, const QRegion& area) {
         flag = true;
         SafeCall([g] { ControlAccess::Paint(g); });
         if (!control) return true;
-        if (!painting[i - 1].control) continue;  // taken away by its own Paint
+        if (!painting[i - 1].control) continue;  // taken away by its own Paint (ForgetChild)
         flag = false;
         TCanvas::Surface* s = ControlAccess::SurfaceOf(g);
         s->End();
@@ -372,7 +427,7 @@ bool TWinControl::Impl::PaintFrame(QPainter& p, const QRegion& area) {
             const double ratio = ControlAccess::SurfaceRatio(g);
             if (ratio != 1.0)
                 DrawDevicePicture(p, bounds, s->image, ratio, QRegion(part));
-            else
+            else if (!direct.Copy(bounds.topLeft(), s->image, part))
                 DrawImageRect(p, bounds.topLeft(), s->image, part);
             framePixels +=
                 static_cast<std::uint64_t>(part.width()) * static_cast<std::uint64_t>(part.height());
