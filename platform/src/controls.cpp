@@ -159,8 +159,7 @@ void TControl::set_Visible(bool v) {
     if (v == visible_) return;
     visible_ = v;
     // A graphic control shows or hides its area of the parent.
-    if (parent_ && parent_->impl() && parent_->impl()->widget)
-        parent_->impl()->widget->update(left_, top_, width_, height_);
+    if (parent_ && parent_->impl()) parent_->impl()->RequestRepaint(QRect(left_, top_, width_, height_));
     if (align_ != alNone) RequestRealign();
 }
 
@@ -260,8 +259,7 @@ void TControl::set_ParentShowHint(bool v) {
 
 void TControl::Invalidate() {
     if (!CheckGuiThread("vcl::TControl::Invalidate")) return;
-    if (parent_ && parent_->impl() && parent_->impl()->widget)
-        parent_->impl()->widget->update(left_, top_, width_, height_);
+    if (parent_ && parent_->impl()) parent_->impl()->RequestRepaint(QRect(left_, top_, width_, height_));
 }
 
 std::intptr_t TControl::Perform(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
@@ -307,7 +305,7 @@ TGraphicControl::TGraphicControl(TComponent* AOwner)
     s->changed = [this](const QRect& r) {
         if (inSystemPaint_) return;
         TWinControl* p = get_Parent();
-        if (!p || !p->impl() || !p->impl()->widget || !get_Visible()) return;
+        if (!p || !p->impl() || !p->impl()->CanRepaint() || !get_Visible()) return;
         const QRect inControl = deviceResolution_ ? ControlPixelsOf(r, devicePixelRatio_) : r;
         const QRect area = inControl.translated(get_Left(), get_Top()) &
                            QRect(get_Left(), get_Top(), get_Width(), get_Height());
@@ -356,10 +354,10 @@ void TGraphicControl::BoundsChanged() {
     SizeSurface(true);
     // Repaint where the control was and where it is now.
     TWinControl* p = get_Parent();
-    if (p && p->impl() && p->impl()->widget && get_Visible()) {
-        QWidget* pw = p->impl()->widget;
-        pw->update(shownBounds_.Left, shownBounds_.Top, shownBounds_.Width(), shownBounds_.Height());
-        pw->update(get_Left(), get_Top(), get_Width(), get_Height());
+    if (p && p->impl() && get_Visible()) {
+        p->impl()->RequestRepaint(
+            QRect(shownBounds_.Left, shownBounds_.Top, shownBounds_.Width(), shownBounds_.Height()));
+        p->impl()->RequestRepaint(QRect(get_Left(), get_Top(), get_Width(), get_Height()));
     }
     shownBounds_ = get_BoundsRect();
 }
@@ -646,7 +644,7 @@ void TWinControl::set_Enabled(bool v) {
 }
 
 void TWinControl::Invalidate() {
-    if (impl_ && impl_->widget) impl_->widget->update();
+    if (impl_) impl_->RequestRepaintAll();
 }
 
 void TWinControl::BoundsChanged() {

@@ -68,11 +68,12 @@ TWinControl::Impl::~Impl() {
 
 void TWinControl::Impl::Attach(TWinControl* owner) {
     control = owner;
-    if (!widget) {
+    if (!widget && kind != Offscreen) {
         kind = Own;
         widget = new HostWidget(this);
         ownsWidget = true;
     }
+    if (kind == Offscreen) return;
     if (kind == Own) {
         static_cast<HostWidget*>(widget.data())->impl = this;
     } else {
@@ -85,6 +86,14 @@ void TWinControl::Impl::Attach(TWinControl* owner) {
 void TWinControl::Impl::Disconnect() {
     for (auto& c : connections) QObject::disconnect(c);
     connections.clear();
+}
+
+void TWinControl::Impl::RequestRepaint(const QRect& area) {
+    if (widget && !area.isEmpty()) widget->update(area);
+}
+
+void TWinControl::Impl::RequestRepaintAll() {
+    if (widget) widget->update();
 }
 
 void TWinControl::Impl::PaintBackground(QPainter& p, const QRect& area) {
@@ -136,6 +145,26 @@ void DrawImageParts(QPainter& p, const QPoint& origin, const QImage& image, cons
 }
 
 }  // namespace
+
+void TWinControl::Impl::PaintArea(QPainter& p, const QRegion& area) {
+    if (!control) return;
+    // The graphic children's pictures are opaque and cover their whole
+    // rectangles, so the background is drawn only where none of them lies.
+    QRegion background = area;
+    for (TControl* c : ControlAccess::Children(control)) {
+        auto* g = dynamic_cast<TGraphicControl*>(c);
+        if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
+        if (ControlAccess::SurfaceOf(g)->image.isNull()) continue;
+        background -= QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
+    }
+    if (!background.isEmpty()) {
+        p.save();
+        p.setClipRegion(background, Qt::IntersectClip);
+        PaintBackground(p, background.boundingRect());
+        p.restore();
+    }
+    PaintGraphicChildren(p, area);
+}
 
 void TWinControl::Impl::PaintGraphicChildren(QPainter& p, const QRegion& area) {
     // A changed ratio is always seen here: the toolkit repaints a window
@@ -467,6 +496,35 @@ bool ButtonFromQt(Qt::MouseButton b, TMouseButton& out) {
 
 }  // namespace
 
+bool TWinControl::Impl::DeliverPress(TMouseButton b, TShiftState s, const QPoint& pos) {
+    if (!control) return false;
+    if (TGraphicControl* g = GraphicChildAt(control, pos)) {
+        pressed = g;
+        const int x = pos.x() - g->get_Left(), y = pos.y() - g->get_Top();
+        SafeCall([=] { ControlAccess::MouseDown(g, b, s, x, y); });
+        return true;
+    }
+    pressed = nullptr;
+    TWinControl* self = control;
+    SafeCall([=] { ControlAccess::MouseDown(self, b, s, pos.x(), pos.y()); });
+    return false;
+}
+
+bool TWinControl::Impl::DeliverRelease(bool left, const QPoint& pos, bool clickSelf) {
+    if (!control) return false;
+    if (TControl* g = pressed) {
+        pressed = nullptr;
+        if (left && QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos))
+            SafeCall([g] { ControlAccess::Click(g); });
+        return true;
+    }
+    if (left && clickSelf) {
+        TWinControl* self = control;
+        SafeCall([self] { ControlAccess::Click(self); });
+    }
+    return false;
+}
+
 bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
     if (!control) return false;
     switch (e->type()) {
@@ -475,35 +533,15 @@ bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
         auto* me = static_cast<QMouseEvent*>(e);
         TMouseButton b;
         if (!ButtonFromQt(me->button(), b)) return false;
-        const QPoint pos = ControlPixelAt(me->position());
         const TShiftState s =
             ShiftFromQt(me->modifiers(), me->buttons(), e->type() == QEvent::MouseButtonDblClick);
-        if (TGraphicControl* g = GraphicChildAt(control, pos)) {
-            pressed = g;
-            const int x = pos.x() - g->get_Left(), y = pos.y() - g->get_Top();
-            SafeCall([=] { ControlAccess::MouseDown(g, b, s, x, y); });
-            return true;  // the widget under the graphic control does not see it
-        }
-        pressed = nullptr;
-        TWinControl* self = control;
-        SafeCall([=] { ControlAccess::MouseDown(self, b, s, pos.x(), pos.y()); });
-        return false;
+        // The widget under a graphic control does not see its presses.
+        return DeliverPress(b, s, ControlPixelAt(me->position()));
     }
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint pos = ControlPixelAt(me->position());
-        if (TControl* g = pressed) {
-            pressed = nullptr;
-            if (me->button() == Qt::LeftButton &&
-                QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()).contains(pos))
-                SafeCall([g] { ControlAccess::Click(g); });
-            return true;
-        }
-        if (kind == Own && me->button() == Qt::LeftButton && w->rect().contains(pos)) {
-            TWinControl* self = control;
-            SafeCall([self] { ControlAccess::Click(self); });
-        }
-        return false;
+        return DeliverRelease(me->button() == Qt::LeftButton, pos, kind == Own && w->rect().contains(pos));
     }
     case QEvent::ToolTip: {
         auto* he = static_cast<QHelpEvent*>(e);
@@ -580,22 +618,7 @@ void HostWidget::paintEvent(QPaintEvent* e) {
         return;
     }
     impl->Painted(area);
-    // The graphic children's pictures are opaque and cover their whole
-    // rectangles, so the background is drawn only where none of them lies.
-    QRegion background = area;
-    for (TControl* c : ControlAccess::Children(impl->control)) {
-        auto* g = dynamic_cast<TGraphicControl*>(c);
-        if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
-        if (ControlAccess::SurfaceOf(g)->image.isNull()) continue;
-        background -= QRect(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
-    }
-    if (!background.isEmpty()) {
-        p.save();
-        p.setClipRegion(background, Qt::IntersectClip);
-        impl->PaintBackground(p, background.boundingRect());
-        p.restore();
-    }
-    impl->PaintGraphicChildren(p, area);
+    impl->PaintArea(p, area);
 }
 
 // ---- WidgetEventFilter -----------------------------------------------------------

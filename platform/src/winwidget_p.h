@@ -7,7 +7,10 @@
 //    paints them; an event filter routes presses and tooltips;
 //  - hosted widgets (HostInWidget): a widget of the host application; an
 //    event filter paints the graphic children after the widget itself and
-//    follows the widget's size.
+//    follows the widget's size;
+//  - offscreen roots (TOffscreenHost, offscreenhost.cpp): no widget at all;
+//    repaint requests go to the host's callback, which composes the
+//    picture into an image of its own.
 #pragma once
 
 #include <QColor>
@@ -51,7 +54,7 @@ void BroadcastSystemFontChange();
 class WidgetEventFilter;
 
 struct TWinControl::Impl {
-    enum Kind { Own, Native, Hosted };
+    enum Kind { Own, Native, Hosted, Offscreen };
 
     explicit Impl(Kind k = Own) : kind(k) {}
     virtual ~Impl();
@@ -78,14 +81,34 @@ struct TWinControl::Impl {
     // whose position belongs to the host).
     virtual bool IsTopLevel() const { return false; }
 
+    // Whether repaint requests lead anywhere (a widget, or an offscreen
+    // root's callback).
+    virtual bool CanRepaint() const { return widget != nullptr; }
+    // Asks for `area` (control pixels of this control; nothing when empty)
+    // or for all of the control to be painted again.
+    virtual void RequestRepaint(const QRect& area);
+    virtual void RequestRepaintAll();
+
     // Handles the events common to all kinds; true when consumed.
     bool HandleEvent(QWidget* w, QEvent* e);
+    // A mouse press at `pos` (control pixels): the topmost visible, enabled
+    // graphic child under it takes it, else the control itself. True when a
+    // graphic child took it.
+    bool DeliverPress(TMouseButton b, TShiftState s, const QPoint& pos);
+    // The release of a press: a left release over the graphic child that
+    // took the press clicks it; `clickSelf` lets a left release that no
+    // child took click the control itself. True when a graphic child had
+    // taken the press.
+    bool DeliverRelease(bool left, const QPoint& pos, bool clickSelf);
+    // Paints `area`: the background where no graphic child lies, then the
+    // graphic children.
+    void PaintArea(QPainter& p, const QRegion& area);
     // Paints the visible graphic children that meet `area`, in z-order.
     void PaintGraphicChildren(QPainter& p, const QRegion& area);
     // Graphic child `g` drew on its canvas outside a paint: `area` (widget
     // pixels) goes into the next frame, which is handed to the widget at the
     // pace of the display (see there).
-    void RequestChildRepaint(TGraphicControl* g, const QRect& area);
+    virtual void RequestChildRepaint(TGraphicControl* g, const QRect& area);
     // Hands the frame's areas to the widget now, as one region.
     void HandOver();
     // A paint of `area` happened: the frame handed over is shown.
