@@ -16,6 +16,10 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make                         # tool chain
   qt6-base-dev libgl-dev libx11-dev      # Qt 6 Widgets and what it builds against
+  qt6-declarative-dev                    # Qt Quick and QML: the module Velmor.Gauge
+  qml6-module-qtquick qml6-module-qtqml-workerscript         # QML modules that the Qt Quick
+  qml6-module-qtquick-controls qml6-module-qtquick-templates  # example and its tests import
+  qml6-module-qtquick-layouts
   libgtest-dev libgmock-dev              # unit tests
   libbenchmark-dev                       # benchmarks
   xvfb xauth xdotool imagemagick x11-apps  # running the demo without a screen, screenshots

@@ -1,0 +1,159 @@
+#include "GaugeItem.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QTransform>
+#include <cmath>
+
+#include "Unt_velmorgauge.h"
+#include "vcl/offscreenhost.h"
+
+namespace velmor {
+
+namespace {
+
+bool ButtonOf(Qt::MouseButton b, vcl::TMouseButton& out) {
+    switch (b) {
+    case Qt::LeftButton:
+        out = vcl::mbLeft;
+        return true;
+    case Qt::RightButton:
+        out = vcl::mbRight;
+        return true;
+    case Qt::MiddleButton:
+        out = vcl::mbMiddle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+vcl::TShiftState ShiftOf(const QMouseEvent& e) {
+    vcl::TShiftState s;
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    const Qt::MouseButtons buttons = e.buttons();
+    if (mods & Qt::ShiftModifier) s << vcl::ssShift;
+    if (mods & Qt::AltModifier) s << vcl::ssAlt;
+    if (mods & Qt::ControlModifier) s << vcl::ssCtrl;
+    if (buttons & Qt::LeftButton) s << vcl::ssLeft;
+    if (buttons & Qt::RightButton) s << vcl::ssRight;
+    if (buttons & Qt::MiddleButton) s << vcl::ssMiddle;
+    if (e.type() == QEvent::MouseButtonDblClick) s << vcl::ssDouble;
+    return s;
+}
+
+QPoint ControlPoint(const QMouseEvent& e) {
+    const QPointF p = e.position();
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+}  // namespace
+
+GaugeItem::GaugeItem(QQuickItem* parent)
+    : QQuickPaintedItem(parent), host_(std::make_unique<vcl::TOffscreenHost>()) {
+    gauge_ = new cls_VelmorGauge(host_.get());
+    host_->SetBounds(0, 0, gauge_->get_Width(), gauge_->get_Height());
+    gauge_->set_Align(vcl::alClient);
+    // Whatever the host must compose again is composed before the next
+    // frame, on this thread; the render thread only copies pixels.
+    host_->set_OnRepaintRequest([this](vcl::TObject*, const vcl::TRect&) { polish(); });
+    gauge_->set_OnMouseDown([this](vcl::TObject*, vcl::TMouseButton b, vcl::TShiftState, int, int) {
+        if (b == vcl::mbLeft) emit clicked(gauge_->get_ClickedValue(), gauge_->get_ClickedAngle());
+    });
+    setOpaquePainting(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    setImplicitSize(gauge_->get_Width(), gauge_->get_Height());
+}
+
+GaugeItem::~GaugeItem() {
+    host_->set_OnRepaintRequest(nullptr);
+    gauge_->set_OnMouseDown(nullptr);
+}
+
+double GaugeItem::value() const { return velmorGauge().get_Value(); }
+
+void GaugeItem::setValue(double v) {
+    const double before = value();
+    velmorGauge().set_Value(v);
+    if (value() != before) emit valueChanged(value());
+}
+
+QString GaugeItem::caption() const { return QString::fromStdString(velmorGauge().get_Caption()); }
+
+void GaugeItem::setCaption(const QString& v) {
+    const std::string before = velmorGauge().get_Caption();
+    velmorGauge().set_Caption(v.toStdString());
+    if (velmorGauge().get_Caption() != before) emit captionChanged(caption());
+}
+
+bool GaugeItem::antiAliased() const { return velmorGauge().get_AntiAliased(); }
+
+void GaugeItem::setAntiAliased(bool v) {
+    const bool before = antiAliased();
+    velmorGauge().set_AntiAliased(v);
+    if (antiAliased() != before) emit antiAliasedChanged(antiAliased());
+}
+
+void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() == oldGeometry.size()) return;
+    host_->SetBounds(0, 0, static_cast<int>(std::lround(newGeometry.width())),
+                     static_cast<int>(std::lround(newGeometry.height())));
+}
+
+void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickPaintedItem::itemChange(change, data);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) FollowWindowRatio();
+}
+
+void GaugeItem::FollowWindowRatio() {
+    if (QQuickWindow* w = window()) host_->set_DevicePixelRatio(w->effectiveDevicePixelRatio());
+}
+
+void GaugeItem::updatePolish() {
+    FollowWindowRatio();
+    const vcl::TRect r = host_->Render();
+    if (!r.IsEmpty()) update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+void GaugeItem::paint(QPainter* painter) {
+    const vcl::TSurfacePixels s = host_->get_Surface();
+    if (!s.bits) return;
+    const QImage picture(s.bits, s.width, s.height, s.bytesPerLine, QImage::Format_RGB32);
+    // The texture is the item's size times the window's ratio, as the
+    // picture is: the part to paint goes over pixel for pixel, unscaled.
+    QRectF area = painter->hasClipping() ? painter->clipBoundingRect() : boundingRect();
+    const QRect device = painter->transform().mapRect(area).toAlignedRect() & picture.rect();
+    if (device.isEmpty()) return;
+    painter->save();
+    painter->resetTransform();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(device.topLeft(), picture, device);
+    painter->restore();
+}
+
+void GaugeItem::mousePressEvent(QMouseEvent* event) {
+    vcl::TMouseButton b;
+    if (!ButtonOf(event->button(), b)) {
+        event->ignore();
+        return;
+    }
+    const QPoint p = ControlPoint(*event);
+    host_->DeliverMouseDown(b, ShiftOf(*event), p.x(), p.y());
+    event->accept();
+}
+
+void GaugeItem::mouseReleaseEvent(QMouseEvent* event) {
+    vcl::TMouseButton b;
+    if (!ButtonOf(event->button(), b)) {
+        event->ignore();
+        return;
+    }
+    const QPoint p = ControlPoint(*event);
+    host_->DeliverMouseUp(b, ShiftOf(*event), p.x(), p.y());
+    event->accept();
+}
+
+}  // namespace velmor

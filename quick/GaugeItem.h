@@ -1,0 +1,76 @@
+// VelmorGauge, the gauge as a Qt Quick item (QML module Velmor.Gauge).
+//
+// The item holds one control tree of its own: an offscreen host, with the
+// gauge filling it. The gauge draws as it always does; the host composes its
+// picture at the window's device pixel ratio and reports the changed parts,
+// and the item paints exactly those into its texture (the scene graph
+// uploads only them where its back end allows). Nothing is drawn when
+// nothing changed, and no widget stands behind the item.
+//
+// The item's size is the gauge's size (at least the gauge's smallest, 40 x
+// 40; the implicit size is the gauge's default); mouse presses on the item
+// reach the gauge.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QQuickPaintedItem>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+namespace vcl {
+class TOffscreenHost;
+}
+
+namespace velmor {
+
+class cls_VelmorGauge;
+
+class GaugeItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(VelmorGauge)
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(bool antiAliased READ antiAliased WRITE setAntiAliased NOTIFY antiAliasedChanged)
+
+public:
+    explicit GaugeItem(QQuickItem* parent = nullptr);
+    ~GaugeItem() override;
+    GaugeItem(const GaugeItem&) = delete;
+    GaugeItem& operator=(const GaugeItem&) = delete;
+
+    double value() const;
+    void setValue(double v);
+    QString caption() const;
+    void setCaption(const QString& v);
+    bool antiAliased() const;
+    void setAntiAliased(bool v);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void valueChanged(double value);
+    void captionChanged(const QString& caption);
+    void antiAliasedChanged(bool antiAliased);
+    // A left press on the dial: the value and the angle (whole degrees) of
+    // the pressed point about the dial's centre.
+    void clicked(double value, int angleDegrees);
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void updatePolish() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The control this item shows.
+    cls_VelmorGauge& velmorGauge() const { return *gauge_; }
+    // Takes the window's device pixel ratio.
+    void FollowWindowRatio();
+
+    std::unique_ptr<vcl::TOffscreenHost> host_;
+    cls_VelmorGauge* gauge_ = nullptr;  // owned by host_
+};
+
+}  // namespace velmor

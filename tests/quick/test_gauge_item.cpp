@@ -1,0 +1,234 @@
+// The QML type VelmorGauge in a QQuickView on the software scene graph, loaded
+// from the build tree's import path as a program would: its picture against
+// the same gauge in a widget, the needle and the bands where the layout puts
+// them, properties and signals, resizing, presses, and frames only for
+// changes. The reference gauges are this program's own copy of the control.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+
+#include "gauge_fixture.h"
+#include "pixel_probe.h"
+#include "vcl/qthost.h"
+
+using velmor::test::CountingGauge;
+
+namespace {
+
+class SoftwareSceneGraph : public ::testing::Environment {
+public:
+    void SetUp() override { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+};
+[[maybe_unused]] const auto* const kSoftware = ::testing::AddGlobalTestEnvironment(new SoftwareSceneGraph);
+
+vcl::TColor ColorAt(const QImage& image, int x, int y) {
+    const QRgb c = image.pixel(x, y);
+    return vcl::RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// The same gauge in a widget: what velmor::GaugeWidget shows.
+struct WidgetGauge {
+    QWidget widget;
+    std::unique_ptr<vcl::TWinControl> root;
+    CountingGauge* gauge = nullptr;
+
+    WidgetGauge(int w, int h) {
+        widget.resize(w, h);
+        root.reset(vcl::HostInWidget(&widget));
+        root->set_Color(vcl::clBtnFace);
+        gauge = new CountingGauge(root.get());
+        gauge->set_Align(vcl::alClient);
+    }
+    QImage Grab() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// A view holding one VelmorGauge at the top left.
+struct GaugeItemTest : ::testing::Test {
+    std::unique_ptr<QQuickView> view;
+    QQuickItem* item = nullptr;
+
+    void SetUp() override {
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport Velmor.Gauge\nVelmorGauge { width: 300; height: 240 }\n",
+                          QUrl(QStringLiteral("file:///gauge_item_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        item = qobject_cast<QQuickItem*>(component.create());
+        ASSERT_NE(item, nullptr);
+        item->setParentItem(view->contentItem());
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+        view->resize(400, 320);  // room for every size the tests give the item
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override {
+        delete item;
+        view.reset();
+    }
+
+    // The item's part of the window, in device pixels.
+    QImage Grab() {
+        QCoreApplication::processEvents();
+        const QImage all = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+        // The grab is at device pixels but does not say so.
+        const qreal r = view->effectiveDevicePixelRatio();
+        QImage part = all.copy(0, 0, static_cast<int>(std::lround(item->width() * r)),
+                               static_cast<int>(std::lround(item->height() * r)));
+        part.setDevicePixelRatio(r);
+        return part;
+    }
+    void Set(const char* name, const QVariant& v) { ASSERT_TRUE(item->setProperty(name, v)) << name; }
+};
+
+TEST_F(GaugeItemTest, ShowsTheSamePixelsAsTheGaugeInAWidget) {
+    struct Case {
+        int width, height;
+        double value;
+        const char* caption;
+        bool antiAliased;
+    };
+    const Case cases[] = {
+        {300, 240, 70.0, "bar", false},
+        {300, 240, 12.5, "", true},
+        {181, 263, 95.0, "tall one", false},
+    };
+    // One reference through the same changes (the markers remember the values).
+    WidgetGauge ref(300, 240);
+    for (const Case& c : cases) {
+        item->setSize(QSizeF(c.width, c.height));
+        Set("value", c.value);
+        Set("caption", QString::fromUtf8(c.caption));
+        Set("antiAliased", c.antiAliased);
+        ref.widget.resize(c.width, c.height);
+        ref.gauge->set_Value(c.value);
+        ref.gauge->set_Caption(c.caption);
+        ref.gauge->set_AntiAliased(c.antiAliased);
+        const QImage want = ref.Grab();
+        const QImage got = Grab();
+        ASSERT_EQ(got.size(), want.size()) << c.width << "x" << c.height;
+        EXPECT_TRUE(got == want) << c.width << "x" << c.height << " value " << c.value;
+    }
+}
+
+TEST_F(GaugeItemTest, NeedleLiesAtTheValuesAngleAndBandsAtTheLayoutsProbePoints) {
+    // The layout of a gauge of the item's size, from this program's copy.
+    WidgetGauge ref(300, 240);
+    CountingGauge& g = *ref.gauge;
+    const vcl::TColor pointer = velmor::test::Rgb(g.get_PointerColor());
+    // Each band's colour on the dial circle inside its range (0..30..80..100),
+    // between the ticks, before any marker lies there.
+    const struct {
+        double value;
+        vcl::TColor color;
+    } bands[] = {{15.0, g.get_LowBandColor()}, {55.0, g.get_MidBandColor()}, {85.0, g.get_HighBandColor()}};
+    {
+        const QImage shot = Grab();
+        const qreal r = shot.devicePixelRatio();
+        for (const auto& b : bands) {
+            vcl::TPoint p;
+            g.PolarToCartesian(g.FRadius, g.FModel.ValueToAngle(b.value), &p);
+            EXPECT_EQ(ColorAt(shot, static_cast<int>(p.x * r), static_cast<int>(p.y * r)),
+                      velmor::test::Rgb(b.color))
+                << "band at " << b.value;
+        }
+    }
+    // Whether the pointer's colour lies next to the point at fraction t of
+    // the way from the hub to the dial circle at angle a.
+    const auto needleNear = [&](const QImage& shot, double a, double t) {
+        const qreal r = shot.devicePixelRatio();
+        vcl::TPoint p;
+        g.PolarToCartesian(g.FHubRadiusPx + t * (g.FRadius - g.FHubRadiusPx), a, &p);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (ColorAt(shot, static_cast<int>((p.x + dx) * r), static_cast<int>((p.y + dy) * r)) ==
+                    pointer)
+                    return true;
+        return false;
+    };
+    double before = 0.0;
+    for (double value : {20.0, 50.0, 85.0}) {
+        Set("value", value);
+        g.set_Value(value);
+        const QImage shot = Grab();
+        const double a = g.FModel.ValueToAngle(value);
+        for (double t = 0.15; t < 0.9; t += 0.1) EXPECT_TRUE(needleNear(shot, a, t)) << value << " t " << t;
+        EXPECT_FALSE(needleNear(shot, g.FModel.ValueToAngle(before), 0.6)) << "still at " << before;
+        before = value;
+    }
+}
+
+TEST_F(GaugeItemTest, ResizingTheItemResizesTheControl) {
+    EXPECT_EQ(item->implicitWidth(), 225);
+    EXPECT_EQ(item->implicitHeight(), 180);
+    item->setSize(QSizeF(260, 200));
+    const QImage small = Grab();
+    item->setSize(QSizeF(310, 250));
+    const QImage large = Grab();
+    WidgetGauge ref(310, 250);
+    EXPECT_TRUE(large == ref.Grab());
+    EXPECT_FALSE(large.copy(0, 0, 260, 200) == small) << "the dial did not grow with the item";
+}
+
+TEST_F(GaugeItemTest, PropertiesRoundTripAndSignalOnlyRealChanges) {
+    QSignalSpy value(item, SIGNAL(valueChanged(double)));
+    QSignalSpy caption(item, SIGNAL(captionChanged(QString)));
+    QSignalSpy aa(item, SIGNAL(antiAliasedChanged(bool)));
+    Set("value", 33.0);
+    Set("value", 33.0);
+    Set("caption", QStringLiteral("Drück"));
+    Set("caption", QStringLiteral("Drück"));
+    Set("antiAliased", true);
+    Set("antiAliased", true);
+    EXPECT_EQ(item->property("value").toDouble(), 33.0);
+    EXPECT_EQ(item->property("caption").toString(), QStringLiteral("Drück"));
+    EXPECT_TRUE(item->property("antiAliased").toBool());
+    ASSERT_EQ(value.count(), 1);
+    EXPECT_EQ(value.at(0).at(0).toDouble(), 33.0);
+    ASSERT_EQ(caption.count(), 1);
+    EXPECT_EQ(caption.at(0).at(0).toString(), QStringLiteral("Drück"));
+    ASSERT_EQ(aa.count(), 1);
+}
+
+TEST_F(GaugeItemTest, LeftPressOnTheDialGivesClickedWithTheValueThere) {
+    QSignalSpy clicked(item, SIGNAL(clicked(double, int)));
+    WidgetGauge ref(300, 240);
+    const QPoint at(90, 120);
+    ref.gauge->MouseDown(vcl::mbLeft, vcl::TShiftState(), at.x(), at.y());
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, at);
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_DOUBLE_EQ(clicked.at(0).at(0).toDouble(), ref.gauge->get_ClickedValue());
+    EXPECT_EQ(clicked.at(0).at(1).toInt(), ref.gauge->get_ClickedAngle());
+}
+
+TEST_F(GaugeItemTest, AFrameComesOnlyWhenThePictureChanges) {
+    int frames = 0;
+    QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] { ++frames; });
+    Grab();
+    QTest::qWait(100);
+    frames = 0;
+    Set("value", 64.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 2000)) << "a new value brought no frame";
+    QTest::qWait(50);
+    frames = 0;
+    Set("value", 64.0);
+    Set("caption", item->property("caption"));
+    QTest::qWait(100);
+    EXPECT_EQ(frames, 0) << "unchanged properties rendered again";
+}
+
+}  // namespace
