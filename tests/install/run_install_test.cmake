@@ -70,5 +70,18 @@ build_pkgconfig_consumer(exe velmorgauge "${WORK_DIR}/pkgconfig-consumer"
   ENV "PKG_CONFIG_PATH=${libdir}/pkgconfig" LINK "-Wl,-rpath,${libdir}")
 run_consumer("${exe}")
 
+# The QML module, imported from the prefix's QML folder alone.
+if(QML_IMPORT_CHECK)
+  set(qml_module "${prefix}/${INSTALL_QMLDIR}/Velmor/Gauge")
+  foreach(f qmldir velmor_quick_plugin.qmltypes libvelmor_quick_plugin.so)
+    if(NOT EXISTS "${qml_module}/${f}")
+      message(FATAL_ERROR "install test: not installed: ${qml_module}/${f}")
+    endif()
+  endforeach()
+  step("import Velmor.Gauge from ${prefix}/${INSTALL_QMLDIR}"
+    "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software --unset=QML_IMPORT_PATH
+      "${QML_IMPORT_CHECK}" "${prefix}/${INSTALL_QMLDIR}")
+endif()
+
 file(REMOVE_RECURSE "${WORK_DIR}")
 message(STATUS "install test: passed")
