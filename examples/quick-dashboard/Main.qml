@@ -8,7 +8,7 @@ import Velmor.Gauge
 Window {
     id: window
     width: 760
-    height: 330
+    height: 300
     visible: true
     title: qsTr("Velmor Gauge: Qt Quick dashboard")
     color: "#d4d0c8"
