@@ -40,7 +40,14 @@ set(${runtime}_has
   "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}"
   "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}\\.[0-9]+\\.[0-9]+"
   "usr/share/doc/${runtime}/copyright")
-set(${runtime}_lacks "^usr/include/" "\\.so$" "\\.a$" "/cmake/" "/pkgconfig/" "^usr/bin/")
+# Link names (.so) belong to the development package; the QML module's
+# plugin, which only the QML engine loads, is part of the runtime.
+set(${runtime}_lacks "^usr/include/" "^${lib}/[^/]+\\.so$" "\\.a$" "/cmake/" "/pkgconfig/" "^usr/bin/")
+if(QML_IMPORT_CHECK)
+  list(APPEND ${runtime}_has
+    "usr/${INSTALL_QMLDIR}/Velmor/Gauge/libvelmor_quick_plugin\\.so"
+    "usr/${INSTALL_QMLDIR}/Velmor/Gauge/qmldir")
+endif()
 set(${dev}_has
   "usr/include/velmor/Unt_velmorgauge\\.h"
   "usr/include/velmor/vcl/controls\\.h"

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 #include "vcl/types.h"
 
 namespace vcl {
@@ -37,7 +38,7 @@ using TRepaintRequestEvent = std::function<void(TObject* Sender, const TRect& Ar
 // children behave as in any windowed control (alignment, colour and font
 // inheritance, canvases that may be drawn on at any time); windowed children
 // are not shown. Its own Color fills what no graphic child covers.
-class TOffscreenHost : public TWinControl {
+class VCL_API TOffscreenHost : public TWinControl {
 public:
     explicit TOffscreenHost(TComponent* AOwner = nullptr);
     ~TOffscreenHost() override;
