@@ -1,4 +1,5 @@
-// VelmorGauge, the gauge as a Qt Quick item (QML module Velmor.Gauge).
+// VelmorGauge, the gauge as a Qt Quick item (QML module Velmor.Gauge,
+// registered by GaugePlugin.cpp).
 //
 // The item holds one control tree of its own: an offscreen host, with the
 // gauge filling it. The gauge draws as it always does; the host composes its
@@ -12,7 +13,6 @@
 // reach the gauge.
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include <QQuickPaintedItem>
 #include <QRect>
 #include <QString>
@@ -28,7 +28,6 @@ class cls_VelmorGauge;
 
 class GaugeItem : public QQuickPaintedItem {
     Q_OBJECT
-    QML_NAMED_ELEMENT(VelmorGauge)
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
     Q_PROPERTY(bool antiAliased READ antiAliased WRITE setAntiAliased NOTIFY antiAliasedChanged)

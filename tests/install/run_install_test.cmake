@@ -73,7 +73,7 @@ run_consumer("${exe}")
 # The QML module, imported from the prefix's QML folder alone.
 if(QML_IMPORT_CHECK)
   set(qml_module "${prefix}/${INSTALL_QMLDIR}/Velmor/Gauge")
-  foreach(f qmldir velmor_quick_plugin.qmltypes libvelmor_quick_plugin.so)
+  foreach(f qmldir libvelmor_quick_plugin.so)
     if(NOT EXISTS "${qml_module}/${f}")
       message(FATAL_ERROR "install test: not installed: ${qml_module}/${f}")
     endif()

@@ -1,0 +1,20 @@
+// The plugin that the QML engine loads for `import Velmor.Gauge`: it
+// registers VelmorGauge. Written by hand, with no generated type
+// registration, so that a build with nothing changed leaves the plugin as it
+// is.
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+
+#include "GaugeItem.h"
+
+class VelmorGaugePlugin : public QQmlExtensionPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QQmlExtensionInterface_iid)
+
+public:
+    void registerTypes(const char* uri) override {
+        qmlRegisterType<velmor::GaugeItem>(uri, 1, 0, "VelmorGauge");
+    }
+};
+
+#include "GaugePlugin.moc"
