@@ -124,7 +124,7 @@ void GaugeItem::paint(QPainter* painter) {
     const QImage picture(s.bits, s.width, s.height, s.bytesPerLine, QImage::Format_RGB32);
     // The texture is the item's size times the window's ratio, as the
     // picture is: the part to paint goes over pixel for pixel, unscaled.
-    QRectF area = painter->hasClipping() ? painter->clipBoundingRect() : boundingRect();
+    const QRectF area = painter->hasClipping() ? painter->clipBoundingRect() : boundingRect();
     const QRect device = painter->transform().mapRect(area).toAlignedRect() & picture.rect();
     if (device.isEmpty()) return;
     painter->save();
