@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -143,8 +144,8 @@ TEST_F(OffscreenHost, ResizeReshapesThePictureAndAlignedChildrenFollow) {
 
 TEST_F(OffscreenHost, DevicePixelRatioGivesAPictureAtDevicePixels) {
     host->set_DevicePixelRatio(2.0);
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back(), TRect(0, 0, 100, 80));
+    // The whole picture is asked for (the children then ask for their own areas).
+    EXPECT_NE(std::find(requests.begin(), requests.end(), TRect(0, 0, 100, 80)), requests.end());
     EXPECT_EQ(host->Render(), TRect(0, 0, 100, 80));
     const TSurfacePixels s = host->get_Surface();
     EXPECT_EQ(s.width, 200);
