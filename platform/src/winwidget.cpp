@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -308,9 +309,10 @@ struct DirectTarget {
             return false;
         const std::size_t bytes = 4 * static_cast<std::size_t>(area.width());
         const qsizetype from = picture.bytesPerLine();
-        const std::uint8_t* src =
-            picture.constBits() + (area.top() - origin.y()) * from + 4 * (area.left() - origin.x());
-        std::uint8_t* dst = bits + (area.top() + offset.y()) * bytesPerLine + 4 * (area.left() + offset.x());
+        const std::uint8_t* src = picture.constBits() + (area.top() - origin.y()) * from +
+                                  std::ptrdiff_t{4} * (area.left() - origin.x());
+        std::uint8_t* dst =
+            bits + (area.top() + offset.y()) * bytesPerLine + std::ptrdiff_t{4} * (area.left() + offset.x());
         for (int y = 0; y < area.height(); ++y, src += from, dst += bytesPerLine)
             std::memcpy(dst, src, bytes);
         return true;
