@@ -109,6 +109,9 @@ private:
     std::size_t pos_ = 0;
 };
 
+// What a failing handler throws; the run goes on after it.
+struct HandlerFailure {};
+
 // One decoded operation: what it is, and how to apply it to a gauge.
 struct Op {
     std::string name;
@@ -354,8 +357,9 @@ Op EventOp(Bytes& in) {
     case 0:
         return {"reset", [](FuzzGauge* g) { g->Reset(); }};
     case 1: {
-        // Handlers that assign Value again, once (the nested call settles).
-        const int kind = in.Pick(3);
+        // Handlers that assign Value again, once (the nested call settles),
+        // or that throw.
+        const int kind = in.Pick(4);
         return {Cat("handlers ", kind), [kind](FuzzGauge* g) {
                     const vcl::TNotifyEvent toMin = [](vcl::TObject* s) {
                         auto* gauge = static_cast<cls_VelmorGauge*>(s);
@@ -365,8 +369,9 @@ Op EventOp(Bytes& in) {
                         auto* gauge = static_cast<cls_VelmorGauge*>(s);
                         gauge->set_Value((gauge->get_LowBand() + gauge->get_HighBand()) / 2);
                     };
+                    const vcl::TNotifyEvent fail = [](vcl::TObject*) { throw HandlerFailure(); };
                     g->set_OnExceeding(kind == 1 ? toMin : nullptr);
-                    g->set_OnChangingBand(kind == 2 ? toMid : nullptr);
+                    g->set_OnChangingBand(kind == 2 ? toMid : kind == 3 ? fail : nullptr);
                 }};
     }
     default: {
@@ -521,7 +526,12 @@ Op BatchOp(Bytes& in) {
     }
     return {name + " }", [ops](FuzzGauge* g) {
                 g->BeginUpdate();
-                for (const Op& op : ops) op.apply(g);
+                try {
+                    for (const Op& op : ops) op.apply(g);
+                } catch (...) {
+                    g->EndUpdate();
+                    throw;
+                }
                 g->EndUpdate();
             }};
 }
@@ -561,7 +571,12 @@ std::string Run(const std::uint8_t* data, std::size_t size, std::size_t maxOps, 
     while (!in.Empty() && done.size() < maxOps && result.empty()) {
         const Op op = Decode(in);
         done.push_back(op.name);
-        for (int i = 2; i >= 0; --i) op.apply(gauges[i]);
+        for (int i = 2; i >= 0; --i) {
+            try {
+                op.apply(gauges[i]);
+            } catch (const HandlerFailure&) {  // the handler's exception ends the operation
+            }
+        }
         if (every > 0 && done.size() % static_cast<std::size_t>(every) == 0) compare();
     }
     compare();
