@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -312,7 +314,13 @@ Op FontOp(Bytes& in) {
     static const char* const names[] = {"Tahoma", "DejaVu Sans", "NanumGothic", "No Such Font"};
     const bool ticks = in.Pick(2) == 0;
     const int what = in.Pick(5);
-    const int size = in.Int(-30, 40);
+    // Sizes up to 15 (points or pixels): at three times that the toolkit
+    // still draws the glyphs from its glyph cache. Larger glyphs it draws
+    // as outlines, and those have been seen to differ by a level of
+    // smoothing between two drawings of the same text in the same font,
+    // whichever way the gauge refreshes (the extremes still come through
+    // Int, and are refused).
+    const int size = in.Int(-15, 15);
     const std::string fontName = names[in.Pick(4)];
     const vcl::TColor color = in.Color();
     const int style = in.Pick(16);
@@ -501,6 +509,24 @@ std::string Difference(FuzzGauge* fast, FuzzGauge* full) {
     return "";
 }
 
+// With VELMOR_FUZZ_PICTURES set to a folder, the two gauges' bitmaps go
+// there as incremental-*.png and whole-*.png when they differ.
+void DumpPictures(FuzzGauge* fast, FuzzGauge* full) {
+    const char* dir = std::getenv("VELMOR_FUZZ_PICTURES");
+    if (!dir || !*dir) return;
+    const std::pair<const char*, FuzzGauge*> gauges[] = {{"incremental", fast}, {"whole", full}};
+    for (const auto& [name, g] : gauges) {
+        const std::string prefix = Cat(dir, "/", name, "-");
+        try {
+            g->FBodyBmp->SaveToFile(prefix + "body.png");
+            g->FComposeBmp->SaveToFile(prefix + "compose.png");
+            if (g->FOutputBmp) g->FOutputBmp->SaveToFile(prefix + "output.png");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot write the pictures: %s\n", e.what());
+        }
+    }
+}
+
 // ---- The rig ----------------------------------------------------------------------
 
 Op BatchOp(Bytes& in);
@@ -565,6 +591,7 @@ std::string Run(const std::uint8_t* data, std::size_t size, std::size_t maxOps, 
         if (!result.empty()) return;
         const std::string d = Difference(gauges[0], gauges[1]);
         if (d.empty()) return;
+        DumpPictures(gauges[0], gauges[1]);
         result = Cat(d, "\nafter ", done.size(), " operations:");
         for (const std::string& name : done) result += "\n  " + name;
     };
