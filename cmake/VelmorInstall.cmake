@@ -11,7 +11,8 @@
 #       an executable or plugin that links the libraries: installed with a run
 #       path that finds them relative to <dir>.
 #   velmor_pkg_config(<file name> NAME <name> DESCRIPTION <text> LIBS <-l...>
-#                     [REQUIRES <module>...] [REQUIRES_PRIVATE <module>...])
+#                     [CFLAGS <flag>...] [REQUIRES <module>...]
+#                     [REQUIRES_PRIVATE <module>...])
 #       a pkg-config file <name>.pc in lib/pkgconfig (Development).
 # The top level calls velmor_install_package() at the end: the CMake package,
 # the pkg-config files and the Debian packages (CPack).
@@ -86,7 +87,7 @@ endfunction()
 # (${pcfiledir}), so that they hold wherever the files are installed or
 # unpacked: cmake --install --prefix, /usr from the packages, a scratch root.
 function(velmor_pkg_config name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;DESCRIPTION" "LIBS;REQUIRES;REQUIRES_PRIVATE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;DESCRIPTION" "LIBS;CFLAGS;REQUIRES;REQUIRES_PRIVATE")
   set(requires "")
   foreach(field IN ITEMS REQUIRES REQUIRES_PRIVATE)
     if(arg_${field})
@@ -97,6 +98,10 @@ function(velmor_pkg_config name)
     endif()
   endforeach()
   list(JOIN arg_LIBS " " libs)
+  list(JOIN arg_CFLAGS " " cflags)
+  if(cflags)
+    string(PREPEND cflags " ")
+  endif()
   set(pcdir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
     set(prefix "${CMAKE_INSTALL_PREFIX}")
