@@ -136,6 +136,9 @@ run_consumer("${exe}")
 # The unpacked binaries find the project's libraries inside the root through
 # their run paths, not in the system or through LD_LIBRARY_PATH.
 file(GLOB binaries "${root}/${lib}/libvelmor_*.so.${SOVERSION}")
+if(QML_IMPORT_CHECK)
+  list(APPEND binaries "${root}/usr/${INSTALL_QMLDIR}/Velmor/Gauge/libvelmor_quick_plugin.so")
+endif()
 if(EXPECT_DEMO)
   list(APPEND binaries "${root}/usr/bin/velmor-gauge-demo")
 endif()
@@ -163,6 +166,14 @@ if(EXPECT_DEMO)
   if(NOT demo_rc EQUAL 2 OR NOT demo_output MATCHES "no display")
     message(FATAL_ERROR "install test: the unpacked demo ended with ${demo_rc}:\n${demo_output}")
   endif()
+endif()
+
+if(QML_IMPORT_CHECK)
+  # The QML engine loads the unpacked module, and with it the root's libraries.
+  step("import Velmor.Gauge from ${root}/usr/${INSTALL_QMLDIR}"
+    "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+      --unset=QML_IMPORT_PATH --unset=LD_LIBRARY_PATH
+      "${QML_IMPORT_CHECK}" "${root}/usr/${INSTALL_QMLDIR}")
 endif()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
