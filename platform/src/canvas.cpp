@@ -341,23 +341,25 @@ bool NextRun(const Capsule& shape, long long y, long long& l, long long& r) {
     return true;
 }
 
-// A wide pen's stroke from `a` to `b`: every pixel whose centre lies within
-// half the width of the segment between the end points, placed at pixel
-// centres for odd widths and at pixel corners for even ones (a rectangle with
-// a half disc at each end). Each row of this convex shape is one run; a row's
-// run is found by moving the previous row's ends.
-void FillCapsule(SpanWriter& out, int width, TPoint a, TPoint b) {
-    const QRect& area = out.area();
-    if (area.isEmpty()) return;
-    // Half-pixel products of these stay well within 64 bits.
+// Whether the integer walk of the stroke below applies: the pen and the end
+// points are near enough that its half-pixel products stay well within 64
+// bits, and so is the area.
+bool NearStroke(int width, TPoint a, TPoint b, const QRect& area) {
     constexpr int kNear = 1 << 15;
     const auto near = [](long long v) { return v > -kNear && v < kNear; };
-    if (width > 4096 || !near(a.x) || !near(a.y) || !near(b.x) || !near(b.y) || !near(area.left()) ||
-        !near(area.right()) || !near(area.top()) || !near(area.bottom())) {
-        const double o = (width % 2) ? 0.5 : 0.0;
-        FillCapsuleFar(out, a.x + o, a.y + o, b.x + o, b.y + o, width / 2.0);
-        return;
-    }
+    return width <= 4096 && near(a.x) && near(a.y) && near(b.x) && near(b.y) && near(area.left()) &&
+           near(area.right()) && near(area.top()) && near(area.bottom());
+}
+
+// Calls run(y, x0, x1) for each row of `area` that a wide pen's stroke from
+// `a` to `b` reaches (its pixels x0 .. x1, which may lie beyond the area's
+// sides), top to bottom: every pixel whose centre lies within half the width
+// of the segment between the end points, placed at pixel centres for odd
+// widths and at pixel corners for even ones (a rectangle with a half disc at
+// each end). Each row of this convex shape is one run; a row's run is found
+// by moving the previous row's ends. Needs NearStroke.
+template <class Run>
+void StrokeRuns(int width, TPoint a, TPoint b, const QRect& area, Run&& run) {
     const Capsule shape(width, a, b);
     // The rows whose centres can lie within the half width: 2y + 1 within
     // `width` half pixels of an end point's doubled row.
@@ -377,8 +379,20 @@ void FillCapsule(SpanWriter& out, int width, TPoint a, TPoint b) {
         } else if (!NextRun(shape, y, l, r)) {
             break;  // below the shape
         }
-        out.Span(static_cast<int>(y), l, r);
+        run(static_cast<int>(y), l, r);
     }
+}
+
+// A wide pen's stroke from `a` to `b` (see StrokeRuns), written row by row.
+void FillCapsule(SpanWriter& out, int width, TPoint a, TPoint b) {
+    const QRect& area = out.area();
+    if (area.isEmpty()) return;
+    if (!NearStroke(width, a, b, area)) {
+        const double o = (width % 2) ? 0.5 : 0.0;
+        FillCapsuleFar(out, a.x + o, a.y + o, b.x + o, b.y + o, width / 2.0);
+        return;
+    }
+    StrokeRuns(width, a, b, area, [&out](int y, long long x0, long long x1) { out.Span(y, x0, x1); });
 }
 
 QPen LinePen(const QColor& c, int width) {
@@ -514,6 +528,19 @@ void TCanvas::LineTo(int x, int y) {
     // exactly Width pixels across (Width div 2 of them above / left of it).
     FillCapsule(out, w, from, TPoint(x, y));
     Notify(surface_, dirty);
+}
+
+bool WideLineRuns(int penWidth, const TPoint& from, const TPoint& to, const TRect& clip,
+                  const std::function<void(int y, int x0, int x1)>& run) {
+    const QRect area = ToQRect(clip);
+    if (penWidth < 2 || !NearStroke(penWidth, from, to, area)) return false;
+    if (area.isEmpty()) return true;
+    StrokeRuns(penWidth, from, to, area, [&](int y, long long x0, long long x1) {
+        x0 = std::max<long long>(x0, area.left());
+        x1 = std::min<long long>(x1, area.right());
+        if (x0 <= x1) run(y, static_cast<int>(x0), static_cast<int>(x1));
+    });
+    return true;
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "test_graphics_util.h"
 #include "vcl/graphics.h"
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 // of the segment between the (pixel-centred, or for even widths
 // corner-centred) end points: checked against that rule in exact integer
 // arithmetic, for pseudo-random segments in every direction (some leaving
-// the bitmap, some of length 0, long and short) and both pixel formats.
+// the bitmap, some of length 0, long and short) and both pixel formats;
+// WideLineRuns gives the same pixels, one run per row.
 TEST_F(CanvasTest, WideLinesCoverExactlyThePixelsWithinHalfThePenOfTheSegment) {
     // In half pixels: a pixel centre is (2x + 1, 2y + 1); an end point is
     // doubled, plus 1 for odd widths; the pen's half width is w.
@@ -236,14 +238,30 @@ TEST_F(CanvasTest, WideLinesCoverExactlyThePixelsWithinHalfThePenOfTheSegment) {
                 c->get_Pen()->set_Width(w);
                 c->MoveTo(a.x, a.y);
                 c->LineTo(b.x, b.y);
+                // The same pixels as runs, one per row, top to bottom.
+                std::vector<bool> runs(101 * 101, false);
+                int lastRow = -1;
+                ASSERT_TRUE(WideLineRuns(w, a, b, TRect(0, 0, 101, 101), [&](int y, int x0, int x1) {
+                    ASSERT_GT(y, lastRow);
+                    lastRow = y;
+                    ASSERT_TRUE(0 <= x0 && x0 <= x1 && x1 < 101);
+                    for (int x = x0; x <= x1; ++x) runs[static_cast<std::size_t>(101 * y + x)] = true;
+                }));
                 for (int y = 0; y < 101; ++y)
-                    for (int x = 0; x < 101; ++x)
+                    for (int x = 0; x < 101; ++x) {
+                        ASSERT_EQ(runs[static_cast<std::size_t>(101 * y + x)], PixelAt(bmp, x, y) == clBlack)
+                            << "runs, width " << w << " pixel " << x << "," << y;
                         ASSERT_EQ(PixelAt(bmp, x, y) == clBlack, within(w, a, b, x, y))
                             << "width " << w << " from " << a.x << "," << a.y << " to " << b.x << "," << b.y
                             << " pixel " << x << "," << y << " format " << format;
+                    }
             }
         }
     }
+    // Narrow pens and end points far out have no runs.
+    const auto none = [](int, int, int) { FAIL(); };
+    EXPECT_FALSE(WideLineRuns(1, TPoint(0, 0), TPoint(50, 50), TRect(0, 0, 101, 101), none));
+    EXPECT_FALSE(WideLineRuns(4, TPoint(-2000000, 0), TPoint(50, 50), TRect(0, 0, 101, 101), none));
 }
 
 TEST_F(CanvasTest, WideLinesJoinRoundly) {

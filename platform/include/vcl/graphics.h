@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -328,5 +329,13 @@ VCL_API bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* src, int
 // asks for one repaint of the blocks' bounding rectangle instead of one per
 // block. Returns false for a null canvas or block list.
 VCL_API bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count);
+
+// The pixels that LineTo covers with a pen of `penWidth` (2 or more) from
+// `from` to `to`, row by row within `clip`: run(y, x0, x1) for each row that
+// holds any, the pixels x0 .. x1, rows top to bottom. False, with nothing
+// called, for narrower pens and for end points so far out that LineTo draws
+// them another way.
+VCL_API bool WideLineRuns(int penWidth, const TPoint& from, const TPoint& to, const TRect& clip,
+                          const std::function<void(int y, int x0, int x1)>& run);
 
 }  // namespace vcl
