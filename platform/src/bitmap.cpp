@@ -132,8 +132,7 @@ const std::uint8_t* TBitmap::ScanLine(int row) const {
 int TBitmap::BytesPerLine() const {
     const QImage& img = impl_->surface.image;
     if (!img.isNull()) return static_cast<int>(img.bytesPerLine());
-    const int bpp = impl_->format == pf24bit ? 3 : 4;
-    return ((impl_->width * bpp + 3) / 4) * 4;
+    return ((impl_->width * BytesPerPixel() + 3) / 4) * 4;
 }
 
 TColor TBitmap::get_TransparentColor() const {

@@ -257,6 +257,8 @@ public:
     // Changing the format converts the existing pixels.
     TPixelFormat get_PixelFormat() const;
     void set_PixelFormat(TPixelFormat v);
+    // Bytes of one pixel in the current format: 3 for pf24bit, else 4.
+    int BytesPerPixel() const { return get_PixelFormat() == pf24bit ? 3 : 4; }
 
     TCanvas* get_Canvas();
 

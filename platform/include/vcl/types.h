@@ -37,6 +37,29 @@ struct TRect {
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    // Whether the two rectangles share a pixel (an empty one shares none).
+    constexpr bool Intersects(const TRect& o) const {
+        return !IsEmpty() && !o.IsEmpty() && Left < o.Right && o.Left < Right && Top < o.Bottom &&
+               o.Top < Bottom;
+    }
+    // Whether o lies within this rectangle: each edge of o on or inside the
+    // matching edge of this one.
+    constexpr bool Contains(const TRect& o) const {
+        return Left <= o.Left && o.Right <= Right && Top <= o.Top && o.Bottom <= Bottom;
+    }
+    // The pixels that both hold; an empty rectangle (0, 0, 0, 0) when none.
+    constexpr TRect Intersected(const TRect& o) const {
+        const TRect r(Left > o.Left ? Left : o.Left, Top > o.Top ? Top : o.Top,
+                      Right < o.Right ? Right : o.Right, Bottom < o.Bottom ? Bottom : o.Bottom);
+        return r.IsEmpty() ? TRect() : r;
+    }
+    // The smallest rectangle that holds both; an empty one counts as none.
+    constexpr TRect United(const TRect& o) const {
+        if (IsEmpty()) return o;
+        if (o.IsEmpty()) return *this;
+        return TRect(Left < o.Left ? Left : o.Left, Top < o.Top ? Top : o.Top,
+                     Right > o.Right ? Right : o.Right, Bottom > o.Bottom ? Bottom : o.Bottom);
+    }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
