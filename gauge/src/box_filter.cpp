@@ -24,6 +24,7 @@
 #include "box_filter.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "Unt_velmorgauge.h"
 
@@ -37,6 +38,12 @@
 
 namespace velmor::boxfilter {
 namespace {
+
+#if defined(__SSE2__)
+constexpr bool kHaveSse2 = true;
+#else
+constexpr bool kHaveSse2 = false;
+#endif
 
 static_assert(Div9(9 * 255) == 255 && Div9(8 * 255) == 226, "division by 9 by multiply-high");
 
@@ -56,6 +63,11 @@ void ScalarRange(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint
 // Destination pixels handled per vertical pass (the stack buffer holds 9 sums
 // per pixel). A multiple of the widest group (16 pixels).
 constexpr int kChunk = 128;
+
+// Where destination pixel x starts: in a source row (three pixels of three
+// bytes) and in the destination row.
+constexpr std::ptrdiff_t SourceOffset(int x) { return std::ptrdiff_t{9} * x; }
+constexpr std::ptrdiff_t DestOffset(int x) { return std::ptrdiff_t{3} * x; }
 
 // Lane masks of the horizontal pass for vectors of N 16-bit lanes. A group of
 // N destination pixels fills three output vectors (3N bytes); output vector k
@@ -81,7 +93,6 @@ constexpr LaneMasks<N> MakeLaneMasks() {
 
 alignas(16) constexpr LaneMasks<8> kMasks8 = MakeLaneMasks<8>();
 
-// v[0 .. lanes-1] := r0[i] + r1[i] + r2[i]; lanes is a multiple of 8.
 // The sums of three rows' bytes, widened to 16 bits: the low and the high
 // eight bytes of each 16-byte load.
 inline __m128i SumLow3(__m128i a, __m128i b, __m128i c) {
@@ -95,6 +106,7 @@ inline __m128i SumHigh3(__m128i a, __m128i b, __m128i c) {
                          _mm_unpackhi_epi8(c, zero));
 }
 
+// v[0 .. lanes-1] := r0[i] + r1[i] + r2[i]; lanes is a multiple of 8.
 inline void VerticalSse2(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                          std::uint16_t* v, int lanes) {
     int i = 0;
@@ -133,7 +145,8 @@ inline void HorizontalSse2(const std::uint16_t* v, std::uint8_t* dst) {
         for (int x = M::First(k); x <= M::Last(k); ++x) {
             const __m128i m =
                 _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks8.mask[k][x - M::First(k)]));
-            acc = _mm_or_si128(acc, _mm_and_si128(Triple8(v + 8 * k + 6 * x), m));
+            acc = _mm_or_si128(acc,
+                               _mm_and_si128(Triple8(v + std::ptrdiff_t{8} * k + std::ptrdiff_t{6} * x), m));
         }
         q[k] = _mm_mulhi_epu16(acc, magic);
     }
@@ -145,8 +158,8 @@ inline void HorizontalSse2(const std::uint16_t* v, std::uint8_t* dst) {
 inline void Group8Sse2(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                        std::uint8_t* dst, int x) {
     alignas(16) std::uint16_t v[9 * 8];
-    VerticalSse2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, v, 9 * 8);
-    HorizontalSse2(v, dst + 3 * x);
+    VerticalSse2(r0 + SourceOffset(x), r1 + SourceOffset(x), r2 + SourceOffset(x), v, 9 * 8);
+    HorizontalSse2(v, dst + DestOffset(x));
 }
 
 void Sse2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, std::uint8_t* dst,
@@ -155,8 +168,8 @@ void Sse2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_
     int x = x0;
     while (x1 - x >= 8) {
         const int n = std::min(kChunk, (x1 - x) / 8 * 8);
-        VerticalSse2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, v, 9 * n);
-        for (int g = 0; g < n; g += 8) HorizontalSse2(v + 9 * g, dst + 3 * (x + g));
+        VerticalSse2(r0 + SourceOffset(x), r1 + SourceOffset(x), r2 + SourceOffset(x), v, 9 * n);
+        for (int g = 0; g < n; g += 8) HorizontalSse2(v + SourceOffset(g), dst + DestOffset(x + g));
         x += n;
     }
     // The last few pixels of a range of 8 or more: the group of the last
@@ -229,8 +242,9 @@ VELMOR_AVX2 inline __m256i BothGroupsAvx2(const std::uint8_t* row, int m) {
             _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 64))),
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 72 + 64)), 1);
     return _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * m))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 72 + 16 * m)), 1);
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + std::ptrdiff_t{16} * m))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 72 + std::ptrdiff_t{16} * m)), 1);
 }
 
 // Vertical sums of source bytes 16m .. 16m+15 of both groups: Y[2m] and
@@ -299,12 +313,13 @@ VELMOR_AVX2 inline void Group16Avx2(const std::uint8_t* r0, const std::uint8_t* 
 VELMOR_AVX2 void Avx2Range(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2,
                            std::uint8_t* dst, int x0, int x1) {
     int x = x0;
-    for (; x1 - x >= 16; x += 16) Group16Avx2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, dst + 3 * x);
+    for (; x1 - x >= 16; x += 16)
+        Group16Avx2(r0 + SourceOffset(x), r1 + SourceOffset(x), r2 + SourceOffset(x), dst + DestOffset(x));
     // The last few pixels of a range of 16 or more: the group of the last
     // sixteen again, overlapping the previous one with the same values.
     if (x < x1 && x1 - x0 >= 16) {
         x = x1 - 16;
-        Group16Avx2(r0 + 9 * x, r1 + 9 * x, r2 + 9 * x, dst + 3 * x);
+        Group16Avx2(r0 + SourceOffset(x), r1 + SourceOffset(x), r2 + SourceOffset(x), dst + DestOffset(x));
         return;
     }
 #if defined(__SSE2__)
@@ -332,11 +347,7 @@ bool Available(Kernel kernel) {
     case Kernel::Best:
         return true;
     case Kernel::Sse2:
-#if defined(__SSE2__)
-        return true;
-#else
-        return false;
-#endif
+        return kHaveSse2;
     case Kernel::Avx2:
 #if defined(VELMOR_HAVE_AVX2_KERNEL)
         return CpuHasAvx2();
