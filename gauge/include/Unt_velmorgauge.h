@@ -8,6 +8,8 @@
 // FComposeBmp and draws the needle over it; while anti-aliased everything is
 // drawn at three times the size and reduced by a 3 x 3 box filter into
 // FOutputBmp. Paint copies the finished picture onto the control's canvas.
+// The drawing itself is done by a private renderer (gauge/src/renderer.h)
+// from snapshots of the settings.
 //
 // Angles are radians: 0 points left from the dial centre, pi/2 up, and angles
 // grow clockwise on screen. Sizes set by the user are control pixels; all
@@ -57,6 +59,10 @@ using vcl::TPoint;
 using vcl::TRect;
 using vcl::TShiftState;
 using vcl::TTimer;
+
+class TRenderer;
+struct TBodyInputs;
+struct TPointerPlan;
 
 // Display options; a member's ordinal is its bit in Options.
 enum TOption {
@@ -189,8 +195,8 @@ public:
     void set_LengthSubTicks(int v);
     int get_BandThickness() const { return FBandThickness; }
     void set_BandThickness(int v);
-    TFont* get_TicksFont() const { return FTicksFont; }
-    TBitmap* get_BackgroundBmp() const { return FBackgroundBmp; }
+    TFont* get_TicksFont() const { return FTicksFont.get(); }
+    TBitmap* get_BackgroundBmp() const { return FBackgroundBmp.get(); }
     void set_BackgroundBmp(TBitmap* v);
     TBevelCut get_BevelOuter() const { return FBevelOuter; }
     void set_BevelOuter(TBevelCut v);
@@ -264,7 +270,15 @@ public:
 
 protected:
     // ---- Refresh levels, cheapest first ----------------------------------
-    // They are virtual only so that a subclass can observe them.
+    // Every setter ends with the cheapest level that shows its change:
+    // RedrawPointer for the needle alone, Redraw for a new look of the body
+    // (it ends with RedrawPointer), UpdateDimensions and then Redraw for a new
+    // layout. They are virtual as the gauge's extension point: a subclass
+    // that overrides one and calls the inherited member observes every
+    // refresh of that level and can extend it, as a slider's change hook
+    // lets its user follow each change (keeping a dependent display up to
+    // date, drawing its own marks onto the control after the gauge's picture
+    // is painted).
     virtual void RedrawPointer();     // recompose the needle over the body, then Paint
     virtual void Redraw();            // draw the body again, then RedrawPointer
     virtual void UpdateDimensions();  // recompute the layout from the settings
@@ -307,9 +321,11 @@ protected:
     TPoint FEndPoint, FStartPoint;
     TPoint FHighBandPoint, FLowBandPoint;
     bool FLockResize = false;
+    // The drawing bitmaps. The renderer owns them and alone replaces them;
+    // these name them for the gauge's code and for subclasses.
     TBitmap* FBodyBmp = nullptr;
     TBitmap* FComposeBmp = nullptr;
-    TBitmap* FOutputBmp = nullptr;
+    TBitmap* FOutputBmp = nullptr;  // only while anti-aliased
     TRect FPointerSegment;
     TRect FMarkerSegment;
     TTimer* FDynTimer = nullptr;
@@ -331,35 +347,29 @@ protected:
         FPointerWidth = 0, FPrecision = 0, FNumMainTicks = 0, FNumSubTicks = 0, FLengthMainTicks = 0,
         FLengthSubTicks = 0, FBandThickness = 0;
     TBevelCut FBevelOuter = vcl::bvNone, FBevelInner = vcl::bvLowered;
-    TFont* FTicksFont = nullptr;
-    TBitmap* FBackgroundBmp = nullptr;
+    std::unique_ptr<TFont> FTicksFont;
+    std::unique_ptr<TBitmap> FBackgroundBmp;
     TColor FBodyColor = 0, FDisplayColor = 0, FTicksColor = 0, FPointerColor = 0, FBorderColor = 0,
            FHubColor = 0, FLowBandColor = 0, FMidBandColor = 0, FHighBandColor = 0;
     TNotifyEvent FOnChangingBand;
     TNotifyEvent FOnExceeding;
 
 private:
-    // What the incremental rendering remembers between refreshes (defined
-    // in gauge/src/render_cache.h).
-    struct TRenderCache;
-    struct TRenderCacheDeleter {
-        void operator()(TRenderCache* cache) const;
-    };
-    std::unique_ptr<TRenderCache, TRenderCacheDeleter> FRender;
-    TRenderCache& Render();
-    // The drawing steps of DrawBody. With `clip`, only the pixels inside it
-    // are drawn again and steps that lie wholly outside it are left out
-    // (their effect on the canvas's pen position is kept); `cache` receives
-    // (or, with `clip`, supplies) the tick numbers and the caption's box.
-    void DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCache* cache);
-    // Redraw's body step when only the caption's picture may differ from the
-    // body as last drawn; false when that cannot be shown (nothing drawn then).
-    bool RedrawBodyIncrementally();
-    // RedrawPointer over the changed places only; false when it cannot be
-    // done that way (nothing done then).
-    bool RedrawPointerIncrementally();
-    // Remembers the state after a composition for the next incremental one.
-    void RememberComposition();
+    // The drawing bitmaps, what the incremental rendering remembers between
+    // refreshes, and the drawing (gauge/src/renderer.h).
+    std::unique_ptr<TRenderer> FRenderer;
+    // Points FBodyBmp, FComposeBmp and FOutputBmp at the renderer's bitmaps.
+    void ViewBitmaps();
+    // Everything DrawBody reads, taken from the settings as they are now,
+    // for drawing on `canvas`.
+    TBodyInputs BodyInputs(TCanvas* canvas) const;
+    // What DrawPointer draws on `canvas`, with its pen and brush as they are now.
+    TPointerPlan PointerPlan(TCanvas* canvas) const;
+    // The needle's and markers' segments that drawing `plan` leaves.
+    void TakeSegments(const TPointerPlan& plan);
+    // Holds the needle's angle within the arc widened by the exceed angle;
+    // true when it lay beyond (a NaN stays and is not beyond).
+    bool ClampNeedle();
 
     // Batched changes: the depth of BeginUpdate calls and what the refresh
     // levels were asked for meanwhile.

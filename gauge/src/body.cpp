@@ -1,12 +1,13 @@
 // The dial body: everything that does not move with the value, drawn into the
-// body bitmap's canvas in bitmap pixels (control pixels x FScale). Later steps
-// paint over earlier ones: fills, outer and inner bevel, caption, band arcs,
-// sub ticks, main ticks each followed by its number, hub.
+// body bitmap's canvas in bitmap pixels (control pixels x the bitmap scale).
+// Later steps paint over earlier ones: fills, outer and inner bevel, caption,
+// band arcs, sub ticks, main ticks each followed by its number, hub.
 #include <algorithm>
 #include <climits>
 #include <string>
 
-#include "render_cache.h"
+#include "geometry.h"
+#include "renderer.h"
 #include "vcl/sysutils.h"
 
 namespace velmor {
@@ -25,29 +26,6 @@ TRect SegmentBox(int x0, int y0, int x1, int y1, int w) {
     return TRect(lo(x0, x1), lo(y0, y1), hi(x0, x1), hi(y0, y1));
 }
 
-bool Meets(const TRect& a, const TRect& b) {
-    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom && a.Left < a.Right &&
-           a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom;
-}
-
-bool Inside(const TRect& a, const TRect& b) {
-    return b.Left <= a.Left && a.Right <= b.Right && b.Top <= a.Top && a.Bottom <= b.Bottom;
-}
-
-TRect Intersection(const TRect& a, const TRect& b) {
-    TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom));
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return TRect();
-    return r;
-}
-
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top) return b;
-    if (b.Right <= b.Left || b.Bottom <= b.Top) return a;
-    return TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom));
-}
-
 // The rectangle with its edges in order.
 TRect Upright(const TRect& r) {
     return TRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
@@ -59,7 +37,7 @@ TRect Upright(const TRect& r) {
 bool ArcMayTouch(const TRect& box, int w, const TRect& r) {
     const int m = w / 2 + 2;
     const TRect outer(box.Left - m, box.Top - m, box.Right + m, box.Bottom + m);
-    if (!Meets(outer, r)) return false;
+    if (!outer.Intersects(r)) return false;
     // The arc's path runs through the centres of the box's outermost pixels.
     const double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
     const double rx = (box.Right - box.Left - 1) / 2.0 - m, ry = (box.Bottom - box.Top - 1) / 2.0 - m;
@@ -72,333 +50,345 @@ bool ArcMayTouch(const TRect& box, int w, const TRect& r) {
     return false;  // every corner inside the inner ellipse: so is the whole rectangle
 }
 
-}  // namespace
-
-void cls_VelmorGauge::DrawBody(TCanvas* canvas) {
-    if (!canvas) return;
-    // Drawn into the body bitmap, the picture is remembered for Redraw's
-    // caption-only redraws.
-    TRenderCache* cache = FBodyBmp && canvas == FBodyBmp->get_Canvas() ? &Render() : nullptr;
-    if (cache) cache->bodyKnown = false;
-    DrawBodyPass(canvas, nullptr, cache);
-    if (cache) {
-        cache->bodyKey = TRenderCache::BodyKeyOf(*this);
-        cache->bodyStamp = canvas->get_ChangeStamp();
-        cache->bodyKnown = true;
-        cache->bodyChangesKnown = false;
-    }
+// The text of the tick number at `angle`.
+std::string NumberText(const TLook& look, double angle) {
+    vcl::TFormatSettings format;
+    format.DecimalSeparator = look.decimalSeparator;
+    format.ThousandSeparator = look.thousandSeparator;
+    return vcl::FloatToStrF((angle - look.offset) / look.gain, vcl::ffGeneral, look.precision, 2, format);
 }
 
-void cls_VelmorGauge::DrawBodyPass(TCanvas* canvas, const TRect* clip, TRenderCache* cache) {
-    vcl::TBrush* brush = canvas->get_Brush();
-    vcl::TPen* pen = canvas->get_Pen();
-    const bool antiAliased = get_AntiAliased();
+// One drawing of the body's steps onto a canvas, from one snapshot.
+//
+// Without a clip every step is drawn, and a record (when given) receives the
+// tick segments, the numbers and the caption's box. With a clip only the
+// pixels inside it are drawn again: steps that lie wholly outside it are left
+// out (their effect on the canvas's pen position is kept), and the record of
+// the body as last drawn with the same look supplies the ticks and numbers
+// (the same look gives the same ones) and receives the caption's new box.
+// A step that reaches beyond the clip is drawn with the canvas clipped to it,
+// set on first need (the caption's own box, the common case, needs none).
+class TBodyPass {
+public:
+    TBodyPass(TCanvas* canvas, const TBodyInputs& in, const TRect* clip, TBodyRecord* record,
+              TRect* markerSegment)
+        : canvas_(canvas),
+          pen_(canvas->get_Pen()),
+          brush_(canvas->get_Brush()),
+          in_(in),
+          look_(in.look),
+          clip_(clip),
+          record_(record),
+          recording_(record && !clip),
+          markerSegment_(markerSegment) {}
 
-    // Whether a step's pixels (within `box`) must be drawn. A step that
-    // reaches beyond the clip is drawn with the canvas clipped to it (set
-    // on first need: the caption's own box, the common case, needs none).
-    bool clipped = false;
-    const auto touches = [&](const TRect& box) {
-        if (!clip) return true;
-        if (!Meets(*clip, box)) return false;
-        if (!clipped && !Inside(box, *clip)) {
-            canvas->SetClipRect(*clip);
-            clipped = true;
-        }
-        return true;
-    };
+    void Draw() {
+        FillsAndBevels();
+        Caption();
+        Bands();
+        SubTicks();
+        MainTicksAndNumbers();
+        Hub();
+        if (clipped_) canvas_->ResetClipRect();
+    }
+
+private:
+    // ---- The steps ----
+    void FillsAndBevels();
+    void Caption();
+    void Bands();
+    void SubTicks();
+    void MainTicksAndNumbers();
+    void Hub();
+
+    // ---- Drawing within the clip ----
+    // Whether a step's pixels (within `box`) must be drawn.
+    bool Touches(const TRect& box);
     // A line from the pen position, or just the pen's move when it lies
     // outside the clip.
-    const auto lineTo = [&](int x, int y) {
-        const TPoint from = canvas->get_PenPos();
-        if (touches(SegmentBox(from.x, from.y, x, y, std::max(1, pen->get_Width()))))
-            canvas->LineTo(x, y);
-        else
-            canvas->MoveTo(x, y);
-    };
+    void LineTo(int x, int y);
     // A fill within the clip is the fill of its part inside it.
-    const auto fillRect = [&](const TRect& r) {
-        const TRect part = clip ? Intersection(r, *clip) : r;
-        if (part.Right > part.Left && part.Bottom > part.Top) canvas->FillRect(part);
-    };
+    void FillRect(const TRect& r);
     // Text whose pixels lie within `bounds`; the pen moves to its end either way.
-    const auto textOut = [&](int x, int y, const std::string& text, int width, const TRect& bounds) {
-        if (touches(bounds))
-            canvas->TextOut(x, y, text);
-        else
-            canvas->MoveTo(x + width, y);
+    void TextOut(int x, int y, const std::string& text, int width, const TRect& bounds);
+
+    void Bevel(vcl::TBevelCut cut, const TRect& r, int lineWidth, int frameWidth);
+    void Band(TOption option, const TPoint& from, const TPoint& to, TColor color, bool mayTouch);
+    // A tick line from the dial circle inward; `segments` of the record.
+    void Tick(double angle, int length, std::vector<TRect>* segments, std::size_t index);
+    void Number(std::size_t index, double angle, int pointSize);
+
+    TCanvas* canvas_;
+    vcl::TPen* pen_;
+    vcl::TBrush* brush_;
+    const TBodyInputs& in_;
+    const TLook& look_;
+    const TRect* clip_;
+    TBodyRecord* record_;
+    const bool recording_;
+    TRect* markerSegment_;
+    bool clipped_ = false;
+};
+
+bool TBodyPass::Touches(const TRect& box) {
+    if (!clip_) return true;
+    if (!clip_->Intersects(box)) return false;
+    if (!clipped_ && !clip_->Contains(box)) {
+        canvas_->SetClipRect(*clip_);
+        clipped_ = true;
+    }
+    return true;
+}
+
+void TBodyPass::LineTo(int x, int y) {
+    const TPoint from = canvas_->get_PenPos();
+    if (Touches(SegmentBox(from.x, from.y, x, y, std::max(1, pen_->get_Width()))))
+        canvas_->LineTo(x, y);
+    else
+        canvas_->MoveTo(x, y);
+}
+
+void TBodyPass::FillRect(const TRect& r) {
+    const TRect part = clip_ ? r.Intersected(*clip_) : r;
+    if (part.Right > part.Left && part.Bottom > part.Top) canvas_->FillRect(part);
+}
+
+void TBodyPass::TextOut(int x, int y, const std::string& text, int width, const TRect& bounds) {
+    if (Touches(bounds))
+        canvas_->TextOut(x, y, text);
+    else
+        canvas_->MoveTo(x + width, y);
+}
+
+// 1-2. Background and display area; 3-4. outer bevel on the bitmap's edges,
+// inner bevel on the display area.
+void TBodyPass::FillsAndBevels() {
+    brush_->set_Color(look_.bodyColor);
+    FillRect(clip_ ? *clip_ : look_.clipRect);
+    brush_->set_Color(look_.displayColor);
+    FillRect(look_.contentRect);
+    Bevel(look_.bevelOuter, TRect(0, 0, look_.bmpWidth, look_.bmpHeight), 2 * look_.scale, look_.scale);
+    Bevel(look_.bevelInner, look_.contentRect, look_.scale, look_.scale);
+}
+
+// A bevel along the edges of r: the first colour on the top and left edges
+// (drawn from the top-right corner over the top-left one to the bottom-left),
+// the second on the bottom and right edges (on to the bottom-right corner and
+// back up to the top-right one). Lines are centred on the edges, so with a pen
+// of width w about w / 2 pixels lie inside r. The brush colour is kept, so
+// that the caption and the numbers drawn later still get their DisplayColor
+// boxes.
+void TBodyPass::Bevel(vcl::TBevelCut cut, const TRect& r, int lineWidth, int frameWidth) {
+    const auto lines = [&](TColor topLeft, TColor bottomRight) {
+        pen_->set_Width(lineWidth);
+        pen_->set_Color(topLeft);
+        canvas_->MoveTo(r.Right, r.Top);
+        LineTo(r.Left, r.Top);
+        LineTo(r.Left, r.Bottom);
+        pen_->set_Color(bottomRight);
+        LineTo(r.Right, r.Bottom);
+        LineTo(r.Right, r.Top);
     };
+    switch (cut) {
+    case vcl::bvNone:
+        break;
+    case vcl::bvLowered:
+        lines(vcl::clBtnShadow, vcl::clBtnHighlight);
+        break;
+    case vcl::bvRaised:
+        lines(vcl::clBtnHighlight, vcl::clBtnShadow);
+        break;
+    case vcl::bvSpace: {
+        // A frame `frameWidth` pixels wide lying just inside r.
+        const TColor keep = brush_->get_Color();
+        brush_->set_Color(look_.borderColor);
+        FillRect(TRect(r.Left, r.Top, r.Right, r.Top + frameWidth));
+        FillRect(TRect(r.Left, r.Bottom - frameWidth, r.Right, r.Bottom));
+        FillRect(TRect(r.Left, r.Top + frameWidth, r.Left + frameWidth, r.Bottom - frameWidth));
+        FillRect(TRect(r.Right - frameWidth, r.Top + frameWidth, r.Right, r.Bottom - frameWidth));
+        brush_->set_Color(keep);
+        break;
+    }
+    }
+}
 
-    // 1-2. Background and display area.
-    brush->set_Color(FBodyColor);
-    fillRect(clip ? *clip : canvas->get_ClipRect());
-    brush->set_Color(FDisplayColor);
-    fillRect(FContentRect);
-
-    // 3-4. Outer bevel on the bitmap's edges, inner bevel on the display area.
-    // A bevel along the edges of r: the first colour on the top and left
-    // edges (drawn from the top-right corner over the top-left one to the
-    // bottom-left), the second on the bottom and right edges (on to the
-    // bottom-right corner and back up to the top-right one). Lines are
-    // centred on the edges, so with a pen of width w about w / 2 pixels lie
-    // inside r. The brush colour is kept, so that the caption and the numbers
-    // drawn later still get their DisplayColor boxes.
-    const auto bevel = [&](TBevelCut cut, const TRect& r, int lineWidth, int frameWidth) {
-        const auto lines = [&](TColor topLeft, TColor bottomRight) {
-            pen->set_Width(lineWidth);
-            pen->set_Color(topLeft);
-            canvas->MoveTo(r.Right, r.Top);
-            lineTo(r.Left, r.Top);
-            lineTo(r.Left, r.Bottom);
-            pen->set_Color(bottomRight);
-            lineTo(r.Right, r.Bottom);
-            lineTo(r.Right, r.Top);
-        };
-        switch (cut) {
-        case vcl::bvNone:
-            break;
-        case vcl::bvLowered:
-            lines(vcl::clBtnShadow, vcl::clBtnHighlight);
-            break;
-        case vcl::bvRaised:
-            lines(vcl::clBtnHighlight, vcl::clBtnShadow);
-            break;
-        case vcl::bvSpace: {
-            // A frame `frameWidth` pixels wide lying just inside r.
-            const TColor keep = brush->get_Color();
-            brush->set_Color(FBorderColor);
-            fillRect(TRect(r.Left, r.Top, r.Right, r.Top + frameWidth));
-            fillRect(TRect(r.Left, r.Bottom - frameWidth, r.Right, r.Bottom));
-            fillRect(TRect(r.Left, r.Top + frameWidth, r.Left + frameWidth, r.Bottom - frameWidth));
-            fillRect(TRect(r.Right - frameWidth, r.Top + frameWidth, r.Right, r.Bottom - frameWidth));
-            brush->set_Color(keep);
-            break;
-        }
-        }
-    };
-    bevel(FBevelOuter, TRect(0, 0, FBmpWidth, FBmpHeight), 2 * FScale, FScale);
-    bevel(FBevelInner, FContentRect, FScale, FScale);
-
-    // 5. Caption, centred on FMidPoint with its top edge on FMidPoint's row.
-    TRect captionBounds;
-    if (FOptions.Contains(opShowCaption)) {
-        canvas->set_Font(get_Font());
-        if (antiAliased) canvas->get_Font()->set_Height(canvas->get_Font()->get_Height() * FScale);
-        if (!FCaption.empty()) {
-            const int w = canvas->TextWidth(FCaption);
-            const int x = FMidPoint.x - w / 2, y = FMidPoint.y;
-            if (cache) captionBounds = canvas->TextBounds(x, y, FCaption);
-            textOut(x, y, FCaption, w, captionBounds);
+// 5. Caption, centred on the mid point with its top edge on the mid point's row.
+void TBodyPass::Caption() {
+    TRect bounds;
+    if (look_.Shows(opShowCaption)) {
+        in_.captionFont.ApplyTo(*canvas_->get_Font());
+        if (!in_.caption.empty()) {
+            const int w = canvas_->TextWidth(in_.caption);
+            const int x = look_.midPoint.x - w / 2, y = look_.midPoint.y;
+            if (record_) bounds = canvas_->TextBounds(x, y, in_.caption);
+            TextOut(x, y, in_.caption, w, bounds);
         }
     }
-    if (cache) cache->captionBounds = captionBounds;
+    if (record_) record_->captionBounds = bounds;
+}
 
-    // 6. Bands: arcs of the dial circle, counter-clockwise from the higher-value
-    // point to the lower-value one. Equal end points would give a full circle,
-    // so such a band is left out.
-    pen->set_Width(FBandPx);
-    const int arcReach = std::max(1, FBandPx) / 2 + 2;
+// 6. Bands: arcs of the dial circle, counter-clockwise from the higher-value
+// point to the lower-value one. Equal end points would give a full circle, so
+// such a band is left out.
+void TBodyPass::Bands() {
+    pen_->set_Width(look_.bandPx);
     // A negative radius (ManualTune's) gives an inverted square, drawn like the upright one.
-    const TRect dial = Upright(FDialRect);
-    const TRect arcBox(dial.Left - arcReach, dial.Top - arcReach, dial.Right + arcReach,
-                       dial.Bottom + arcReach);
-    const bool arcsMayTouch = !clip || ArcMayTouch(dial, std::max(1, FBandPx), *clip);
-    const auto band = [&](TOption option, const TPoint& from, const TPoint& to, TColor color) {
-        if (!FOptions.Contains(option) || !AreDifferent(from, to)) return;
-        pen->set_Color(color);
-        if (arcsMayTouch && touches(arcBox))
-            canvas->Arc(FDialRect.Left, FDialRect.Top, FDialRect.Right, FDialRect.Bottom, from.x, from.y,
-                        to.x, to.y);
-    };
-    band(opShowHighBand, FEndPoint, FHighBandPoint, FHighBandColor);
-    band(opShowMidBand, FHighBandPoint, FLowBandPoint, FMidBandColor);
-    band(opShowMinBand, FLowBandPoint, FStartPoint, FLowBandColor);
+    const bool mayTouch = !clip_ || ArcMayTouch(Upright(look_.dialRect), std::max(1, look_.bandPx), *clip_);
+    Band(opShowHighBand, look_.endPoint, look_.highBandPoint, look_.highBandColor, mayTouch);
+    Band(opShowMidBand, look_.highBandPoint, look_.lowBandPoint, look_.midBandColor, mayTouch);
+    Band(opShowMinBand, look_.lowBandPoint, look_.startPoint, look_.lowBandColor, mayTouch);
+}
 
-    // 7. Pen and font of the ticks and numbers.
-    pen->set_Color(FTicksColor);
-    pen->set_Width(FScale);
-    canvas->set_Font(FTicksFont);
-    if (antiAliased) canvas->get_Font()->set_Height(canvas->get_Font()->get_Height() * FScale);
+void TBodyPass::Band(TOption option, const TPoint& from, const TPoint& to, TColor color, bool mayTouch) {
+    if (!look_.Shows(option) || !cls_VelmorGauge::AreDifferent(from, to)) return;
+    pen_->set_Color(color);
+    const TRect& d = look_.dialRect;
+    const TRect u = Upright(d);
+    const int reach = std::max(1, look_.bandPx) / 2 + 2;
+    if (mayTouch && Touches(TRect(u.Left - reach, u.Top - reach, u.Right + reach, u.Bottom + reach)))
+        canvas_->Arc(d.Left, d.Top, d.Right, d.Bottom, from.x, from.y, to.x, to.y);
+}
 
-    // A tick line from the dial circle inward. Redrawing within a clip, the
-    // segments come from the full drawing (the same inputs give the same ones).
-    const bool recording = cache && !clip;
-    if (recording) {
-        cache->subTicks.clear();
-        cache->mainTicks.clear();
-        cache->numberCentres.clear();
+void TBodyPass::Tick(double angle, int length, std::vector<TRect>* segments, std::size_t index) {
+    const TRect segment =
+        clip_ ? (*segments)[index] : PolarSegment(look_.center, look_.radius - length, look_.radius, angle);
+    *markerSegment_ = segment;
+    if (recording_) segments->push_back(segment);
+    canvas_->MoveTo(segment.Right, segment.Bottom);
+    LineTo(segment.Left, segment.Top);
+}
+
+// 7. The pen and font of the ticks and numbers; 8. sub ticks, both ends of the
+// scale included.
+void TBodyPass::SubTicks() {
+    pen_->set_Color(look_.ticksColor);
+    pen_->set_Width(look_.scale);
+    look_.ticksFont.ApplyTo(*canvas_->get_Font());
+    if (!look_.Shows(opShowSubTicks)) return;
+    std::vector<TRect>* segments = record_ ? &record_->subTicks : nullptr;
+    for (int i = 0; i <= look_.tickCount; ++i) {
+        const double angle =
+            clip_ ? 0.0 : static_cast<double>(i) * look_.angleRange / look_.tickCount + look_.angleMin;
+        Tick(angle, look_.subTickPx, segments, static_cast<std::size_t>(i));
     }
-    const auto tick = [&](double angle, int length, std::vector<TRect>* segments, std::size_t index) {
-        if (clip)
-            FMarkerSegment = (*segments)[index];
-        else
-            PolarToCartesian(FRadius - length, FRadius, angle, &FMarkerSegment);
-        if (recording) segments->push_back(FMarkerSegment);
-        canvas->MoveTo(FMarkerSegment.Right, FMarkerSegment.Bottom);
-        lineTo(FMarkerSegment.Left, FMarkerSegment.Top);
-    };
+}
 
-    // 8. Sub ticks, both ends of the scale included.
-    if (FOptions.Contains(opShowSubTicks)) {
-        for (int i = 0; i <= FTickCount; ++i)
-            tick(clip ? 0.0 : static_cast<double>(i) * FAngleRangeRad / FTickCount + FAngleMinRad, FSubTickPx,
-                 cache ? &cache->subTicks : nullptr, static_cast<std::size_t>(i));
-    }
-
-    // 9. Main ticks, each followed by its number. The numbers sit inside the
-    // ticks, one point size of the drawn font plus 3 pixels further in.
-    const bool numbers = FOptions.Contains(opShowTickNumbers);
-    const int pointSize = canvas->get_Font()->get_Size();
-    if (cache && !clip) cache->numbers.clear();
-    for (int j = 0; j <= FNumMainTicks; ++j) {
+// 9. Main ticks, each followed by its number. The numbers sit inside the
+// ticks, one point size of the drawn font plus 3 pixels further in.
+void TBodyPass::MainTicksAndNumbers() {
+    const bool ticks = look_.Shows(opShowMainTicks), numbers = look_.Shows(opShowTickNumbers);
+    const int pointSize = canvas_->get_Font()->get_Size();
+    std::vector<TRect>* segments = record_ ? &record_->mainTicks : nullptr;
+    for (int j = 0; j <= look_.numMainTicks; ++j) {
         const std::size_t index = static_cast<std::size_t>(j);
         const double angle =
-            clip ? 0.0 : static_cast<double>(j) * FAngleRangeRad / FNumMainTicks + FAngleMinRad;
-        if (FOptions.Contains(opShowMainTicks))
-            tick(angle, FMainTickPx, cache ? &cache->mainTicks : nullptr, index);
-        if (numbers) {
-            TPoint p;
-            if (clip)
-                p = cache->numberCentres[index];
-            else
-                PolarToCartesian(FRadius - FMainTickPx - pointSize - 3, angle, &p);
-            if (recording) cache->numberCentres.push_back(p);
-            brush->set_Color(FDisplayColor);
-            if (clip) {
-                // The number as the full drawing left it (checked unchanged).
-                const TTickNumber& n = cache->numbers[static_cast<std::size_t>(j)];
-                textOut(p.x - n.width / 2, p.y - n.height / 2, n.text, n.width, n.bounds);
-            } else {
-                TTickNumber n;
-                n.text = TRenderCache::NumberText(*this, angle);
-                n.height = canvas->TextHeight(n.text);
-                n.width = canvas->TextWidth(n.text);
-                const int x = p.x - n.width / 2, y = p.y - n.height / 2;
-                canvas->TextOut(x, y, n.text);
-                if (cache) {
-                    n.bounds = canvas->TextBounds(x, y, n.text);
-                    cache->numbers.push_back(std::move(n));
-                }
-            }
-        }
+            clip_ ? 0.0 : static_cast<double>(j) * look_.angleRange / look_.numMainTicks + look_.angleMin;
+        if (ticks) Tick(angle, look_.mainTickPx, segments, index);
+        if (numbers) Number(index, angle, pointSize);
     }
+}
 
-    // 10. Hub: filled with HubColor, outlined with the ticks' pen.
-    if (FOptions.Contains(opShowHub)) {
-        brush->set_Color(FHubColor);
-        const TRect hub(
-            static_cast<int>(FCenter.x - FHubRadiusPx), static_cast<int>(FCenter.y - FHubRadiusPx),
-            static_cast<int>(FCenter.x + FHubRadiusPx), static_cast<int>(FCenter.y + FHubRadiusPx));
-        // A negative radius gives an inverted box, drawn like the upright one.
-        const int m = std::max(1, pen->get_Width()) / 2 + 2;
-        const TRect box = Upright(hub);
-        if (touches(TRect(box.Left - m, box.Top - m, box.Right + m, box.Bottom + m))) canvas->Ellipse(hub);
+void TBodyPass::Number(std::size_t index, double angle, int pointSize) {
+    const TPoint p = clip_ ? record_->numberCentres[index]
+                           : PolarPoint(look_.center, look_.radius - look_.mainTickPx - pointSize - 3, angle);
+    if (recording_) record_->numberCentres.push_back(p);
+    brush_->set_Color(look_.displayColor);
+    if (clip_) {
+        // The number as the full drawing left it.
+        const TTickNumber& n = record_->numbers[index];
+        TextOut(p.x - n.width / 2, p.y - n.height / 2, n.text, n.width, n.bounds);
+        return;
     }
-
-    if (clipped) canvas->ResetClipRect();
+    TTickNumber n;
+    n.text = NumberText(look_, angle);
+    n.height = canvas_->TextHeight(n.text);
+    n.width = canvas_->TextWidth(n.text);
+    const int x = p.x - n.width / 2, y = p.y - n.height / 2;
+    canvas_->TextOut(x, y, n.text);
+    if (record_) {
+        n.bounds = canvas_->TextBounds(x, y, n.text);
+        record_->numbers.push_back(std::move(n));
+    }
 }
 
-std::string cls_VelmorGauge::TRenderCache::NumberText(const cls_VelmorGauge& g, double angle) {
-    return vcl::FloatToStrF(g.FModel.AngleToValue(angle), vcl::ffGeneral, g.FPrecision, 2);
+// 10. Hub: filled with the hub colour, outlined with the ticks' pen.
+void TBodyPass::Hub() {
+    if (!look_.Shows(opShowHub)) return;
+    brush_->set_Color(look_.hubColor);
+    const TPoint& c = look_.center;
+    const double r = look_.hubRadiusPx;
+    const TRect hub(static_cast<int>(c.x - r), static_cast<int>(c.y - r), static_cast<int>(c.x + r),
+                    static_cast<int>(c.y + r));
+    // A negative radius gives an inverted box, drawn like the upright one.
+    const TRect box = Upright(hub);
+    const int m = std::max(1, pen_->get_Width()) / 2 + 2;
+    if (Touches(TRect(box.Left - m, box.Top - m, box.Right + m, box.Bottom + m))) canvas_->Ellipse(hub);
 }
 
-TBodyKey cls_VelmorGauge::TRenderCache::BodyKeyOf(cls_VelmorGauge& g) {
-    TBodyKey k;
-    k.colors = {vcl::ColorToRGB(g.FBodyColor),    vcl::ColorToRGB(g.FDisplayColor),
-                vcl::ColorToRGB(g.FBorderColor),  vcl::ColorToRGB(g.FTicksColor),
-                vcl::ColorToRGB(g.FHubColor),     vcl::ColorToRGB(g.FLowBandColor),
-                vcl::ColorToRGB(g.FMidBandColor), vcl::ColorToRGB(g.FHighBandColor)};
-    k.bevelColors = {vcl::ColorToRGB(vcl::clBtnShadow), vcl::ColorToRGB(vcl::clBtnHighlight)};
-    k.bevelOuter = g.FBevelOuter;
-    k.bevelInner = g.FBevelInner;
-    k.options = g.FOptions.Mask();
-    k.scale = g.FScale;
-    k.bmpWidth = g.FBmpWidth;
-    k.bmpHeight = g.FBmpHeight;
-    k.contentRect = g.FContentRect;
-    k.dialRect = g.FDialRect;
-    TCanvas* canvas = g.FBodyBmp->get_Canvas();
-    k.clipRect = canvas->get_ClipRect();
-    k.center = g.FCenter;
-    k.midPoint = g.FMidPoint;
-    k.endPoint = g.FEndPoint;
-    k.startPoint = g.FStartPoint;
-    k.highBandPoint = g.FHighBandPoint;
-    k.lowBandPoint = g.FLowBandPoint;
-    k.radius = g.FRadius;
-    k.hubRadiusPx = g.FHubRadiusPx;
-    k.angleMin = g.FAngleMinRad;
-    k.angleRange = g.FAngleRangeRad;
-    k.gain = g.FModel.Gain;
-    k.offset = g.FModel.Offset;
-    k.bandPx = g.FBandPx;
-    k.subTickPx = g.FSubTickPx;
-    k.mainTickPx = g.FMainTickPx;
-    k.numMainTicks = g.FNumMainTicks;
-    k.tickCount = g.FTickCount;
-    k.precision = g.FPrecision;
-    k.penStyle = canvas->get_Pen()->get_Style();
-    k.ticksFont = TFontKey::Of(g.FTicksFont);
-    k.decimalSeparator = vcl::FormatSettings().DecimalSeparator;
-    return k;
-}
-
-TFontKey TFontKey::Of(const TFont* f) {
-    TFontKey k;
-    k.name = f->get_Name();
-    k.height = f->get_Height();
-    k.color = vcl::ColorToRGB(f->get_Color());
-    k.style = f->get_Style().Mask();
-    k.pitch = f->get_Pitch();
-    k.ppi = f->get_PixelsPerInch();
-    return k;
-}
-
-bool cls_VelmorGauge::RedrawBodyIncrementally() {
-    TRenderCache& cache = Render();
-    TCanvas* canvas = FBodyBmp->get_Canvas();
-    const std::uint64_t before = canvas->get_ChangeStamp();
-    if (!cache.bodyKnown || before != cache.bodyStamp) return false;
-    const TBodyKey key = TRenderCache::BodyKeyOf(*this);
-    if (!(key == cache.bodyKey) || !(key.clipRect == TRect(0, 0, FBmpWidth, FBmpHeight))) return false;
-    // The ticks and numbers as drawn last (their texts and places follow
-    // from the key).
-    const std::size_t mains = FNumMainTicks < 0 ? 0 : static_cast<std::size_t>(FNumMainTicks) + 1;
-    const std::size_t subs = FTickCount < 0 ? 0 : static_cast<std::size_t>(FTickCount) + 1;
-    if ((FOptions.Contains(opShowTickNumbers) &&
-         (cache.numbers.size() != mains || cache.numberCentres.size() != mains)) ||
-        (FOptions.Contains(opShowMainTicks) && cache.mainTicks.size() != mains) ||
-        (FOptions.Contains(opShowSubTicks) && cache.subTicks.size() != subs))
+// Whether the record holds every tick and number that the look draws.
+bool RecordsTicks(const TBodyRecord& record, const TLook& look) {
+    const std::size_t mains = look.numMainTicks < 0 ? 0 : static_cast<std::size_t>(look.numMainTicks) + 1;
+    const std::size_t subs = look.tickCount < 0 ? 0 : static_cast<std::size_t>(look.tickCount) + 1;
+    if (look.Shows(opShowTickNumbers) &&
+        (record.numbers.size() != mains || record.numberCentres.size() != mains))
         return false;
+    if (look.Shows(opShowMainTicks) && record.mainTicks.size() != mains) return false;
+    return !look.Shows(opShowSubTicks) || record.subTicks.size() == subs;
+}
+
+}  // namespace
+
+void TRenderer::DrawBody(TCanvas* canvas, const TBodyInputs& in, TRect* markerSegment) {
+    // Drawn into the body bitmap, the picture is remembered for the caption's
+    // redraws.
+    if (canvas != body_->get_Canvas()) {
+        TBodyPass(canvas, in, nullptr, nullptr, markerSegment).Draw();
+        return;
+    }
+    drawn_.reset();
+    TBodyRecord record;
+    TBodyPass(canvas, in, nullptr, &record, markerSegment).Draw();
+    record.look = in.look;
+    record.stamp = canvas->get_ChangeStamp();
+    drawn_ = std::move(record);
+    bodyChangesStamp_.reset();
+}
+
+bool TRenderer::RedrawCaption(const TBodyInputs& in, TRect* markerSegment) {
+    TCanvas* canvas = body_->get_Canvas();
+    const std::uint64_t before = canvas->get_ChangeStamp();
+    if (!drawn_ || before != drawn_->stamp) return false;
+    const TLook& look = in.look;
+    const TRect whole(0, 0, look.bmpWidth, look.bmpHeight);
+    if (!(look == drawn_->look) || !(look.clipRect == whole) || !RecordsTicks(*drawn_, look)) return false;
 
     // The pixels that the old and the new caption can cover.
-    TRect area = cache.captionBounds;
-    if (FOptions.Contains(opShowCaption) && !FCaption.empty()) {
-        canvas->set_Font(get_Font());
-        if (get_AntiAliased()) canvas->get_Font()->set_Height(canvas->get_Font()->get_Height() * FScale);
-        const int w = canvas->TextWidth(FCaption);
-        area = Union(area, canvas->TextBounds(FMidPoint.x - w / 2, FMidPoint.y, FCaption));
+    TRect area = drawn_->captionBounds;
+    if (look.Shows(opShowCaption) && !in.caption.empty()) {
+        in.captionFont.ApplyTo(*canvas->get_Font());
+        const int w = canvas->TextWidth(in.caption);
+        area = area.United(canvas->TextBounds(look.midPoint.x - w / 2, look.midPoint.y, in.caption));
     }
-    area = Intersection(area, TRect(0, 0, FBmpWidth, FBmpHeight));
+    area = area.Intersected(whole);
 
-    DrawBodyPass(canvas, &area, &cache);
+    TBodyPass(canvas, in, &area, &*drawn_, markerSegment).Draw();
 
     const std::uint64_t after = canvas->get_ChangeStamp();
     if (after != before) {
-        // Chain the change onto what the next composition must copy.
-        if (cache.composed && before == cache.composedBodyStamp) {
-            cache.bodyChanges.Reset(FBmpWidth, FBmpHeight, TRenderCache::BandHeight(*this), FScale);
-            cache.bodyChangesKnown = true;
-        } else if (!(cache.bodyChangesKnown && before == cache.bodyChangesStamp)) {
-            cache.bodyChangesKnown = false;
-        }
-        if (cache.bodyChangesKnown) {
-            cache.bodyChanges.AddRect(area);
-            cache.bodyChangesStamp = after;
+        // Chain the change onto what the next composition must copy: from
+        // the body of the last composition, or from the last such change.
+        const bool first = composition_ && before == composition_->bodyStamp;
+        if (first)
+            bodyChanges_.Reset(look.bmpWidth, look.bmpHeight, BandHeight(look.antiAliasScale),
+                               look.antiAliasScale);
+        if (first || bodyChangesStamp_ == before) {
+            bodyChanges_.AddRect(area);
+            bodyChangesStamp_ = after;
+        } else {
+            bodyChangesStamp_.reset();
         }
     }
-    cache.bodyStamp = after;
-    ++FIncrementalBodyRedraws;
+    drawn_->stamp = after;
     return true;
 }
 

@@ -1,8 +1,8 @@
-// TDirtyRegion: a banded superset of changed pixels (see render_cache.h).
+// TDirtyRegion: a banded superset of changed pixels (see dirty_region.h).
 #include <algorithm>
 #include <cmath>
 
-#include "render_cache.h"
+#include "dirty_region.h"
 
 namespace velmor {
 
@@ -137,16 +137,7 @@ bool TDirtyRegion::Intersects(const TRect& r) const {
 TRect TDirtyRegion::Bounds() const {
     if (full_) return TRect(0, 0, width_, height_);
     TRect b;
-    bool any = false;
-    ForEachRect([&](const TRect& r) {
-        if (!any) {
-            b = r;
-            any = true;
-            return;
-        }
-        b = TRect(std::min(b.Left, r.Left), std::min(b.Top, r.Top), std::max(b.Right, r.Right),
-                  std::max(b.Bottom, r.Bottom));
-    });
+    ForEachRect([&](const TRect& r) { b = b.United(r); });
     return b;
 }
 

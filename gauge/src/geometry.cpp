@@ -10,18 +10,12 @@
 #include <cstdint>
 
 #include "Unt_velmorgauge.h"
+#include "geometry.h"
 #include "input_limits.h"
 
 namespace velmor {
 
 namespace {
-
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
-constexpr double kThreeHalfPi = 4.71238898038469;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 // A coordinate offset from the centre, held within the int range so that a
 // far-away point cannot overflow.
@@ -58,18 +52,26 @@ int cls_VelmorGauge::GetAngleQuadrant(double angle) {
     return 4;
 }
 
+TPoint PolarPoint(const TPoint& center, double radius, double angle) {
+    return TPoint(OffsetCoordinate(center.x, cls_VelmorGauge::round(radius * std::cos(angle))),
+                  OffsetCoordinate(center.y, cls_VelmorGauge::round(radius * std::sin(angle))));
+}
+
+TRect PolarSegment(const TPoint& center, double radius1, double radius2, double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return TRect(OffsetCoordinate(center.x, cls_VelmorGauge::round(radius1 * c)),
+                 OffsetCoordinate(center.y, cls_VelmorGauge::round(radius1 * s)),
+                 OffsetCoordinate(center.x, cls_VelmorGauge::round(radius2 * c)),
+                 OffsetCoordinate(center.y, cls_VelmorGauge::round(radius2 * s)));
+}
+
 void cls_VelmorGauge::PolarToCartesian(double radius, double angle, TPoint* p) const {
-    p->x = OffsetCoordinate(FCenter.x, round(radius * std::cos(angle)));
-    p->y = OffsetCoordinate(FCenter.y, round(radius * std::sin(angle)));
+    *p = PolarPoint(FCenter, radius, angle);
 }
 
 void cls_VelmorGauge::PolarToCartesian(double radius1, double radius2, double angle, TRect* segment) const {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    segment->Left = OffsetCoordinate(FCenter.x, round(radius1 * c));
-    segment->Top = OffsetCoordinate(FCenter.y, round(radius1 * s));
-    segment->Right = OffsetCoordinate(FCenter.x, round(radius2 * c));
-    segment->Bottom = OffsetCoordinate(FCenter.y, round(radius2 * s));
+    *segment = PolarSegment(FCenter, radius1, radius2, angle);
 }
 
 void cls_VelmorGauge::CartesianToPolar(int x, int y, double* angle) const {

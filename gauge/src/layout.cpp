@@ -9,15 +9,13 @@
 #include <cstdint>
 
 #include "Unt_velmorgauge.h"
+#include "geometry.h"
 #include "input_limits.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kEpsilon = 1e-100;  // a cosine at or below this takes the alternative limit
 
 // A double truncated toward zero into the int range (NaN gives 0).
@@ -82,8 +80,7 @@ void cls_VelmorGauge::UpdateDimensions() {
 
     // 4. Re-place the needle under the new map; the target stays.
     FModel.Angle = FModel.ValueToAngle(FValue);
-    limit_value(&FModel.Angle, FAngleMinRad - FAngleExceedRad,
-                FAngleMinRad + FAngleRangeRad + FAngleExceedRad);
+    ClampNeedle();
 
     // 5. - 8. Scaled sizes and rectangles.
     FBmpWidth = Scaled(get_Width(), FScale);

@@ -2,7 +2,9 @@
 // copying another gauge's settings, restarting the max/min tracking, message
 // routing and the setters that only store a value and refresh.
 #include "Unt_velmorgauge.h"
+#include "geometry.h"
 #include "input_limits.h"
+#include "renderer.h"
 
 namespace velmor {
 
@@ -45,8 +47,8 @@ cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwn
     FCurrentBand = bnLow;
     FClickedAngle = 0.0;
 
-    FAngleRangeRad = 2.0943951023931953;
-    FAngleMinRad = 1.5707963267948966 - 0.5 * FAngleRangeRad;
+    FAngleRangeRad = 120 * kDegToRad;
+    FAngleMinRad = kHalfPi - 0.5 * FAngleRangeRad;
     FAngleExceedRad = 0.05 * FAngleRangeRad;
 
     FPointerWidth = 1;
@@ -65,11 +67,11 @@ cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwn
     FScale = 1;
     FEnableDynamic = false;
 
-    FTicksFont = new TFont();
+    FTicksFont = std::make_unique<TFont>();
     FTicksFont->set_Name("Tahoma");
     FTicksFont->set_Size(8);
 
-    FBackgroundBmp = new TBitmap();
+    FBackgroundBmp = std::make_unique<TBitmap>();
 
     FBevelOuter = vcl::bvNone;
     FBevelInner = vcl::bvLowered;
@@ -90,7 +92,8 @@ cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwn
     FModel.Target = FAngleMinRad;
     FModel.Angle = FAngleMinRad;
 
-    FBodyBmp = new TBitmap();
+    FRenderer = std::make_unique<TRenderer>();  // the body and compose bitmaps, no output bitmap
+    ViewBitmaps();
     FBodyBmp->SetSize(get_Width(), get_Height());
     TCanvas* body = FBodyBmp->get_Canvas();
     body->get_Brush()->set_Style(vcl::bsClear);
@@ -99,13 +102,11 @@ cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwn
     FBodyBmp->set_Transparent(true);
     FBodyBmp->set_TransparentColor(FBodyColor);
 
-    FComposeBmp = new TBitmap();
     FComposeBmp->SetSize(FBodyBmp->get_Width(), FBodyBmp->get_Height());
     FComposeBmp->get_Canvas()->set_Font(body->get_Font());
     FComposeBmp->set_Transparent(FBodyBmp->get_Transparent());
     FComposeBmp->set_TransparentColor(FBodyBmp->get_TransparentColor());
 
-    FOutputBmp = nullptr;
     FPointerSegment = TRect(0, 0, 0, 0);
     FMarkerSegment = TRect(0, 0, 0, 0);
 
@@ -122,20 +123,15 @@ cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwn
 }
 
 cls_VelmorGauge::~cls_VelmorGauge() {
-    delete FTicksFont;
-    FTicksFont = nullptr;
+    FTicksFont.reset();
     // Owned by this gauge as a component too; deleting it here takes it out
     // of the owner's list before the inherited destructor runs.
     delete FDynTimer;
     FDynTimer = nullptr;
-    delete FBackgroundBmp;
-    FBackgroundBmp = nullptr;
-    delete FBodyBmp;
-    FBodyBmp = nullptr;
-    delete FComposeBmp;
-    FComposeBmp = nullptr;
-    delete FOutputBmp;
-    FOutputBmp = nullptr;
+    FBackgroundBmp.reset();
+    // The body, compose and output bitmaps, in this order, with the renderer.
+    FRenderer.reset();
+    FBodyBmp = FComposeBmp = FOutputBmp = nullptr;
     FCaption.clear();
 }
 
@@ -188,7 +184,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     // neither the control's size nor the body bitmap changes here.
     if (!self) {
         FTicksFont->Assign(*Source->FTicksFont);
-        FBackgroundBmp->Assign(Source->FBackgroundBmp);
+        FBackgroundBmp->Assign(Source->FBackgroundBmp.get());
     }
 
     set_BevelOuter(Source->get_BevelOuter());

@@ -29,16 +29,22 @@ void cls_VelmorGauge::limit_value(double* x, const double lo, const double hi) {
         *x = hi;
 }
 
+bool cls_VelmorGauge::ClampNeedle() {
+    const double lo = FAngleMinRad - FAngleExceedRad;
+    const double hi = FAngleMinRad + FAngleRangeRad + FAngleExceedRad;
+    const bool held = FModel.Angle < lo || FModel.Angle > hi;
+    limit_value(&FModel.Angle, lo, hi);
+    return held;
+}
+
 void cls_VelmorGauge::DynamicModel(TObject* /*Sender*/) {
     VELMOR_GUI_THREAD_ONLY();
-    const double lo = FAngleMinRad - FAngleExceedRad;
-    const double hi = (FAngleMinRad + FAngleRangeRad) + FAngleExceedRad;
     if (!std::isfinite(FModel.Target)) {
         // Nothing to swing towards: the needle rests at the end stop on the
         // target's side.
         FDynTimer->set_Enabled(false);
         FModel.Angle = FModel.Target;
-        limit_value(&FModel.Angle, lo, hi);
+        ClampNeedle();
         FModel.Velocity = 0.0;
         RedrawPointer();
         return;
@@ -47,9 +53,7 @@ void cls_VelmorGauge::DynamicModel(TObject* /*Sender*/) {
     FDynTimer->set_Enabled(running);
     // A needle held at an end stop loses its speed there, so that it swings
     // back as soon as its target comes within reach again.
-    const bool held = FModel.Angle < lo || FModel.Angle > hi;
-    limit_value(&FModel.Angle, lo, hi);
-    if (held) FModel.Velocity = 0.0;
+    if (ClampNeedle()) FModel.Velocity = 0.0;
     RedrawPointer();
 }
 

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "Unt_velmorgauge.h"
+#include "geometry.h"
 #include "input_limits.h"
 #include "vcl/sysutils.h"
 
 namespace velmor {
 
 namespace {
-
-constexpr double kRadToDeg = 57.29577951308232;
 
 // High first: with crossed limits a value above HighBand is high even when it
 // is below LowBand too. A value on a limit is mid.
@@ -50,8 +49,7 @@ void cls_VelmorGauge::set_Value(double v) {
             FModel.Velocity = 0.0;
         }
         FModel.Angle = FModel.Target;
-        limit_value(&FModel.Angle, FAngleMinRad - FAngleExceedRad,
-                    (FAngleMinRad + FAngleRangeRad) + FAngleExceedRad);
+        ClampNeedle();
     }
 
     // FValue is read afresh below: a handler may have assigned Value again,

@@ -1,0 +1,74 @@
+// TDirtyRegion: the pixels of a bitmap that changed, as a superset kept in
+// horizontal bands with a few column spans each.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "vcl/types.h"
+
+namespace velmor {
+
+using vcl::TRect;
+
+// A superset of changed pixels of a bitmap of Width x Height pixels: bands of
+// BandHeight rows (the last one shorter), each holding up to kMaxSpans
+// disjoint column spans. Spans are widened to multiples of Align columns and
+// bands start at multiples of BandHeight (a multiple of Align), so that a
+// 3 x 3 box filter sees whole blocks. A region may also be "full".
+class TDirtyRegion {
+public:
+    static constexpr int kMaxSpans = 6;
+
+    // An empty region of the given geometry.
+    void Reset(int width, int height, int bandHeight, int align);
+    void SetFull() { full_ = true; }
+    bool Full() const { return full_; }
+    bool Empty() const { return !full_ && empty_; }
+    bool SameGeometry(const TDirtyRegion& o) const {
+        return width_ == o.width_ && height_ == o.height_ && band_ == o.band_ && align_ == o.align_;
+    }
+
+    // Pixels (l .. r-1, t .. b-1), clipped to the bitmap.
+    void AddRect(long long l, long long t, long long r, long long b);
+    void AddRect(const TRect& r) { AddRect(r.Left, r.Top, r.Right, r.Bottom); }
+    // Every pixel within `margin` of the segment from (ax, ay) to (bx, by).
+    void AddSegment(double ax, double ay, double bx, double by, double margin);
+    // The other region's pixels (full when its geometry differs).
+    void Add(const TDirtyRegion& o);
+    // Whether some span of the region meets the rectangle.
+    bool Intersects(const TRect& r) const;
+    // The smallest rectangle that holds the region (empty for none).
+    TRect Bounds() const;
+
+    // Calls f(TRect) for every span as a rectangle (a full region: once,
+    // for the whole bitmap). Rectangles do not overlap.
+    template <class F>
+    void ForEachRect(F&& f) const {
+        if (full_) {
+            if (width_ > 0 && height_ > 0) f(TRect(0, 0, width_, height_));
+            return;
+        }
+        if (empty_) return;
+        for (std::size_t b = 0; b < bands_.size(); ++b) {
+            const Band& band = bands_[b];
+            const int top = static_cast<int>(b) * band_;
+            const int bottom = top + band_ < height_ ? top + band_ : height_;
+            for (int i = 0; i < band.n; ++i) f(TRect(band.x0[i], top, band.x1[i], bottom));
+        }
+    }
+
+private:
+    struct Band {
+        int n = 0;
+        std::array<int, kMaxSpans> x0{}, x1{};
+    };
+    void AddSpan(Band& band, long long x0, long long x1);
+
+    int width_ = 0, height_ = 0, band_ = 1, align_ = 1;
+    bool full_ = false, empty_ = true;
+    std::vector<Band> bands_;
+};
+
+}  // namespace velmor

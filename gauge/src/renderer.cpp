@@ -1,0 +1,354 @@
+// The renderer's bitmaps, the composition of the needle over the body (whole
+// or over the changed places only), the markers' stamps and painting.
+//
+// Every copy between the bitmaps and onto the control's canvas is a plain
+// SRCCOPY bit-block copy.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "box_filter.h"
+#include "renderer.h"
+
+namespace velmor {
+
+namespace {
+
+// Copies the whole of `source` onto `dest` at (0, 0).
+void CopyWhole(TCanvas* dest, TBitmap* source) {
+    vcl::BitBlt(dest, 0, 0, source->get_Width(), source->get_Height(), source->get_Canvas(), 0, 0,
+                vcl::SRCCOPY);
+}
+
+// How far an element's pixels can reach beyond its geometry.
+int Reach(const TPointerElement& e) { return std::max(1, e.penWidth) / 2 + 2; }
+
+// Beyond this, lines are left to the toolkit's own clipping, whose pixels
+// are not bounded as tightly.
+constexpr int kFar = 1 << 20;
+
+void AddElement(TDirtyRegion& region, const TPointerElement& e, bool needle) {
+    if (!e.present) return;
+    const TRect& g = e.geometry;
+    const int m = Reach(e);
+    if (needle) {
+        if (std::abs(g.Left) >= kFar || std::abs(g.Top) >= kFar || std::abs(g.Right) >= kFar ||
+            std::abs(g.Bottom) >= kFar || e.penWidth > kFar) {
+            region.SetFull();
+            return;
+        }
+        region.AddSegment(g.Right, g.Bottom, g.Left, g.Top, m);
+    } else {
+        region.AddRect(static_cast<long long>(g.Left) - m, static_cast<long long>(g.Top) - m,
+                       static_cast<long long>(g.Right) + m, static_cast<long long>(g.Bottom) + m);
+    }
+}
+
+// A rectangle that holds every pixel of the element.
+TRect ElementBox(const TPointerElement& e) {
+    const TRect& g = e.geometry;
+    const long long m = Reach(e);
+    const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -kFar, kFar)); };
+    return TRect(clamp(std::min(g.Left, g.Right) - m), clamp(std::min(g.Top, g.Bottom) - m),
+                 clamp(std::max(g.Left, g.Right) + m + 1), clamp(std::max(g.Top, g.Bottom) + m + 1));
+}
+
+// Draws the marker `e` on `c` over a background of `background` filling `area`,
+// and appends the area's pixel bytes, row by row, to `out`.
+void DrawMarkerOver(TBitmap* bmp, const TPointerElement& e, const TRect& area, TColor background,
+                    std::vector<std::uint8_t>& out) {
+    TCanvas* c = bmp->get_Canvas();
+    c->get_Brush()->set_Color(background);
+    c->FillRect(area);
+    c->get_Pen()->set_Width(e.penWidth);
+    c->get_Pen()->set_Color(e.penColor);
+    c->get_Pen()->set_Style(static_cast<vcl::TPenStyle>(e.penStyle));
+    c->get_Brush()->set_Color(e.brushColor);
+    c->get_Brush()->set_Style(static_cast<vcl::TBrushStyle>(e.brushStyle));
+    c->Ellipse(e.geometry);
+    const TBitmap* pixels = bmp;
+    const int bpp = pixels->BytesPerPixel();
+    const std::size_t rowBytes = static_cast<std::size_t>(bpp) * (area.Right - area.Left);
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const std::uint8_t* row = pixels->ScanLine(y) + static_cast<std::size_t>(bpp) * area.Left;
+        out.insert(out.end(), row, row + rowBytes);
+    }
+}
+
+// Whether the pixel's three colour bytes are all `v`.
+bool IsBackground(const std::uint8_t* px, std::uint8_t v) { return px[0] == v && px[1] == v && px[2] == v; }
+
+}  // namespace
+
+TRenderer::TRenderer() : body_(std::make_unique<TBitmap>()), compose_(std::make_unique<TBitmap>()) {}
+
+TRenderer::~TRenderer() {
+    body_.reset();
+    compose_.reset();
+    output_.reset();
+}
+
+void TRenderer::RenewBodyAndCompose() {
+    body_ = std::make_unique<TBitmap>();
+    compose_ = std::make_unique<TBitmap>();
+}
+
+TBitmap* TRenderer::MakeOutput() {
+    if (!output_) output_ = std::make_unique<TBitmap>();
+    return output_.get();
+}
+
+// ---- Drawing the needle ---------------------------------------------------------
+
+void TRenderer::DrawPlan(TCanvas* canvas, const TPointerPlan& plan) {
+    DrawElements(canvas, plan, {true, true, true}, nullptr);
+}
+
+void TRenderer::DrawElements(TCanvas* canvas, const TPointerPlan& plan, const std::array<bool, 3>& draw,
+                             TRenderer* stamps) {
+    vcl::TPen* pen = canvas->get_Pen();
+    pen->set_Width(plan.penWidth);
+    pen->set_Color(plan.penColor);
+    if (!plan.pointerSegment) return;
+
+    const TRect& s = *plan.pointerSegment;
+    canvas->MoveTo(s.Right, s.Bottom);
+    if (draw[0])
+        canvas->LineTo(s.Left, s.Top);
+    else
+        canvas->MoveTo(s.Left, s.Top);
+    for (std::size_t k = 1; k <= 2; ++k) {
+        if (!plan.elements[k].present || !draw[k]) continue;
+        if (!stamps || !stamps->PutStamp(plan, k)) canvas->Ellipse(plan.elements[k].geometry);
+    }
+}
+
+// ---- Marker stamps ----------------------------------------------------------------
+
+bool TRenderer::PutStamp(const TPointerPlan& plan, std::size_t k) {
+    const TPointerElement& e = plan.elements[k];
+    TBitmap* target = compose_.get();
+    const TMarkerStamp::TKey key{e, target->get_Width(), target->get_Height(), target->get_PixelFormat()};
+    TMarkerStamp& st = stamps_[k];
+    if (st.key != key) {
+        st.key.reset();
+        // Only a marker that stayed put gets a stamp; one that moves is drawn.
+        if (!(e == composition_->plan.elements[k]) || !MakeStamp(st, e)) return false;
+        st.key = key;
+    }
+    if (!st.opaque) return false;
+    const int bpp = target->BytesPerPixel();
+    for (const TMarkerStamp::TRun& r : st.runs)
+        std::memcpy(target->ScanLine(r.y) + static_cast<std::size_t>(bpp) * r.x, st.bytes.data() + r.offset,
+                    static_cast<std::size_t>(bpp) * r.n);
+    return true;
+}
+
+bool TRenderer::MakeStamp(TMarkerStamp& st, const TPointerElement& e) {
+    // The marker's pixels: drawn twice through a canvas like the compose
+    // bitmap's, once over black and once over white. A pixel that is not the
+    // background in either drawing belongs to the marker, and must have the
+    // same colour in both for the stamp to stand for the drawing.
+    const int w = compose_->get_Width(), h = compose_->get_Height();
+    if (!stampCanvas_) stampCanvas_ = std::make_unique<TBitmap>();
+    TBitmap* s = stampCanvas_.get();
+    s->set_PixelFormat(compose_->get_PixelFormat());
+    s->SetSize(w, h);
+    s->get_Canvas()->ResetClipRect();
+    const int m = Reach(e);
+    const TRect& b = e.geometry;
+    const TRect area(std::max(b.Left - m, 0), std::max(b.Top - m, 0), std::min(b.Right + m, w),
+                     std::min(b.Bottom + m, h));
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
+    std::array<std::vector<std::uint8_t>, 2> over;
+    DrawMarkerOver(s, e, area, vcl::clBlack, over[0]);
+    DrawMarkerOver(s, e, area, vcl::clWhite, over[1]);
+    TakeRuns(st, area, s->BytesPerPixel(), over[0], over[1]);
+    return true;
+}
+
+void TRenderer::TakeRuns(TMarkerStamp& st, const TRect& area, int bpp, const std::vector<std::uint8_t>& black,
+                         const std::vector<std::uint8_t>& white) {
+    st.runs.clear();
+    st.bytes.clear();
+    st.opaque = true;
+    const std::size_t pixelBytes = static_cast<std::size_t>(bpp);
+    const std::size_t rowBytes = pixelBytes * (area.Right - area.Left);
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const std::size_t base = rowBytes * static_cast<std::size_t>(y - area.Top);
+        TMarkerStamp::TRun run{y, 0, 0, 0};
+        for (int x = area.Left; x <= area.Right; ++x) {
+            const std::size_t i = base + pixelBytes * (x - area.Left);
+            const bool in =
+                x < area.Right && (!IsBackground(&black[i], 0x00) || !IsBackground(&white[i], 0xFF));
+            if (in) {
+                if (std::memcmp(&black[i], &white[i], pixelBytes) != 0) st.opaque = false;
+                if (run.n == 0) run = TMarkerStamp::TRun{y, x, 0, st.bytes.size()};
+                st.bytes.insert(st.bytes.end(), &black[i], &black[i] + bpp);
+                ++run.n;
+            } else if (run.n > 0) {
+                st.runs.push_back(run);
+                run.n = 0;
+            }
+        }
+    }
+}
+
+// ---- Composition ------------------------------------------------------------------
+
+void TRenderer::ComposeWhole(const TPointerPlan& plan) {
+    CopyWhole(compose_->get_Canvas(), body_.get());
+    DrawPlan(compose_->get_Canvas(), plan);
+    if (plan.antiAliasScale != 1) cls_VelmorGauge::ResizeBitmap(compose_.get(), output_.get());
+    Remember(plan);
+}
+
+bool TRenderer::ComposeIncrementally(const TPointerPlan& plan) {
+    if (!ComposedUntouched(plan) || !CollectChanges(plan)) return false;
+    const std::uint64_t finishedBefore =
+        plan.antiAliasScale != 1 ? composition_->outputStamp : composition_->composeStamp;
+    RedrawElements(plan);
+    FinishChanges(plan.antiAliasScale);
+    Remember(plan);
+    pendingBase_ = finishedBefore;
+    return true;
+}
+
+bool TRenderer::ComposedUntouched(const TPointerPlan& plan) const {
+    if (!composition_ || composition_->plan.antiAliasScale != plan.antiAliasScale) return false;
+    const int k = plan.antiAliasScale;
+    TBitmap* output = k != 1 ? output_.get() : nullptr;
+    const int w = compose_->get_Width(), h = compose_->get_Height();
+    if (w <= 0 || h <= 0 || body_->get_Width() != w || body_->get_Height() != h ||
+        body_->get_PixelFormat() != compose_->get_PixelFormat())
+        return false;
+    if (k != 1 && (!output || compose_->get_PixelFormat() != vcl::pf24bit ||
+                   output->get_PixelFormat() != vcl::pf24bit || output->get_Width() * k != w ||
+                   output->get_Height() * k != h))
+        return false;
+    TCanvas* canvas = compose_->get_Canvas();
+    if (canvas->get_ChangeStamp() != composition_->composeStamp ||
+        !(canvas->get_ClipRect() == TRect(0, 0, w, h)))
+        return false;
+    return !output || output->get_Canvas()->get_ChangeStamp() == composition_->outputStamp;
+}
+
+bool TRenderer::CollectChanges(const TPointerPlan& plan) {
+    // The body since the last composition, and every element of the needle
+    // and markers that is drawn differently now, where it was and where it
+    // will be.
+    TDirtyRegion& changed = scratch_;
+    changed.Reset(compose_->get_Width(), compose_->get_Height(), BandHeight(plan.antiAliasScale),
+                  plan.antiAliasScale);
+    const std::uint64_t bodyStamp = body_->get_Canvas()->get_ChangeStamp();
+    if (bodyStamp != composition_->bodyStamp) {
+        if (bodyChangesStamp_ != bodyStamp) return false;
+        changed.Add(bodyChanges_);
+    }
+    const TPointerPlan& last = composition_->plan;
+    for (std::size_t k = 0; k < plan.elements.size(); ++k) {
+        if (plan.elements[k] == last.elements[k]) continue;
+        AddElement(changed, last.elements[k], k == 0);
+        AddElement(changed, plan.elements[k], k == 0);
+    }
+    return !changed.Full();
+}
+
+void TRenderer::RedrawElements(const TPointerPlan& plan) {
+    const TDirtyRegion& changed = scratch_;
+    // The body again where anything changed ...
+    const TBitmap* source = body_.get();
+    TBitmap* compose = compose_.get();
+    const int bpp = compose->BytesPerPixel();
+    changed.ForEachRect([&](const TRect& r) {
+        const std::size_t off = static_cast<std::size_t>(bpp) * r.Left;
+        const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes);
+    });
+    // ... then every element that reaches into those places, and every
+    // element drawn after one of those that it may overlap: an element drawn
+    // again also covers its old pixels outside the changed places, so what
+    // lay over it there must be drawn again as well. The others keep their
+    // pixels, which lie wholly outside the changed places.
+    std::array<bool, 3> draw{};
+    std::array<TRect, 3> boxes;
+    for (std::size_t k = 0; k < plan.elements.size(); ++k) {
+        if (!plan.elements[k].present) continue;
+        boxes[k] = ElementBox(plan.elements[k]);
+        draw[k] = changed.Intersects(boxes[k]);
+        for (std::size_t j = 0; j < k && !draw[k]; ++j) draw[k] = draw[j] && boxes[j].Intersects(boxes[k]);
+    }
+    // Drawn again, an unchanged element gives its old pixels outside the
+    // changed places, and a changed one lies wholly inside them: the drawing
+    // may stop at their bounds (a new caption's box, say, is all the needle
+    // crossing it needs).
+    const TRect bounds = changed.Bounds();
+    TCanvas* canvas = compose->get_Canvas();
+    const bool clip = draw[0] && !bounds.Contains(boxes[0]);
+    if (clip) canvas->SetClipRect(bounds);
+    DrawElements(canvas, plan, draw, this);
+    if (clip) canvas->ResetClipRect();
+}
+
+void TRenderer::FinishChanges(int antiAliasScale) {
+    const TDirtyRegion& changed = scratch_;
+    if (antiAliasScale == 1) {
+        pending_ = changed;
+        return;
+    }
+    // The filter over the changed 3 x 3 blocks (the region keeps to them).
+    const TBitmap* composed = compose_.get();
+    TBitmap* output = output_.get();
+    pending_.Reset(composed->get_Width() / 3, composed->get_Height() / 3, BandHeight(antiAliasScale) / 3, 1);
+    changed.ForEachRect([&](const TRect& r) {
+        const int x0 = r.Left / 3, x1 = r.Right / 3;
+        for (int y = r.Top / 3; y < r.Bottom / 3; ++y)
+            boxfilter::FilterRow(composed->ScanLine(3 * y), composed->ScanLine(3 * y + 1),
+                                 composed->ScanLine(3 * y + 2), output->ScanLine(y), x0, x1);
+        pending_.AddRect(x0, r.Top / 3, x1, r.Bottom / 3);
+    });
+}
+
+void TRenderer::Remember(const TPointerPlan& plan) {
+    TCanvas* canvas = compose_->get_Canvas();
+    if (canvas->get_ClipRect() == TRect(0, 0, compose_->get_Width(), compose_->get_Height()))
+        composition_ = TComposition{body_->get_Canvas()->get_ChangeStamp(), canvas->get_ChangeStamp(),
+                                    output_ ? output_->get_Canvas()->get_ChangeStamp() : 0, plan};
+    else
+        composition_.reset();
+    bodyChangesStamp_.reset();
+    pendingBase_.reset();
+}
+
+// ---- Painting ---------------------------------------------------------------------
+
+void TRenderer::Paint(TCanvas* canvas, int width, int height, int antiAliasScale, bool wholeFrame) {
+    TBitmap* finished = antiAliasScale == 1 ? compose_.get() : output_.get();
+    if (!finished) return;
+    const int w = finished->get_Width(), h = finished->get_Height();
+    const bool aligned = width == w && height == h && canvas->get_ClipRect() == TRect(0, 0, w, h);
+    const bool shown = !wholeFrame && shown_ && aligned && canvas->get_ChangeStamp() == shown_->canvas;
+    if (shown && shown_->picture == finished->get_Canvas()->get_ChangeStamp()) {
+        // The control already shows every pixel of the picture (a repaint
+        // that the system asks for after an update): nothing to copy.
+        pendingBase_.reset();
+        return;
+    }
+    // The control shows the picture as it was before its last change, and
+    // that change is known: copy only the changed places.
+    if (shown && shown_->picture == pendingBase_) {
+        blocks_.clear();
+        pending_.ForEachRect([&](const TRect& r) { blocks_.push_back(r); });
+        vcl::BitBltBlocks(canvas, finished->get_Canvas(), blocks_.data(), static_cast<int>(blocks_.size()));
+    } else {
+        CopyWhole(canvas, finished);
+    }
+    pendingBase_.reset();
+    if (aligned)
+        shown_ = TShown{canvas->get_ChangeStamp(), finished->get_Canvas()->get_ChangeStamp()};
+    else
+        shown_.reset();
+}
+
+}  // namespace velmor

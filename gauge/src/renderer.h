@@ -1,0 +1,277 @@
+// The gauge's drawing: the three drawing bitmaps, what the incremental
+// rendering remembers between refreshes, and the steps that draw the body
+// and compose the needle over it.
+//
+// The renderer never reads the gauge. It draws from two snapshots that the
+// gauge takes of its settings, each in one place (snapshot.cpp):
+//
+//  - TBodyInputs: everything the body's drawing reads. Its look (all of it
+//    but the caption) is also the key of the body as last drawn: the body
+//    may be redrawn in the caption's box alone only while the look is
+//    unchanged. As the drawing reads nothing outside the snapshot, the key
+//    cannot miss one of its inputs.
+//  - TPointerPlan: what the needle's drawing draws (needle, markers, pens,
+//    brush), taken once per composition.
+//
+// Whatever the incremental steps cannot account for (the first picture, new
+// or resized bitmaps, drawing by others on any of the bitmaps or on the
+// control's canvas, a changed look) takes the whole-frame steps, and both
+// give exactly the same pixels and canvas state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unt_velmorgauge.h"
+#include "dirty_region.h"
+#include "vcl/graphics.h"
+#include "vcl/sysutils.h"
+#include "vcl/types.h"
+
+namespace velmor {
+
+// A font as a value: what TFont::Assign copies, the height in the drawing
+// bitmaps' pixels. `rgb` is the colour resolved, so that a system colour's
+// change of palette entry shows as a different font.
+struct TFontSpec {
+    std::string name;
+    int height = 0;
+    TColor color = 0;
+    TColor rgb = 0;
+    vcl::TFontStyles style;
+    vcl::TFontPitch pitch = vcl::fpDefault;
+    int ppi = 0;
+
+    // `font` drawn at `scale` bitmap pixels per control pixel.
+    static TFontSpec Of(const TFont& font, int scale);
+    // Makes `font` this font.
+    void ApplyTo(TFont& font) const;
+    bool operator==(const TFontSpec&) const = default;
+};
+
+// Everything the body's drawing reads apart from the caption and its font.
+// Colours are kept as set (the canvas draws them so) and resolved.
+struct TLook {
+    // Bitmap pixels per control pixel: the anti-aliasing factor (1, or 3
+    // while drawn for the 3 x 3 box filter) times the device's factor (the
+    // device pixels per control pixel, 1 for now).
+    int antiAliasScale = 1;
+    int deviceScale = 1;
+    int scale = 1;
+    int bmpWidth = 0, bmpHeight = 0;
+
+    TColor bodyColor = 0, displayColor = 0, borderColor = 0, ticksColor = 0, hubColor = 0, lowBandColor = 0,
+           midBandColor = 0, highBandColor = 0;
+    // Those eight and the system's button shadow and highlight, resolved.
+    std::array<TColor, 10> rgb{};
+    vcl::TBevelCut bevelOuter = vcl::bvNone, bevelInner = vcl::bvNone;
+    TOptions options;
+
+    TRect contentRect, dialRect;
+    TPoint center, midPoint, endPoint, startPoint, highBandPoint, lowBandPoint;
+    double radius = 0, hubRadiusPx = 0, angleMin = 0, angleRange = 0;
+    int bandPx = 0, subTickPx = 0, mainTickPx = 0, numMainTicks = 0, tickCount = 0;
+
+    // The tick numbers: the value at an angle is (angle - offset) / gain,
+    // written in the general format with `precision` digits.
+    double gain = 1, offset = 0;
+    int precision = 0;
+    char decimalSeparator = '.', thousandSeparator = ',';
+    TFontSpec ticksFont;
+
+    // The canvas drawn on: its clip rectangle and pen style are read, the
+    // rest of its state is set by the drawing.
+    TRect clipRect;
+    vcl::TPenStyle penStyle = vcl::psSolid;
+
+    bool Shows(TOption option) const { return options.Contains(option); }
+    bool operator==(const TLook&) const = default;
+};
+
+struct TBodyInputs {
+    TLook look;
+    std::string caption;
+    TFontSpec captionFont;  // the control's font
+};
+
+// One tick number as last drawn: its text, size and the pixels it can cover.
+struct TTickNumber {
+    std::string text;
+    int width = 0, height = 0;
+    TRect bounds;
+};
+
+// The body as the drawing last put it into the body bitmap.
+struct TBodyRecord {
+    std::uint64_t stamp = 0;  // the body bitmap's change stamp right after
+    TLook look;
+    std::vector<TTickNumber> numbers;
+    std::vector<TRect> subTicks, mainTicks;  // the tick segments as drawn
+    std::vector<TPoint> numberCentres;       // where the numbers are centred
+    TRect captionBounds;                     // empty when no caption was drawn
+};
+
+// One thing the needle's drawing draws: element 0 is the needle, 1 and 2 the
+// markers of the largest and the smallest value, each either absent or drawn
+// with the given pen (and, for markers, brush) over the given segment or box.
+struct TPointerElement {
+    bool present = false;
+    TRect geometry;  // needle: (Left, Top) tip, (Right, Bottom) root; marker: the ellipse's box
+    int penWidth = 0;
+    TColor penColor = 0;  // resolved
+    int penStyle = 0;
+    TColor brushColor = 0;  // resolved
+    int brushStyle = 0;
+    bool operator==(const TPointerElement&) const = default;
+};
+
+struct TPointerPlan {
+    int antiAliasScale = 1;  // as TLook's
+    // The pen the drawing leaves on the canvas, as set, also while the value
+    // is invalid and nothing is drawn.
+    int penWidth = 0;
+    TColor penColor = 0;
+    std::array<TPointerElement, 3> elements;
+    // The gauge's FPointerSegment and FMarkerSegment after the drawing, where
+    // it writes them (the needle's only while the value is valid).
+    std::optional<TRect> pointerSegment;
+    std::optional<TRect> markerSegment;
+};
+
+class TRenderer {
+public:
+    // Empty body and compose bitmaps; no output bitmap.
+    TRenderer();
+    // Frees the bitmaps in the order body, compose, output.
+    ~TRenderer();
+    TRenderer(const TRenderer&) = delete;
+    TRenderer& operator=(const TRenderer&) = delete;
+
+    // ---- The drawing bitmaps ----
+    TBitmap* Body() const { return body_.get(); }
+    TBitmap* Compose() const { return compose_.get(); }
+    TBitmap* Output() const { return output_.get(); }  // only while anti-aliased
+    // Fresh, empty body and compose bitmaps in place of the old ones.
+    void RenewBodyAndCompose();
+    // The output bitmap, made when there is none.
+    TBitmap* MakeOutput();
+    void DropOutput() { output_.reset(); }
+    // The drawn body no longer shows what its look says (the same fonts may
+    // now draw differently).
+    void ForgetBody() { drawn_.reset(); }
+
+    // ---- The body ----
+    // Draws the whole body on `canvas` (remembered when it is the body
+    // bitmap's). `markerSegment` receives each tick's segment as drawn.
+    void DrawBody(TCanvas* canvas, const TBodyInputs& in, TRect* markerSegment);
+    // Redraws the body bitmap in the old and the new caption's boxes alone
+    // when nothing else of it can differ from the body as last drawn; false
+    // (nothing drawn) when that cannot be shown.
+    bool RedrawCaption(const TBodyInputs& in, TRect* markerSegment);
+
+    // ---- The needle ----
+    // Draws the plan's pen, needle and markers on `canvas`.
+    static void DrawPlan(TCanvas* canvas, const TPointerPlan& plan);
+    // The body copied whole into the compose bitmap, the plan drawn over it
+    // and, while anti-aliased, the whole frame filtered into the output bitmap.
+    void ComposeWhole(const TPointerPlan& plan);
+    // The same over the places that changed since the last composition only;
+    // false (nothing done) when that cannot be shown.
+    bool ComposeIncrementally(const TPointerPlan& plan);
+
+    // ---- Painting ----
+    // Copies the finished picture onto a control's canvas of the given size,
+    // only the changed places where the canvas is known to hold the rest.
+    void Paint(TCanvas* canvas, int width, int height, int antiAliasScale, bool wholeFrame);
+
+private:
+    // The last composition: the bitmaps' stamps right after it.
+    struct TComposition {
+        std::uint64_t bodyStamp = 0;     // the body it was composed from
+        std::uint64_t composeStamp = 0;  // the compose bitmap
+        std::uint64_t outputStamp = 0;   // the output bitmap (anti-aliased)
+        TPointerPlan plan;
+    };
+    // The control's canvas holds the whole finished picture as it was at
+    // stamp `picture`, while the canvas's stamp is `canvas`.
+    struct TShown {
+        std::uint64_t canvas = 0;
+        std::uint64_t picture = 0;
+    };
+    // A marker that stays where it is is drawn again whenever the needle
+    // passes over it. Its pixels are the same every time (aliased, opaque
+    // pen and brush), so after one drawing through a canvas they are kept
+    // as runs of pixel bytes and later copied into place.
+    struct TMarkerStamp {
+        struct TKey {
+            TPointerElement element;
+            int width = 0, height = 0, format = 0;  // of the bitmap it was made for
+            bool operator==(const TKey&) const = default;
+        };
+        struct TRun {
+            int y, x, n;
+            std::size_t offset;
+        };
+        std::optional<TKey> key;  // what the runs stand for, once made
+        bool opaque = false;      // false: the drawing blends, so it is always done anew
+        std::vector<TRun> runs;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    // The rows per band of the regions at an anti-aliasing factor (a multiple of it).
+    static int BandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 24; }
+    // Whether the bitmaps and their canvases are as the last composition left them.
+    bool ComposedUntouched(const TPointerPlan& plan) const;
+    // The compose bitmap's pixels that change from the last composition to
+    // `plan`, into scratch_; false when they cannot be bounded.
+    bool CollectChanges(const TPointerPlan& plan);
+    // The plan's elements drawn over the changed places (see there).
+    void RedrawElements(const TPointerPlan& plan);
+    // The changed places filtered into the output bitmap (anti-aliased) and
+    // kept for Paint.
+    void FinishChanges(int antiAliasScale);
+    // Remembers the state after a composition of `plan`.
+    void Remember(const TPointerPlan& plan);
+    // DrawPlan with only the elements marked in `draw` drawn; with
+    // `stamps`, markers may be put down from its stamps.
+    static void DrawElements(TCanvas* canvas, const TPointerPlan& plan, const std::array<bool, 3>& draw,
+                             TRenderer* stamps);
+    // Puts marker `k` of `plan` down from its stamp, making the stamp first
+    // when the marker is unchanged since the last composition; false when it
+    // must be drawn through the canvas.
+    bool PutStamp(const TPointerPlan& plan, std::size_t k);
+    // Makes the stamp of marker `e` for the compose bitmap; false when the
+    // marker has no pixels there.
+    bool MakeStamp(TMarkerStamp& stamp, const TPointerElement& e);
+    // The stamp's runs from the marker's pixels in `area` (bpp bytes a
+    // pixel) drawn over black and over white.
+    static void TakeRuns(TMarkerStamp& stamp, const TRect& area, int bpp,
+                         const std::vector<std::uint8_t>& black, const std::vector<std::uint8_t>& white);
+
+    std::unique_ptr<TBitmap> body_, compose_, output_;
+
+    std::optional<TBodyRecord> drawn_;  // the body as last drawn into body_
+    std::optional<TComposition> composition_;
+    // Body pixels changed since the last composition, valid while the body's
+    // stamp is the one held.
+    std::optional<std::uint64_t> bodyChangesStamp_;
+    TDirtyRegion bodyChanges_;
+    // The finished picture changed only within `pending_` (output pixels)
+    // since it had the stamp held; Paint consumes it.
+    std::optional<std::uint64_t> pendingBase_;
+    TDirtyRegion pending_;
+    std::optional<TShown> shown_;
+
+    std::array<TMarkerStamp, 3> stamps_;
+    std::unique_ptr<TBitmap> stampCanvas_;  // a bitmap like the compose bitmap to draw stamps on
+
+    // Scratch storage, kept between refreshes.
+    TDirtyRegion scratch_;
+    std::vector<TRect> blocks_;
+};
+
+}  // namespace velmor

@@ -1,0 +1,142 @@
+// The two snapshots the renderer draws from, taken from the gauge's settings
+// in this one place: whatever the drawing reads is in them.
+#include "renderer.h"
+
+namespace velmor {
+
+namespace {
+
+// Device pixels per control pixel. The bitmaps are drawn at control
+// pixels (times the anti-aliasing factor) for now.
+constexpr int kDeviceScale = 1;
+
+}  // namespace
+
+TFontSpec TFontSpec::Of(const TFont& font, int scale) {
+    TFontSpec f;
+    f.name = font.get_Name();
+    f.height = font.get_Height() * scale;
+    f.color = font.get_Color();
+    f.rgb = vcl::ColorToRGB(f.color);
+    f.style = font.get_Style();
+    f.pitch = font.get_Pitch();
+    f.ppi = font.get_PixelsPerInch();
+    return f;
+}
+
+void TFontSpec::ApplyTo(TFont& font) const {
+    font.set_Name(name);
+    font.set_Height(height);
+    font.set_Color(color);
+    font.set_Style(style);
+    font.set_Pitch(pitch);
+    font.set_PixelsPerInch(ppi);
+}
+
+TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
+    TBodyInputs in;
+    TLook& k = in.look;
+    k.antiAliasScale = FScale;
+    k.deviceScale = kDeviceScale;
+    k.scale = k.antiAliasScale * k.deviceScale;
+    k.bmpWidth = FBmpWidth;
+    k.bmpHeight = FBmpHeight;
+
+    k.bodyColor = FBodyColor;
+    k.displayColor = FDisplayColor;
+    k.borderColor = FBorderColor;
+    k.ticksColor = FTicksColor;
+    k.hubColor = FHubColor;
+    k.lowBandColor = FLowBandColor;
+    k.midBandColor = FMidBandColor;
+    k.highBandColor = FHighBandColor;
+    k.rgb = {vcl::ColorToRGB(FBodyColor),       vcl::ColorToRGB(FDisplayColor),
+             vcl::ColorToRGB(FBorderColor),     vcl::ColorToRGB(FTicksColor),
+             vcl::ColorToRGB(FHubColor),        vcl::ColorToRGB(FLowBandColor),
+             vcl::ColorToRGB(FMidBandColor),    vcl::ColorToRGB(FHighBandColor),
+             vcl::ColorToRGB(vcl::clBtnShadow), vcl::ColorToRGB(vcl::clBtnHighlight)};
+    k.bevelOuter = FBevelOuter;
+    k.bevelInner = FBevelInner;
+    k.options = FOptions;
+
+    k.contentRect = FContentRect;
+    k.dialRect = FDialRect;
+    k.center = FCenter;
+    k.midPoint = FMidPoint;
+    k.endPoint = FEndPoint;
+    k.startPoint = FStartPoint;
+    k.highBandPoint = FHighBandPoint;
+    k.lowBandPoint = FLowBandPoint;
+    k.radius = FRadius;
+    k.hubRadiusPx = FHubRadiusPx;
+    k.angleMin = FAngleMinRad;
+    k.angleRange = FAngleRangeRad;
+    k.bandPx = FBandPx;
+    k.subTickPx = FSubTickPx;
+    k.mainTickPx = FMainTickPx;
+    k.numMainTicks = FNumMainTicks;
+    k.tickCount = FTickCount;
+
+    k.gain = FModel.Gain;
+    k.offset = FModel.Offset;
+    k.precision = FPrecision;
+    const vcl::TFormatSettings& format = vcl::FormatSettings();
+    k.decimalSeparator = format.DecimalSeparator;
+    k.thousandSeparator = format.ThousandSeparator;
+    k.ticksFont = TFontSpec::Of(*FTicksFont, k.scale);
+
+    k.clipRect = canvas->get_ClipRect();
+    k.penStyle = canvas->get_Pen()->get_Style();
+
+    in.caption = FCaption;
+    in.captionFont = TFontSpec::Of(*get_Font(), k.scale);
+    return in;
+}
+
+// The needle from the hub's radius out to the dial circle, then small circles
+// on the dial circle at the largest and the smallest value seen (for values
+// within the scale), filled with the canvas's brush.
+TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
+    TPointerPlan plan;
+    const int scale = FScale * kDeviceScale;
+    plan.antiAliasScale = FScale;
+    plan.penWidth = FPointerWidth * scale;
+    plan.penColor = FPointerColor;
+    if (!FValidValue) return plan;
+
+    TPointerElement pen;
+    pen.present = true;
+    pen.penWidth = plan.penWidth;
+    pen.penColor = vcl::ColorToRGB(FPointerColor);
+    pen.penStyle = canvas->get_Pen()->get_Style();
+
+    TPointerElement& needle = plan.elements[0];
+    needle = pen;
+    TRect segment;
+    PolarToCartesian(FRadius, FHubRadiusPx, FModel.Angle, &segment);
+    plan.pointerSegment = segment;
+    needle.geometry = segment;
+    if (!FOptions.Contains(opShowMinMax)) return plan;
+
+    const int d = 2 * scale;
+    const auto marker = [&](TPointerElement& e, double value) {
+        if (!(FFullScaleMin <= value && value <= FFullScaleMax)) return;
+        PolarToCartesian(FRadius, FRadius, FModel.ValueToAngle(value), &segment);
+        plan.markerSegment = segment;
+        const int x = segment.Right, y = segment.Bottom;
+        e = pen;
+        e.geometry = TRect(x - d, y - d, x + d, y + d);
+        e.brushColor = vcl::ColorToRGB(canvas->get_Brush()->get_Color());
+        e.brushStyle = canvas->get_Brush()->get_Style();
+    };
+    marker(plan.elements[1], FMaxValue);
+    marker(plan.elements[2], FMinValue);
+    return plan;
+}
+
+void cls_VelmorGauge::TakeSegments(const TPointerPlan& plan) {
+    if (plan.pointerSegment) FPointerSegment = *plan.pointerSegment;
+    if (plan.markerSegment) FMarkerSegment = *plan.markerSegment;
+}
+
+}  // namespace velmor
