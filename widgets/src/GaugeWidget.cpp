@@ -1,0 +1,208 @@
+// GaugeWidget: the control hosted in the widget, its size hints, tooltip and
+// reactions to the widget's font and palette.
+#include "velmor/GaugeWidget.h"
+
+#include <QAccessible>
+#include <QCursor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "GaugeAccessible.h"
+#include "vcl/qthost.h"
+#include "vcl/sysutils.h"
+
+namespace velmor {
+
+namespace {
+
+// The accessible interface is there as soon as the library is loaded.
+const bool accessibleInstalled = [] {
+    QAccessible::installFactory(&GaugeAccessibleFactory);
+    return true;
+}();
+
+}  // namespace
+
+// Shows the tooltip: the user's when one is set, otherwise the value. It is
+// installed after the host's filter, so it sees the event first.
+class GaugeWidget::TipFilter : public QObject {
+public:
+    explicit TipFilter(GaugeWidget* widget) : widget_(widget) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != widget_ || e->type() != QEvent::ToolTip) return false;
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QString text = widget_->toolTip().isEmpty() ? widget_->valueText() : widget_->toolTip();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, widget_, widget_->rect(), widget_->toolTipDuration());
+        }
+        return true;
+    }
+
+private:
+    GaugeWidget* widget_;
+};
+
+cls_VelmorGauge& GaugeWidget::velmorGauge() const { return *gauge_; }
+
+GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent) {
+    // The control covers the whole widget with its own picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    host_ = vcl::HostInWidget(this);
+    gauge_ = new cls_VelmorGauge(host_);
+    gauge_->set_Align(vcl::alClient);
+    GaugeQt::AssignFont(gauge_->get_Font(), font());
+    gauge_->Perform(vcl::CM_SYSFONTCHANGED);
+    velmorGaugeConnect();
+    tipFilter_ = std::make_unique<TipFilter>(this);
+    installEventFilter(tipFilter_.get());
+
+    connect(this, &GaugeWidget::valueChanged, this, &GaugeWidget::ValueShown);
+    connect(this, &GaugeWidget::captionChanged, this, [this] {
+        QAccessibleEvent ev(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&ev);
+    });
+    connect(this, &GaugeWidget::bandChanged, this, [this] {
+        QAccessibleEvent ev(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&ev);
+    });
+    // What the size hints depend on.
+    const auto hint = [this] { updateGeometry(); };
+    connect(this, &GaugeWidget::minimumChanged, this, hint);
+    connect(this, &GaugeWidget::maximumChanged, this, hint);
+    connect(this, &GaugeWidget::precisionChanged, this, hint);
+    connect(this, &GaugeWidget::angleMinChanged, this, hint);
+    connect(this, &GaugeWidget::angleRangeChanged, this, hint);
+    connect(this, &GaugeWidget::numMainTicksChanged, this, hint);
+    connect(this, &GaugeWidget::lengthMainTicksChanged, this, hint);
+    connect(this, &GaugeWidget::lengthSubTicksChanged, this, hint);
+    connect(this, &GaugeWidget::bandThicknessChanged, this, hint);
+    connect(this, &GaugeWidget::hubRadiusChanged, this, hint);
+    connect(this, &GaugeWidget::ticksFontChanged, this, hint);
+    connect(this, &GaugeWidget::optionsChanged, this, hint);
+}
+
+GaugeWidget::~GaugeWidget() {
+    removeEventFilter(tipFilter_.get());
+    // The host owns the control and goes first, while the widget is whole.
+    delete host_;
+    host_ = nullptr;
+    gauge_ = nullptr;
+}
+
+QString GaugeWidget::valueText() const {
+    if (!gauge_->get_ValidValue()) return {};
+    return QLocale().toString(gauge_->get_Value(), 'g', 15);
+}
+
+void GaugeWidget::ValueShown() {
+    QAccessibleValueChangeEvent ev(this,
+                                   gauge_->get_ValidValue() ? QVariant(gauge_->get_Value()) : QVariant());
+    QAccessible::updateAccessibility(&ev);
+    // A tooltip on show follows the value.
+    if (QToolTip::isVisible() && toolTip().isEmpty() && underMouse()) {
+        const QString text = valueText();
+        if (!text.isEmpty()) QToolTip::showText(QCursor::pos(), text, this, rect(), toolTipDuration());
+    }
+}
+
+void GaugeWidget::changeEvent(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::FontChange:
+        GaugeQt::AssignFont(gauge_->get_Font(), font());
+        gauge_->Perform(vcl::CM_SYSFONTCHANGED);
+        updateGeometry();
+        update();
+        break;
+    case QEvent::PaletteChange:
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(e);
+}
+
+int GaugeWidget::NeededRadius() const {
+    const cls_VelmorGauge& g = *gauge_;
+    const TOptions options = g.get_Options();
+    int ticks = 0;
+    if (options.Contains(opShowMainTicks)) ticks = std::max(ticks, g.get_LengthMainTicks());
+    if (options.Contains(opShowSubTicks)) ticks = std::max(ticks, g.get_LengthSubTicks());
+    int numbers = 0;
+    if (options.Contains(opShowTickNumbers)) {
+        // The numbers' centres lie one point size plus 3 pixels inside the
+        // main ticks; the widest of them must clear the hub.
+        const QFontMetrics metrics(GaugeQt::ToQFont(*g.get_TicksFont()));
+        const int count = std::clamp(g.get_NumMainTicks(), 1, 1000);
+        const double lo = g.get_FullScaleMin(), span = g.get_FullScaleMax() - lo;
+        int widest = 0;
+        for (int j = 0; j <= count; ++j) {
+            const std::string text =
+                vcl::FloatToStrF(lo + span * j / count, vcl::ffGeneral, g.get_Precision(), 2);
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+        }
+        numbers = std::max(0, g.get_LengthMainTicks()) + g.get_TicksFont()->get_Size() + 3 + widest;
+    }
+    const int hub = options.Contains(opShowHub) ? std::max(0, g.get_HubRadius()) : 0;
+    return std::max(ticks, numbers) + hub + std::max(0, g.get_BandThickness()) / 2 + 4;
+}
+
+QSize GaugeWidget::SizeForRadius(double radius) const {
+    // The room the control's fit needs for `radius`: each end of the arc
+    // limits the radius by an extent over a cosine (the other extent when
+    // the cosine is about zero), the half arc by its height as well.
+    constexpr double kHalfPi = 1.5707963267948966, kPi = 3.141592653589793, kDegToRad = kPi / 180.0;
+    const cls_VelmorGauge& g = *gauge_;
+    const double start = g.get_AngleMin() * kDegToRad;
+    const double m = std::fmod(start, kHalfPi);
+    const double o = m + g.get_AngleRange() * kDegToRad;
+    const int quadrant = cls_VelmorGauge::GetAngleQuadrant(start);
+    const bool firstOrThird = quadrant == 1 || quadrant == 3;
+    double w = 0.0, h = 0.0;
+    // One end's limit on the dimension it runs along.
+    const auto need = [&](bool alongWidth, double cosine) {
+        double& along = alongWidth ? w : h;
+        double& other = alongWidth ? h : w;
+        if (cosine > 1e-100)
+            along = std::max(along, radius * cosine);
+        else
+            other = std::max(other, radius);
+    };
+    const double hub = std::max(0, g.get_HubRadius());
+    if (o <= kHalfPi) {
+        need(firstOrThird, std::cos(m));
+        need(!firstOrThird, std::cos(kHalfPi - o));
+        w = std::max(w, hub);
+        h = std::max(h, hub);
+    } else if (o <= kPi) {
+        need(firstOrThird, 2.0 * std::cos(m));
+        need(firstOrThird, 2.0 * std::cos(kPi - o));
+        // The half disc sits in the middle: room for the hub beyond its centre.
+        double& across = firstOrThird ? h : w;
+        across = std::max(across, radius + 2.0 * hub);
+    } else {
+        w = h = 2.0 * radius;
+    }
+    const int extraW = g.get_MarginLeft() + g.get_MarginRight() + 2 * g.get_Padding();
+    const int extraH = g.get_MarginTop() + g.get_MarginBottom() + 2 * g.get_Padding();
+    const vcl::TSizeConstraints* limits = gauge_->get_Constraints();
+    return {std::max(limits->get_MinWidth(), static_cast<int>(std::ceil(w)) + extraW),
+            std::max(limits->get_MinHeight(), static_cast<int>(std::ceil(h)) + extraH)};
+}
+
+QSize GaugeWidget::minimumSizeHint() const { return SizeForRadius(NeededRadius()); }
+
+QSize GaugeWidget::sizeHint() const { return SizeForRadius(2.0 * NeededRadius()); }
+
+}  // namespace velmor
