@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     return RunGuarded(
         [] {
             vcl::Application->Initialize();
+            // The demo shows what escapes an event handler in a message box.
+            vcl::Application->set_OnException(
+                [](vcl::TObject*, const std::exception& e) { vcl::Application->ShowException(e); });
             vcl::Application->set_MainFormOnTaskBar(true);
             vcl::Application->CreateForm(Form1);
             vcl::Application->Run();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QtGlobal>
 #include <cstdio>
 
 #include "vcl/forms.h"
@@ -137,6 +138,14 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::Terminate() {
     if (g_running == this) QCoreApplication::exit(0);
+}
+
+void TApplication::HandleException(const std::exception& e) {
+    if (onException_) {
+        onException_(this, e);
+        return;
+    }
+    qCritical("Exception in an event handler: %s", e.what());
 }
 
 void TApplication::ShowException(const std::exception& e) {

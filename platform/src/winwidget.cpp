@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 
 #include "vcl/forms.h"
@@ -28,12 +27,15 @@ void SafeCall(const std::function<void()>& fn) {
         fn();
     } catch (const std::exception& e) {
         if (Application)
-            Application->ShowException(e);
+            Application->HandleException(e);
         else
-            std::fprintf(stderr, "%s\n", e.what());
+            qCritical("Exception in an event handler: %s", e.what());
     } catch (...) {
         const Exception e("");
-        if (Application) Application->ShowException(e);
+        if (Application)
+            Application->HandleException(e);
+        else
+            qCritical("Exception of an unknown type in an event handler");
     }
 }
 

@@ -40,8 +40,8 @@ namespace vcl {
 // ToQColor and ToQFont (surface_p.h) convert colours and fonts.
 
 // Runs an event handler of user code that the toolkit called; an escaping
-// exception is reported through the application object instead of unwinding
-// through the toolkit.
+// exception goes to Application->HandleException (logged unless the program
+// set OnException) instead of unwinding through the toolkit.
 void SafeCall(const std::function<void()>& fn);
 
 // Connects the toolkit's font-database notification once (needs the

@@ -50,7 +50,7 @@ QFont ToQFont(const TFont& font) {
     f.setItalic(style.Contains(vcl::fsItalic));
     f.setUnderline(style.Contains(vcl::fsUnderline));
     f.setStrikeOut(style.Contains(vcl::fsStrikeOut));
-    f.setFixedPitch(font.get_Pitch() == vcl::fpFixed);
+    if (font.get_Pitch() == vcl::fpFixed) f.setFixedPitch(true);
     return f;
 }
 
@@ -103,7 +103,7 @@ Band ToBand(TBand band) {
 #define VELMOR_GAUGE_QT_GET_Flags(ctl) ToOptions(gauge.get_##ctl())
 #define VELMOR_GAUGE_QT_SET_Flags(ctl) gauge.set_##ctl(FromOptions(v));
 
-#define VELMOR_GAUGE_QT_ACCESS_Plain(Type, Arg, name, setter, conv, ctl) \
+#define VELMOR_GAUGE_QT_ACCESS_Plain(Type, Arg, name, setter, conv, ctl)                \
     Type name(const cls_VelmorGauge& gauge) { return VELMOR_GAUGE_QT_GET_##conv(ctl); } \
     void setter(cls_VelmorGauge& gauge, Arg v) { VELMOR_GAUGE_QT_SET_##conv(ctl) }
 #define VELMOR_GAUGE_QT_ACCESS_Color VELMOR_GAUGE_QT_ACCESS_Plain

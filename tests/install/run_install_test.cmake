@@ -49,11 +49,17 @@ file(GLOB libs "${libdir}/libvelmor_platform.*" "${libdir}/libvelmor_gauge.*")
 if(NOT libs)
   message(FATAL_ERROR "install test: libraries missing under ${libdir}")
 endif()
-# The public headers stand on their own: no toolkit header is included.
+# The public headers stand on their own: no toolkit header is included, but
+# in the headers of the Qt-facing libraries, which are made for Qt programs.
+set(qt_facing GaugeQt.h GaugeWidget.h)
 file(GLOB_RECURSE headers "${prefix}/${INSTALL_INCLUDEDIR}/*.h")
 foreach(h IN LISTS headers)
   if(NOT h MATCHES "^${incdir}/")
     message(FATAL_ERROR "install test: header outside ${incdir}: ${h}")
+  endif()
+  get_filename_component(name "${h}" NAME)
+  if(name IN_LIST qt_facing)
+    continue()
   endif()
   file(STRINGS "${h}" qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")
   if(qt_includes)

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -169,7 +172,90 @@ TEST(Application, ShowExceptionShowsTheMessageInAMessageBox) {
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
-TEST(Application, ExceptionInAnEventHandlerIsReportedNotPropagated) {
+// Collects the critical messages logged while it lives.
+class CriticalLog {
+public:
+    CriticalLog() {
+        active_ = this;
+        previous_ = qInstallMessageHandler(&Handler);
+    }
+    ~CriticalLog() {
+        qInstallMessageHandler(previous_);
+        active_ = nullptr;
+    }
+    CriticalLog(const CriticalLog&) = delete;
+    CriticalLog& operator=(const CriticalLog&) = delete;
+    QStringList messages;
+
+private:
+    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg && active_) active_->messages << text;
+    }
+    static inline CriticalLog* active_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// True when a message box is on screen (it is then closed).
+bool CloseMessageBoxes() {
+    bool seen = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            seen = true;
+            box->accept();
+        }
+    return seen;
+}
+
+TEST(Application, ExceptionInAnEventHandlerIsLoggedAndTheProgramGoesOn) {
+    ASSERT_FALSE(Application->get_OnException());
+    TForm form(nullptr);
+    form.set_OnShow([](TObject*) { throw Exception("from OnShow"); });
+    bool box = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] { box = CloseMessageBoxes() || box; });
+    poll.start();
+    CriticalLog log;
+    EXPECT_NO_THROW(form.Show());
+    QTest::qWait(30);
+    poll.stop();
+    EXPECT_FALSE(box);
+    EXPECT_EQ(log.messages, QStringList{"Exception in an event handler: from OnShow"});
+    EXPECT_TRUE(form.get_Visible());
+}
+
+TEST(Application, OnExceptionReceivesWhatEscapesAnEventHandler) {
+    struct Case {
+        std::function<void()> raise;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[] { throw Exception("from OnShow"); }, "from OnShow"},
+        {[] { throw std::runtime_error("standard"); }, "standard"},
+        {[] { throw 42; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> seen;
+        TObject* sender = nullptr;
+        Application->set_OnException([&](TObject* s, const std::exception& e) {
+            sender = s;
+            seen.emplace_back(e.what());
+        });
+        TForm form(nullptr);
+        form.set_OnShow([&c](TObject*) { c.raise(); });
+        CriticalLog log;
+        EXPECT_NO_THROW(form.Show());
+        Application->set_OnException(nullptr);
+        EXPECT_EQ(seen, std::vector<std::string>{c.message});
+        EXPECT_EQ(sender, Application);
+        EXPECT_TRUE(log.messages.isEmpty());
+    }
+}
+
+TEST(Application, AProgramCanShowWhatEscapesInAMessageBox) {
+    // What the demo does: OnException opens ShowException's message box.
+    Application->set_OnException([](TObject*, const std::exception& e) { Application->ShowException(e); });
     TForm form(nullptr);
     form.set_OnShow([](TObject*) { throw Exception("from OnShow"); });
     QString seen;
@@ -185,8 +271,8 @@ TEST(Application, ExceptionInAnEventHandlerIsReportedNotPropagated) {
     poll.start();
     EXPECT_NO_THROW(form.Show());
     poll.stop();
+    Application->set_OnException(nullptr);
     EXPECT_EQ(seen, QString("from OnShow"));
-    EXPECT_TRUE(form.get_Visible());
 }
 
 }  // namespace

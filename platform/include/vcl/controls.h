@@ -390,7 +390,8 @@ VCL_API double GetDevicePixelRatioOverride();
 // children are released (they stay alive without a parent).
 // Exceptions that escape event handlers called by the toolkit (OnTimer,
 // OnChange, OnClick, OnShow, Paint, MouseDown ...) are reported through
-// Application->ShowException and do not unwind through the message loop.
+// Application->HandleException (logged with qCritical unless the program set
+// Application->OnException) and do not unwind through the message loop.
 class VCL_API TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);

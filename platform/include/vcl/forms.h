@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ private:
     TNotifyEvent onShow_;
 };
 
+// Receives an exception that escaped an event handler.
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
 // The application object: owns the forms it creates and runs the message loop.
 class VCL_API TApplication : public TComponent {
 public:
@@ -73,6 +77,15 @@ public:
     // (critical icon, titled with Title or else the program's name); without
     // a widget application object the message goes to standard error.
     void ShowException(const std::exception& e);
+    // What becomes of an exception that escapes an event handler called by
+    // the toolkit (see TWinControl): OnException receives it when set (a
+    // program that wants a message box sets ShowException there); otherwise
+    // its message is logged with qCritical and the program goes on. Library
+    // code never opens a dialog of its own accord.
+    TExceptionEvent get_OnException() const { return onException_; }
+    void set_OnException(TExceptionEvent v) { onException_ = std::move(v); }
+    // Hands `e` to OnException, or logs it as described there.
+    void HandleException(const std::exception& e);
     std::string get_Title() const { return title_; }
     void set_Title(const std::string& v) { title_ = v; }
 
@@ -80,6 +93,7 @@ private:
     TForm* mainForm_ = nullptr;
     bool mainFormOnTaskBar_ = false;
     std::string title_;
+    TExceptionEvent onException_;
 };
 
 // The process's application object.

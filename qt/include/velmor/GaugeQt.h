@@ -80,9 +80,10 @@
 #include <string>
 
 #include "Unt_velmorgauge.h"
+#include "velmor/gaugeqt_export.h"
 
 namespace velmor::GaugeQt {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VELMOR_GAUGEQT_API)
 
 // The band in which the value lies (the control's TBand).
 enum Band { Low, Mid, High };
@@ -152,7 +153,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
 // currentBand is declared on its own: its signal, bandChanged, comes from
 // the control's event.
-#define VELMOR_GAUGE_READ_ONLY_PROPERTIES(X)               \
+#define VELMOR_GAUGE_READ_ONLY_PROPERTIES(X)           \
     X(bool, validValue, validValueChanged, ValidValue) \
     X(double, maxValue, maxValueChanged, MaxValue)     \
     X(double, minValue, minValueChanged, MinValue)
@@ -162,21 +163,21 @@ namespace velmor::GaugeQt {
 // ---- Conversions --------------------------------------------------------------
 
 // A control colour as the colour it draws with (system colours resolved).
-QColor ToQColor(TColor color);
+VELMOR_GAUGEQT_API QColor ToQColor(TColor color);
 // A Qt colour as a plain control colour; false (and `out` untouched) for an
 // invalid colour.
-bool FromQColor(const QColor& color, TColor* out);
-QString ToQString(const std::string& text);
-std::string FromQString(const QString& text);
+VELMOR_GAUGEQT_API bool FromQColor(const QColor& color, TColor* out);
+VELMOR_GAUGEQT_API QString ToQString(const std::string& text);
+VELMOR_GAUGEQT_API std::string FromQString(const QString& text);
 // Family, point size (or pixel height), bold, italic, underline, strike-out
 // and fixed pitch.
-QFont ToQFont(const TFont& font);
+VELMOR_GAUGEQT_API QFont ToQFont(const TFont& font);
 // Gives `target` the family, size, style and pitch of `font` in one change
 // (one OnChange); its colour and pixels per inch stay.
-void AssignFont(TFont* target, const QFont& font);
-Options ToOptions(TOptions options);
-TOptions FromOptions(Options options);
-Band ToBand(TBand band);
+VELMOR_GAUGEQT_API void AssignFont(TFont* target, const QFont& font);
+VELMOR_GAUGEQT_API Options ToOptions(TOptions options);
+VELMOR_GAUGEQT_API TOptions FromOptions(Options options);
+VELMOR_GAUGEQT_API Band ToBand(TBand band);
 
 // Equality as the property signals see it: NaN equals NaN.
 inline bool Same(double a, double b) { return a == b || (a != a && b != b); }
@@ -188,14 +189,15 @@ bool Same(const T& a, const T& b) {
 // ---- Properties on the control ------------------------------------------------
 
 #define VELMOR_GAUGE_QT_DECLARE_ACCESS(Type, Arg, name, setter, signal, conv, ctl) \
-    Type name(const cls_VelmorGauge& gauge);                                       \
-    void setter(cls_VelmorGauge& gauge, Arg v);
-#define VELMOR_GAUGE_QT_DECLARE_READ(Type, name, signal, ctl) Type name(const cls_VelmorGauge& gauge);
+    VELMOR_GAUGEQT_API Type name(const cls_VelmorGauge& gauge);                    \
+    VELMOR_GAUGEQT_API void setter(cls_VelmorGauge& gauge, Arg v);
+#define VELMOR_GAUGE_QT_DECLARE_READ(Type, name, signal, ctl) \
+    VELMOR_GAUGEQT_API Type name(const cls_VelmorGauge& gauge);
 VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_DECLARE_ACCESS)
 VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_DECLARE_READ)
 #undef VELMOR_GAUGE_QT_DECLARE_ACCESS
 #undef VELMOR_GAUGE_QT_DECLARE_READ
-Band currentBand(const cls_VelmorGauge& gauge);
+VELMOR_GAUGEQT_API Band currentBand(const cls_VelmorGauge& gauge);
 
 // Every property's value at one moment.
 struct Snapshot {
@@ -206,7 +208,7 @@ struct Snapshot {
 #undef VELMOR_GAUGE_QT_FIELD
 #undef VELMOR_GAUGE_QT_READ_FIELD
 };
-Snapshot Capture(const cls_VelmorGauge& gauge);
+VELMOR_GAUGEQT_API Snapshot Capture(const cls_VelmorGauge& gauge);
 
 // What the Qt class does with the control's events.
 struct Events {
@@ -217,7 +219,7 @@ struct Events {
 // Sets the control's OnChangingBand, OnExceeding and OnMouseDown to call
 // `events` (a left press calls `clicked` with the control's clicked value
 // and angle).
-void Connect(cls_VelmorGauge& gauge, Events events);
+VELMOR_GAUGEQT_API void Connect(cls_VelmorGauge& gauge, Events events);
 
 }  // namespace velmor::GaugeQt
 
@@ -230,11 +232,11 @@ void Connect(cls_VelmorGauge& gauge, Events events);
     Type name() const { return ::velmor::GaugeQt::name(velmorGauge()); }
 #define VELMOR_GAUGE_QT_READ_GETTER(Type, name, ...) \
     Type name() const { return ::velmor::GaugeQt::name(velmorGauge()); }
-#define VELMOR_GAUGE_QT_SETTER(Type, Arg, name, setter, ...)                           \
-    void setter(Arg v) {                                                              \
+#define VELMOR_GAUGE_QT_SETTER(Type, Arg, name, setter, ...)                                  \
+    void setter(Arg v) {                                                                      \
         const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::Capture(velmorGauge()); \
-        ::velmor::GaugeQt::setter(velmorGauge(), v);                                  \
-        velmorGaugeNotify(before);                                                    \
+        ::velmor::GaugeQt::setter(velmorGauge(), v);                                          \
+        velmorGaugeNotify(before);                                                            \
     }
 #define VELMOR_GAUGE_QT_SIGNAL(Type, Arg, name, setter, signal, ...) void signal(Type name);
 #define VELMOR_GAUGE_QT_READ_SIGNAL(Type, name, signal, ...) void signal(Type name);
@@ -245,49 +247,49 @@ void Connect(cls_VelmorGauge& gauge, Events events);
 
 // Placed right after Q_OBJECT; `Class` is the class's fully qualified name.
 // The class defines velmorGauge() (its control) in its source.
-#define VELMOR_GAUGE_QT_OBJECT(Class)                                                           \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_Q_PROPERTY)                                         \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_Q_READ_PROPERTY)                          \
-    Q_PROPERTY(velmor::GaugeQt::Band currentBand READ currentBand NOTIFY bandChanged)           \
-public:                                                                                         \
-    using Band = ::velmor::GaugeQt::Band;                                                       \
-    using enum ::velmor::GaugeQt::Band;                                                         \
-    using Option = ::velmor::GaugeQt::Option;                                                   \
-    using enum ::velmor::GaugeQt::Option;                                                       \
-    using Options = ::velmor::GaugeQt::Options;                                                 \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER)                                             \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER)                              \
-    Band currentBand() const { return ::velmor::GaugeQt::currentBand(velmorGauge()); }          \
-public Q_SLOTS:                                                                                 \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SETTER)                                             \
-    /* Restarts the largest and smallest value seen at the current value. */                    \
-    void resetExtremes() {                                                                      \
-        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::Capture(velmorGauge());   \
-        velmorGauge().Reset();                                                                  \
-        velmorGaugeNotify(before);                                                              \
-    }                                                                                           \
-Q_SIGNALS:                                                                                      \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SIGNAL)                                             \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_SIGNAL)                              \
-    void bandChanged(Class::Band band);                                                         \
-    void exceeding(double value);                                                               \
-    void clicked(double value, int angleDegrees);                                               \
-                                                                                                \
-private:                                                                                        \
-    ::velmor::cls_VelmorGauge& velmorGauge() const;                                             \
-    /* Emits the signal of every property that differs from `before`. */                        \
-    void velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before) {                         \
-        const ::velmor::GaugeQt::Snapshot after = ::velmor::GaugeQt::Capture(velmorGauge());    \
-        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                \
-        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                 \
-    }                                                                                           \
-    /* Hooks the control's events to bandChanged, exceeding and clicked. */                     \
-    void velmorGaugeConnect() {                                                                 \
-        ::velmor::GaugeQt::Events events;                                                       \
+#define VELMOR_GAUGE_QT_OBJECT(Class)                                                            \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_Q_PROPERTY)                                          \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_Q_READ_PROPERTY)                           \
+    Q_PROPERTY(velmor::GaugeQt::Band currentBand READ currentBand NOTIFY bandChanged)            \
+public:                                                                                          \
+    using Band = ::velmor::GaugeQt::Band;                                                        \
+    using enum ::velmor::GaugeQt::Band;                                                          \
+    using Option = ::velmor::GaugeQt::Option;                                                    \
+    using enum ::velmor::GaugeQt::Option;                                                        \
+    using Options = ::velmor::GaugeQt::Options;                                                  \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER)                                              \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER)                               \
+    Band currentBand() const { return ::velmor::GaugeQt::currentBand(velmorGauge()); }           \
+public Q_SLOTS:                                                                                  \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SETTER)                                              \
+    /* Restarts the largest and smallest value seen at the current value. */                     \
+    void resetExtremes() {                                                                       \
+        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::Capture(velmorGauge());    \
+        velmorGauge().Reset();                                                                   \
+        velmorGaugeNotify(before);                                                               \
+    }                                                                                            \
+Q_SIGNALS:                                                                                       \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SIGNAL)                                              \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_SIGNAL)                               \
+    void bandChanged(Class::Band band);                                                          \
+    void exceeding(double value);                                                                \
+    void clicked(double value, int angleDegrees);                                                \
+                                                                                                 \
+private:                                                                                         \
+    ::velmor::cls_VelmorGauge& velmorGauge() const;                                              \
+    /* Emits the signal of every property that differs from `before`. */                         \
+    void velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before) {                          \
+        const ::velmor::GaugeQt::Snapshot after = ::velmor::GaugeQt::Capture(velmorGauge());     \
+        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                 \
+        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                  \
+    }                                                                                            \
+    /* Hooks the control's events to bandChanged, exceeding and clicked. */                      \
+    void velmorGaugeConnect() {                                                                  \
+        ::velmor::GaugeQt::Events events;                                                        \
         events.bandChanged = [this](::velmor::GaugeQt::Band band) { Q_EMIT bandChanged(band); }; \
-        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                   \
-        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };     \
-        ::velmor::GaugeQt::Connect(velmorGauge(), std::move(events));                           \
-    }                                                                                           \
-                                                                                                \
+        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                    \
+        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };      \
+        ::velmor::GaugeQt::Connect(velmorGauge(), std::move(events));                            \
+    }                                                                                            \
+                                                                                                 \
 public:

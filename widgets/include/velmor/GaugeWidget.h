@@ -35,6 +35,7 @@
 
 #include "Unt_velmorgauge.h"
 #include "velmor/GaugeQt.h"
+#include "velmor/widgets_export.h"
 
 namespace vcl {
 class TWinControl;
@@ -42,7 +43,7 @@ class TWinControl;
 
 namespace velmor {
 
-class GaugeWidget : public QWidget {
+class VELMOR_WIDGETS_API GaugeWidget : public QWidget {
     Q_OBJECT
     VELMOR_GAUGE_QT_OBJECT(velmor::GaugeWidget)
 
