@@ -30,6 +30,8 @@ set(pkgdir "${libdir}/cmake/VelmorGauge")
 set(incdir "${prefix}/${INSTALL_INCLUDEDIR}/velmor")
 set(expected
   "${incdir}/Unt_velmorgauge.h"
+  "${incdir}/GaugeWidget.h"
+  "${incdir}/GaugeQt.h"
   "${incdir}/vcl/controls.h"
   "${incdir}/vcl/graphics.h"
   "${incdir}/vcl/forms.h"
@@ -87,6 +89,36 @@ if(QML_IMPORT_CHECK)
   step("import Velmor.Gauge from ${prefix}/${INSTALL_QMLDIR}"
     "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software --unset=QML_IMPORT_PATH
       "${QML_IMPORT_CHECK}" "${prefix}/${INSTALL_QMLDIR}")
+endif()
+
+# The Qt-facing side: projects whose CMake has only find_package(VelmorGauge)
+# and Velmor::widgets, configured and built the same way against the prefix.
+function(build_against_prefix what source build)
+  step("configure ${what}"
+    "${CMAKE_COMMAND}" -S "${source}" -B "${build}" -G "${CONSUMER_GENERATOR}"
+      "-DCMAKE_CXX_COMPILER=${CONSUMER_CXX_COMPILER}" "-DCMAKE_BUILD_TYPE=${consumer_build_type}"
+      "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+      -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF "-DCMAKE_CXX_FLAGS=${CONSUMER_CXX_FLAGS}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${CONSUMER_LINK_FLAGS}")
+  step("build ${what}" "${CMAKE_COMMAND}" --build "${build}" --config "${consumer_build_type}")
+endfunction()
+if(WIDGETS_CONSUMER_SOURCE_DIR)
+  build_against_prefix("the widget consumer" "${WIDGETS_CONSUMER_SOURCE_DIR}" "${WORK_DIR}/widgets-build")
+  find_program(widgets_exe velmor_widgets_consumer PATHS "${WORK_DIR}/widgets-build"
+    "${WORK_DIR}/widgets-build/${consumer_build_type}" NO_DEFAULT_PATH NO_CACHE)
+  if(NOT widgets_exe)
+    message(FATAL_ERROR "install test: the widget consumer was not built")
+  endif()
+  run_consumer("${widgets_exe}")
+endif()
+if(EXAMPLE_SOURCE_DIR)
+  build_against_prefix("the dashboard example" "${EXAMPLE_SOURCE_DIR}" "${WORK_DIR}/dashboard-build")
+endif()
+if(DESIGNER_PLUGIN_DIR)
+  file(GLOB plugin "${prefix}/${DESIGNER_PLUGIN_DIR}/*velmor*.so")
+  if(NOT plugin)
+    message(FATAL_ERROR "install test: no Designer plugin in ${prefix}/${DESIGNER_PLUGIN_DIR}")
+  endif()
 endif()
 
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -61,6 +61,8 @@ private:
 
 }  // namespace
 
+AccessibleUpdate gaugeAccessibleUpdate = &QAccessible::updateAccessibility;
+
 QAccessibleInterface* GaugeAccessibleFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("velmor::GaugeWidget")) return nullptr;
     auto* widget = qobject_cast<GaugeWidget*>(object);

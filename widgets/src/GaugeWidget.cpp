@@ -70,11 +70,11 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent) {
     connect(this, &GaugeWidget::valueChanged, this, &GaugeWidget::ValueShown);
     connect(this, &GaugeWidget::captionChanged, this, [this] {
         QAccessibleEvent ev(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&ev);
+        gaugeAccessibleUpdate(&ev);
     });
     connect(this, &GaugeWidget::bandChanged, this, [this] {
         QAccessibleEvent ev(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&ev);
+        gaugeAccessibleUpdate(&ev);
     });
     // What the size hints depend on.
     const auto hint = [this] { updateGeometry(); };
@@ -108,7 +108,7 @@ QString GaugeWidget::valueText() const {
 void GaugeWidget::ValueShown() {
     QAccessibleValueChangeEvent ev(this,
                                    gauge_->get_ValidValue() ? QVariant(gauge_->get_Value()) : QVariant());
-    QAccessible::updateAccessibility(&ev);
+    gaugeAccessibleUpdate(&ev);
     // A tooltip on show follows the value.
     if (QToolTip::isVisible() && toolTip().isEmpty() && underMouse()) {
         const QString text = valueText();
