@@ -39,19 +39,26 @@ set(${runtime}_has
   "${lib}/libvelmor_platform\\.so\\.${SOVERSION}"
   "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}"
   "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}\\.[0-9]+\\.[0-9]+"
+  "${lib}/libvelmor_gaugeqt\\.so\\.${SOVERSION}"
+  "${lib}/libvelmor_widgets\\.so\\.${SOVERSION}"
   "usr/share/doc/${runtime}/copyright")
 # Link names (.so) belong to the development package; the QML module's
-# plugin, which only the QML engine loads, is part of the runtime.
+# plugin, which only the QML engine loads, and the Designer plugin, which
+# only Designer loads, are part of the runtime.
 set(${runtime}_lacks "^usr/include/" "^${lib}/[^/]+\\.so$" "\\.a$" "/cmake/" "/pkgconfig/" "^usr/bin/")
 if(QML_IMPORT_CHECK)
   list(APPEND ${runtime}_has
     "usr/${INSTALL_QMLDIR}/Velmor/Gauge/libvelmor_quick_plugin\\.so"
     "usr/${INSTALL_QMLDIR}/Velmor/Gauge/qmldir")
 endif()
+if(DESIGNER_PLUGIN_DIR)
+  list(APPEND ${runtime}_has "usr/${DESIGNER_PLUGIN_DIR}/libvelmor_gauge_designer\\.so")
+endif()
 set(${dev}_has
   "usr/include/velmor/Unt_velmorgauge\\.h"
   "usr/include/velmor/vcl/controls\\.h"
   "usr/include/velmor/vcl/export\\.h"
+  "usr/include/velmor/GaugeWidget\\.h"
   "${lib}/libvelmor_gauge\\.so"
   "${lib}/libvelmor_platform\\.so"
   "${lib}/cmake/VelmorGauge/VelmorGaugeConfig\\.cmake"
