@@ -106,43 +106,60 @@ void cls_VelmorGauge::Paint() {
 void cls_VelmorGauge::set_AntiAliased(bool v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == get_AntiAliased()) return;
-    FScale = v ? 3 : 1;
-    UpdateDimensions();
+    // Refused beyond the pixel budget of the 3x bitmaps.
+    if (v && !limits::FitsAntiAliasing(get_Width(), get_Height())) return;
+    const auto change = [this](int scale) {
+        FScale = scale;
+        UpdateDimensions();
 
-    // Back to single resolution: fresh body and compose bitmaps.
-    if (FScale == 1) {
-        FRenderer->RenewBodyAndCompose();
-        ViewBitmaps();
+        // Back to single resolution: fresh body and compose bitmaps.
+        if (FScale == 1) {
+            FRenderer->RenewBodyAndCompose();
+            ViewBitmaps();
+        }
+
+        FBodyBmp->set_PixelFormat(FScale == 1 ? vcl::pfDevice : vcl::pf24bit);
+        FBodyBmp->set_Width(FBmpWidth);
+        FBodyBmp->set_Height(FBmpHeight);
+        FBodyBmp->get_Canvas()->set_Font(get_Font());
+        FBodyBmp->set_Transparent(true);
+        FBodyBmp->set_TransparentColor(FBodyColor);
+
+        if (ExtBackground()) DrawPictureInto(FBodyBmp, FBackgroundBmp.get(), get_Color());
+
+        FComposeBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
+        FComposeBmp->set_Width(FBodyBmp->get_Width());
+        FComposeBmp->set_Height(FBodyBmp->get_Height());
+        FComposeBmp->get_Canvas()->set_Font(FBodyBmp->get_Canvas()->get_Font());
+        FComposeBmp->set_Transparent(FBodyBmp->get_Transparent());
+        FComposeBmp->set_TransparentColor(FBodyBmp->get_TransparentColor());
+
+        if (FScale == 1) {
+            FRenderer->DropOutput();
+            ViewBitmaps();
+        } else {
+            FRenderer->MakeOutput();
+            ViewBitmaps();
+            FOutputBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
+            FOutputBmp->set_Width(get_Width());
+            FOutputBmp->set_Height(get_Height());
+        }
+
+        Redraw();
+    };
+    const int before = FScale;
+    try {
+        change(v ? 3 : 1);
+    } catch (...) {
+        // No memory for the new bitmaps: the old resolution comes back whole
+        // (its bitmaps were there before) and the exception goes on.
+        try {
+            change(before);
+        } catch (...) {
+            // The first failure is the one reported.
+        }
+        throw;
     }
-
-    FBodyBmp->set_PixelFormat(FScale == 1 ? vcl::pfDevice : vcl::pf24bit);
-    FBodyBmp->set_Width(FBmpWidth);
-    FBodyBmp->set_Height(FBmpHeight);
-    FBodyBmp->get_Canvas()->set_Font(get_Font());
-    FBodyBmp->set_Transparent(true);
-    FBodyBmp->set_TransparentColor(FBodyColor);
-
-    if (ExtBackground()) DrawPictureInto(FBodyBmp, FBackgroundBmp.get(), get_Color());
-
-    FComposeBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
-    FComposeBmp->set_Width(FBodyBmp->get_Width());
-    FComposeBmp->set_Height(FBodyBmp->get_Height());
-    FComposeBmp->get_Canvas()->set_Font(FBodyBmp->get_Canvas()->get_Font());
-    FComposeBmp->set_Transparent(FBodyBmp->get_Transparent());
-    FComposeBmp->set_TransparentColor(FBodyBmp->get_TransparentColor());
-
-    if (FScale == 1) {
-        FRenderer->DropOutput();
-        ViewBitmaps();
-    } else {
-        FRenderer->MakeOutput();
-        ViewBitmaps();
-        FOutputBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
-        FOutputBmp->set_Width(get_Width());
-        FOutputBmp->set_Height(get_Height());
-    }
-
-    Redraw();
 }
 
 void cls_VelmorGauge::set_BackgroundBmp(TBitmap* v) {

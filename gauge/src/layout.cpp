@@ -307,6 +307,12 @@ void cls_VelmorGauge::set_MarginBottom(int v) {
 void cls_VelmorGauge::Resize() {
     // The constructor sets the size before any bitmap exists.
     if (FLockResize) return;
+    if (FScale != 1 && !limits::FitsAntiAliasing(get_Width(), get_Height())) {
+        // Grown beyond the pixel budget of the 3x bitmaps: single resolution
+        // from here on, at the new size.
+        set_AntiAliased(false);
+        return;
+    }
     UpdateDimensions();
     FBodyBmp->SetSize(FBmpWidth, FBmpHeight);
     FComposeBmp->SetSize(FBodyBmp->get_Width(), FBodyBmp->get_Height());

@@ -5,6 +5,7 @@
 // stored leaves nothing behind that breaks them.
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -336,6 +337,80 @@ INSTANTIATE_TEST_SUITE_P(, ExtremeInputs, ::testing::ValuesIn(kExtremes),
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+}  // namespace
+}  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+// The 3x bitmaps may hold at most 64 M pixels: beyond that anti-aliasing is
+// refused (the property reads false) and a control that grows beyond it
+// while anti-aliased goes back to single resolution.
+TEST_F(GaugeHost, AntiAliasingBeyondThePixelBudgetIsRefused) {
+    form->set_ClientWidth(3000);
+    form->set_ClientHeight(3000);
+    gauge->SetBounds(0, 0, 2800, 2700);  // 8400 x 8100 at 3x: 68 M pixels
+    gauge->ResetCounts();
+    gauge->set_AntiAliased(true);
+    EXPECT_FALSE(gauge->get_AntiAliased());
+    EXPECT_TRUE(gauge->NothingRefreshed());
+    EXPECT_EQ(gauge->FComposeBmp->get_Width(), 2800);
+    EXPECT_EQ(gauge->FOutputBmp, nullptr);
+
+    gauge->SetBounds(0, 0, 200, 150);
+    gauge->set_AntiAliased(true);
+    ASSERT_TRUE(gauge->get_AntiAliased());
+    gauge->SetBounds(0, 0, 2800, 2700);
+    EXPECT_FALSE(gauge->get_AntiAliased());
+    EXPECT_EQ(gauge->FScale, 1);
+    EXPECT_EQ(gauge->FBodyBmp->get_Width(), 2800);
+    EXPECT_EQ(gauge->FComposeBmp->get_Height(), 2700);
+    EXPECT_EQ(gauge->FOutputBmp, nullptr);
+    // It stays off when the control is made small again, as after any
+    // refused assignment.
+    gauge->SetBounds(0, 0, 200, 150);
+    EXPECT_FALSE(gauge->get_AntiAliased());
+    EXPECT_EQ(gauge->FComposeBmp->get_Width(), 200);
+}
+
+// Anti-aliasing that cannot be switched on (here: its first redraw fails, as
+// when the memory for the 3x bitmaps runs out) leaves the single resolution
+// whole, and the gauge draws on as before.
+TEST_F(GaugeHost, AntiAliasingThatFailsLeavesTheSingleResolutionWhole) {
+    struct Failing : CountingGauge {
+        using CountingGauge::CountingGauge;
+        bool fail = true;
+        void Redraw() override {
+            if (fail && FScale == 3) {
+                fail = false;
+                throw vcl::Exception("Not enough memory");
+            }
+            CountingGauge::Redraw();
+        }
+    };
+    auto* failing = new Failing(form.get());
+    CountingGauge* plain = AddGauge();
+    for (CountingGauge* g : {static_cast<CountingGauge*>(failing), plain}) {
+        g->Redraw();
+        g->set_Value(40.0);
+    }
+    EXPECT_THROW(failing->set_AntiAliased(true), vcl::Exception);
+    EXPECT_FALSE(failing->get_AntiAliased());
+    EXPECT_EQ(failing->FOutputBmp, nullptr);
+    EXPECT_EQ(failing->FBodyBmp->get_PixelFormat(), vcl::pfDevice);
+    EXPECT_EQ(failing->FComposeBmp->get_Width(), failing->get_Width());
+    EXPECT_EQ(failing->FBmpHeight, failing->get_Height());
+    for (CountingGauge* g : {static_cast<CountingGauge*>(failing), plain}) g->set_Value(41.0);
+    for (int y = 0; y < plain->get_Height(); ++y)
+        ASSERT_EQ(std::memcmp(failing->FComposeBmp->ScanLine(y), plain->FComposeBmp->ScanLine(y),
+                              4 * static_cast<std::size_t>(plain->get_Width())),
+                  0)
+            << "row " << y;
+    // And it can be switched on later.
+    failing->set_AntiAliased(true);
+    EXPECT_TRUE(failing->get_AntiAliased());
+}
 
 }  // namespace
 }  // namespace velmor::test
