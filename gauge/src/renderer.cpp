@@ -150,19 +150,24 @@ bool TRenderer::MakeStamp(TMarkerStamp& st, const TPointerElement& e) {
     // background in either drawing belongs to the marker, and must have the
     // same colour in both for the stamp to stand for the drawing.
     const int w = compose_->get_Width(), h = compose_->get_Height();
-    if (!stampCanvas_) stampCanvas_ = std::make_unique<TBitmap>();
-    TBitmap* s = stampCanvas_.get();
-    s->set_PixelFormat(compose_->get_PixelFormat());
-    s->SetSize(w, h);
-    s->get_Canvas()->ResetClipRect();
     const int m = Reach(e);
     const TRect& b = e.geometry;
     const TRect area(std::max(b.Left - m, 0), std::max(b.Top - m, 0), std::min(b.Right + m, w),
                      std::min(b.Bottom + m, h));
     if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
+    // The canvas is the size of the marker's area: the marker is drawn moved
+    // by whole pixels so that the area's corner is the canvas's origin.
+    if (!stampCanvas_) stampCanvas_ = std::make_unique<TBitmap>();
+    TBitmap* s = stampCanvas_.get();
+    s->set_PixelFormat(compose_->get_PixelFormat());
+    s->SetSize(area.Right - area.Left, area.Bottom - area.Top);
+    s->get_Canvas()->ResetClipRect();
+    TPointerElement moved = e;
+    moved.geometry = TRect(b.Left - area.Left, b.Top - area.Top, b.Right - area.Left, b.Bottom - area.Top);
+    const TRect local(0, 0, area.Right - area.Left, area.Bottom - area.Top);
     std::array<std::vector<std::uint8_t>, 2> over;
-    DrawMarkerOver(s, e, area, vcl::clBlack, over[0]);
-    DrawMarkerOver(s, e, area, vcl::clWhite, over[1]);
+    DrawMarkerOver(s, moved, local, vcl::clBlack, over[0]);
+    DrawMarkerOver(s, moved, local, vcl::clWhite, over[1]);
     TakeRuns(st, area, s->BytesPerPixel(), over[0], over[1]);
     return true;
 }

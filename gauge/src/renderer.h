@@ -267,7 +267,7 @@ private:
     std::optional<TShown> shown_;
 
     std::array<TMarkerStamp, 3> stamps_;
-    std::unique_ptr<TBitmap> stampCanvas_;  // a bitmap like the compose bitmap to draw stamps on
+    std::unique_ptr<TBitmap> stampCanvas_;  // a marker-sized bitmap to draw stamps on
 
     // Scratch storage, kept between refreshes.
     TDirtyRegion scratch_;
