@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,7 @@ int Run(int argc, char** argv) {
     auto* gauge = new SnapshotGauge(form.get());
     std::unique_ptr<vcl::TBitmap> background;
     std::string output, composeOutput;
+    bool antiAliased = false;
 
     using Setter = std::function<void(const std::string&)>;
     const std::map<std::string, Setter> withValue = {
@@ -266,8 +268,16 @@ int Run(int argc, char** argv) {
         {"--right-layout", [&] { gauge->SetRightLayout(); }},
         {"--left-layout", [&] { gauge->SetLeftLayout(); }},
         {"--reset", [&] { gauge->Reset(); }},
-        {"--antialiased", [&] { gauge->set_AntiAliased(true); }},
-        {"--no-antialiased", [&] { gauge->set_AntiAliased(false); }},
+        {"--antialiased",
+         [&] {
+             gauge->set_AntiAliased(true);
+             antiAliased = true;
+         }},
+        {"--no-antialiased",
+         [&] {
+             gauge->set_AntiAliased(false);
+             antiAliased = false;
+         }},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -287,6 +297,13 @@ int Run(int argc, char** argv) {
 
     // The fonts are read at every body redraw; draw once more so that font
     // options given last are in the picture too.
+    // Asked for but not taken: the 3x bitmaps would exceed the gauge's
+    // pixel budget (or the size changed after --antialiased beyond it).
+    if (antiAliased && !gauge->get_AntiAliased())
+        throw std::runtime_error(std::string("anti-aliasing refused at ") +
+                                 std::to_string(gauge->get_Width()) + " x " +
+                                 std::to_string(gauge->get_Height()) +
+                                 " pixels: three times that is beyond the gauge's 64 M pixels");
     gauge->Refresh();
     gauge->Finished()->SaveToFile(output);
     if (!composeOutput.empty()) gauge->Compose()->SaveToFile(composeOutput);

@@ -60,6 +60,8 @@ expect "a missing folder"       1 "Cannot save" no/dir.png  - -- -o no/dir.png
 expect "a full device"          1 "Cannot save" full.png    - -- -o full.png
 expect "a file size limit"      1 "Cannot save" kept.png    1 -- --size 600x500 -o kept.png
 expect "a missing background"   1 "Cannot load" x.png       - -- --background none.png -o x.png
+expect "anti-aliasing too large" 1 "anti-aliasing refused" x.png - -- --size 2800x2700 --antialiased -o x.png
+expect "anti-aliasing in reach" 0 ""            aa.png      - -- --size 300x200 --antialiased -o aa.png
 [[ $(cat kept.png) == "old picture" ]] || fail "kept.png lost its bytes"
 
 if (( failures )); then
