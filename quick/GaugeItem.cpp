@@ -4,9 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTransform>
 #include <cmath>
 
+#include "GlPictureNode.h"
 #include "Unt_velmorgauge.h"
 #include "vcl/offscreenhost.h"
 
@@ -115,7 +117,40 @@ void GaugeItem::FollowWindowRatio() {
 void GaugeItem::updatePolish() {
     FollowWindowRatio();
     const vcl::TRect r = host_->Render();
-    if (!r.IsEmpty()) update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+    if (r.IsEmpty()) return;
+    // The device pixels that the control pixels touch.
+    const double ratio = host_->get_DevicePixelRatio();
+    const QPoint from(static_cast<int>(std::floor(r.Left * ratio)),
+                      static_cast<int>(std::floor(r.Top * ratio)));
+    const QPoint to(static_cast<int>(std::ceil(r.Right * ratio)),
+                    static_cast<int>(std::ceil(r.Bottom * ratio)));
+    changed_ += QRect(from, to - QPoint(1, 1));
+    update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+QSGNode* GaugeItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
+    QQuickWindow* w = window();
+    const bool gl = w && w->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+    if (!gl || paintOnly_) return QQuickPaintedItem::updatePaintNode(old, data);
+    const vcl::TSurfacePixels s = host_->get_Surface();
+    if (!s.bits || width() <= 0 || height() <= 0) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = dynamic_cast<GlPictureNode*>(old);
+    if (old && !node) return QQuickPaintedItem::updatePaintNode(old, data);  // painted so far
+    if (!node) {
+        node = GlPictureNode::Create(w);
+        if (!node) {
+            paintOnly_ = true;
+            return QQuickPaintedItem::updatePaintNode(old, data);
+        }
+    }
+    const QImage picture(s.bits, s.width, s.height, s.bytesPerLine, QImage::Format_RGB32);
+    node->Update(picture, changed_,
+                 QRectF(0, 0, s.width / s.devicePixelRatio, s.height / s.devicePixelRatio));
+    changed_ = QRegion();
+    return node;
 }
 
 void GaugeItem::paint(QPainter* painter) {

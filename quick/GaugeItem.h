@@ -4,9 +4,12 @@
 // The item holds one control tree of its own: an offscreen host, with the
 // gauge filling it. The gauge draws as it always does; the host composes its
 // picture at the window's device pixel ratio and reports the changed parts,
-// and the item paints exactly those into its texture (the scene graph
-// uploads only them where its back end allows). Nothing is drawn when
-// nothing changed, and no widget stands behind the item.
+// and the item brings exactly those into its texture: on OpenGL it keeps a
+// texture of its own and uploads only the changed parts; on the other back
+// ends it paints them into the texture that Qt Quick keeps for a painted item
+// (the software back end paints only them; the others upload the texture
+// whole). Nothing is drawn when nothing changed, and no widget stands behind
+// the item.
 //
 // The item's size is the gauge's size (at least the gauge's smallest, 40 x
 // 40; the implicit size is the gauge's default); mouse presses on the item
@@ -15,6 +18,7 @@
 
 #include <QQuickPaintedItem>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <memory>
 
@@ -59,6 +63,7 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -70,6 +75,11 @@ private:
 
     std::unique_ptr<vcl::TOffscreenHost> host_;
     cls_VelmorGauge* gauge_ = nullptr;  // owned by host_
+    // What the host composed since the last frame took it, in the picture's
+    // device pixels (read by the scene graph while this thread waits).
+    QRegion changed_;
+    // The window's OpenGL cannot hold the texture of our own: paint.
+    bool paintOnly_ = false;
 };
 
 }  // namespace velmor

@@ -1,4 +1,5 @@
-// The QML type VelmorGauge in a QQuickView on the software scene graph, loaded
+// The QML type VelmorGauge in a QQuickView on the software scene graph (or on
+// OpenGL, see SceneGraph), loaded
 // from the build tree's import path as a program would: its picture against
 // the same gauge in a widget, the needle and the bands where the layout puts
 // them, properties and signals, resizing, presses, and frames only for
@@ -27,11 +28,16 @@ using velmor::test::CountingGauge;
 
 namespace {
 
-class SoftwareSceneGraph : public ::testing::Environment {
+// The software scene graph, or OpenGL when VELMOR_TEST_SCENE_GRAPH=opengl
+// (for runs on a display with OpenGL).
+class SceneGraph : public ::testing::Environment {
 public:
-    void SetUp() override { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+    void SetUp() override {
+        const bool gl = qEnvironmentVariable("VELMOR_TEST_SCENE_GRAPH") == QStringLiteral("opengl");
+        QQuickWindow::setGraphicsApi(gl ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
+    }
 };
-[[maybe_unused]] const auto* const kSoftware = ::testing::AddGlobalTestEnvironment(new SoftwareSceneGraph);
+[[maybe_unused]] const auto* const kSoftware = ::testing::AddGlobalTestEnvironment(new SceneGraph);
 
 vcl::TColor ColorAt(const QImage& image, int x, int y) {
     const QRgb c = image.pixel(x, y);
