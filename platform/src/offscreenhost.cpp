@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
+#include <vector>
 
 #include "winwidget_p.h"
 
@@ -19,7 +20,11 @@ struct TOffscreenHost::HostImpl final : TWinControl::Impl {
     void RequestRepaint(const QRect& area) override {
         const QRect r = area & Bounds();
         if (r.isEmpty()) return;
-        dirty += r;
+        // Collected as they come (a needle reports a rectangle per band of
+        // rows) and joined into a region only when composed; a host that is
+        // not composed for long keeps them joined.
+        dirty.push_back(r);
+        if (dirty.size() >= kCompactAt) dirty = Banded(std::move(dirty));
         if (onRepaintRequest && self) {
             // A copy: the handler may replace itself.
             const TRepaintRequestEvent handler = onRepaintRequest;
@@ -54,10 +59,11 @@ struct TOffscreenHost::HostImpl final : TWinControl::Impl {
         RequestRepaintAll();
     }
 
+    static constexpr std::size_t kCompactAt = 512;
     TOffscreenHost* self;  // null while the host is being destroyed
     TRepaintRequestEvent onRepaintRequest;
     QImage surface;
-    QRegion dirty;
+    std::vector<QRect> dirty;  // in control pixels, limited to the host
     double ratio = 1.0;
 };
 
@@ -93,8 +99,8 @@ void TOffscreenHost::BoundsChanged() {
 
 TRect TOffscreenHost::Render() {
     HostImpl* h = host();
-    const QRegion area = h->dirty & h->Bounds();
-    h->dirty = QRegion();
+    const QRegion area = RegionOf(Banded(std::move(h->dirty))) & h->Bounds();
+    h->dirty.clear();
     if (area.isEmpty() || h->surface.isNull()) return {};
     QPainter p(&h->surface);
     p.setClipRegion(area);

@@ -207,6 +207,8 @@ qint64 RefreshInterval(const QWidget* w) {
     return static_cast<qint64>(1e9 / (hz >= 1.0 ? hz : 60.0));
 }
 
+}  // namespace
+
 // The union of `rects` as the toolkit keeps a region: bands of rows, each
 // band's rectangles sorted, apart and not touching, and no band the same as
 // the one right above it. One sweep over the rows where rectangles start or
@@ -265,6 +267,8 @@ QRegion RegionOf(const std::vector<QRect>& banded) {
     if (!banded.empty()) r.setRects(banded.data(), static_cast<int>(banded.size()));
     return r;
 }
+
+namespace {
 
 // Copies the part `area` (widget pixels) of a control's picture placed at
 // `origin`, in strips of at most 64 rows (see DrawImageParts).

@@ -215,6 +215,11 @@ struct ControlAccess {
     }
 };
 
+// The union of `rects` as the toolkit keeps a region (bands of rows), in one
+// sweep, and the region made of such bands (winwidget.cpp).
+std::vector<QRect> Banded(std::vector<QRect> rects);
+QRegion RegionOf(const std::vector<QRect>& banded);
+
 // Converts toolkit mouse state to the library's.
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool dbl);
 
