@@ -1,8 +1,10 @@
 #include "GaugeItem.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTransform>
@@ -53,17 +55,21 @@ QPoint ControlPoint(const QMouseEvent& e) {
 
 }  // namespace
 
+cls_VelmorGauge& GaugeItem::velmorGauge() const { return *gauge_; }
+
 GaugeItem::GaugeItem(QQuickItem* parent)
     : QQuickPaintedItem(parent), host_(std::make_unique<vcl::TOffscreenHost>()) {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    host_->set_Color(vcl::RGB(window.red(), window.green(), window.blue()));
     gauge_ = new cls_VelmorGauge(host_.get());
     host_->SetBounds(0, 0, gauge_->get_Width(), gauge_->get_Height());
     gauge_->set_Align(vcl::alClient);
+    GaugeQt::AssignFont(gauge_->get_Font(), QGuiApplication::font());
+    gauge_->Perform(vcl::CM_SYSFONTCHANGED);
     // Whatever the host must compose again is composed before the next
     // frame, on this thread; the render thread only copies pixels.
     host_->set_OnRepaintRequest([this](vcl::TObject*, const vcl::TRect&) { polish(); });
-    gauge_->set_OnMouseDown([this](vcl::TObject*, vcl::TMouseButton b, vcl::TShiftState, int, int) {
-        if (b == vcl::mbLeft) emit clicked(gauge_->get_ClickedValue(), gauge_->get_ClickedAngle());
-    });
+    velmorGaugeConnect();
     setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
     setImplicitSize(gauge_->get_Width(), gauge_->get_Height());
@@ -71,31 +77,9 @@ GaugeItem::GaugeItem(QQuickItem* parent)
 
 GaugeItem::~GaugeItem() {
     host_->set_OnRepaintRequest(nullptr);
-    gauge_->set_OnMouseDown(nullptr);
-}
-
-double GaugeItem::value() const { return velmorGauge().get_Value(); }
-
-void GaugeItem::setValue(double v) {
-    const double before = value();
-    velmorGauge().set_Value(v);
-    if (value() != before) emit valueChanged(value());
-}
-
-QString GaugeItem::caption() const { return QString::fromStdString(velmorGauge().get_Caption()); }
-
-void GaugeItem::setCaption(const QString& v) {
-    const std::string before = velmorGauge().get_Caption();
-    velmorGauge().set_Caption(v.toStdString());
-    if (velmorGauge().get_Caption() != before) emit captionChanged(caption());
-}
-
-bool GaugeItem::antiAliased() const { return velmorGauge().get_AntiAliased(); }
-
-void GaugeItem::setAntiAliased(bool v) {
-    const bool before = antiAliased();
-    velmorGauge().set_AntiAliased(v);
-    if (antiAliased() != before) emit antiAliasedChanged(antiAliased());
+    // The host owns the control and goes first.
+    host_.reset();
+    gauge_ = nullptr;
 }
 
 void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

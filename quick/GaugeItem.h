@@ -13,14 +13,19 @@
 //
 // The item's size is the gauge's size (at least the gauge's smallest, 40 x
 // 40; the implicit size is the gauge's default); mouse presses on the item
-// reach the gauge.
+// reach the gauge. Its properties, enums and signals are those of
+// velmor::GaugeWidget, from the one description in velmor/GaugeQt.h; the
+// caption is drawn in the application's font and the background is the
+// application palette's window colour, as a GaugeWidget with the defaults
+// has them. QML sees the enums as Gauge.High, Gauge.ShowHub and so on.
 #pragma once
 
 #include <QQuickPaintedItem>
 #include <QRect>
 #include <QRegion>
-#include <QString>
 #include <memory>
+
+#include "velmor/GaugeQt.h"
 
 namespace vcl {
 class TOffscreenHost;
@@ -28,13 +33,9 @@ class TOffscreenHost;
 
 namespace velmor {
 
-class cls_VelmorGauge;
-
 class GaugeItem : public QQuickPaintedItem {
     Q_OBJECT
-    Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
-    Q_PROPERTY(bool antiAliased READ antiAliased WRITE setAntiAliased NOTIFY antiAliasedChanged)
+    VELMOR_GAUGE_QT_OBJECT(velmor::GaugeItem)
 
 public:
     explicit GaugeItem(QQuickItem* parent = nullptr);
@@ -42,22 +43,7 @@ public:
     GaugeItem(const GaugeItem&) = delete;
     GaugeItem& operator=(const GaugeItem&) = delete;
 
-    double value() const;
-    void setValue(double v);
-    QString caption() const;
-    void setCaption(const QString& v);
-    bool antiAliased() const;
-    void setAntiAliased(bool v);
-
     void paint(QPainter* painter) override;
-
-signals:
-    void valueChanged(double value);
-    void captionChanged(const QString& caption);
-    void antiAliasedChanged(bool antiAliased);
-    // A left press on the dial: the value and the angle (whole degrees) of
-    // the pressed point about the dial's centre.
-    void clicked(double value, int angleDegrees);
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -68,8 +54,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // The control this item shows.
-    cls_VelmorGauge& velmorGauge() const { return *gauge_; }
     // Takes the window's device pixel ratio.
     void FollowWindowRatio();
 

@@ -1,7 +1,7 @@
 // The plugin that the QML engine loads for `import Velmor.Gauge`: it
-// registers VelmorGauge. Written by hand, with no generated type
-// registration, so that a build with nothing changed leaves the plugin as it
-// is.
+// registers VelmorGauge and, as Gauge, the enums of its properties. Written
+// by hand, with no generated type registration, so that a build with nothing
+// changed leaves the plugin as it is.
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 
@@ -14,6 +14,9 @@ class VelmorGaugePlugin : public QQmlExtensionPlugin {
 public:
     void registerTypes(const char* uri) override {
         qmlRegisterType<velmor::GaugeItem>(uri, 1, 0, "VelmorGauge");
+        // The enums of the Qt face (Gauge.High, Gauge.ShowHub ...).
+        qmlRegisterUncreatableMetaObject(velmor::GaugeQt::staticMetaObject, uri, 1, 0, "Gauge",
+                                         QStringLiteral("Gauge holds the enums of VelmorGauge"));
     }
 };
 

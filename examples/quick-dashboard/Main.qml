@@ -37,6 +37,7 @@ Window {
                 value: slider.value
                 caption: "smooth"
                 antiAliased: true
+                dynamic: true
             }
             VelmorGauge {
                 objectName: "readout"

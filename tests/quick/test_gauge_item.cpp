@@ -19,10 +19,13 @@
 #include <QWidget>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "gauge_fixture.h"
 #include "pixel_probe.h"
 #include "vcl/qthost.h"
+#include "velmor/GaugeWidget.h"
 
 using velmor::test::CountingGauge;
 
@@ -44,21 +47,43 @@ vcl::TColor ColorAt(const QImage& image, int x, int y) {
     return vcl::RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
-// The same gauge in a widget: what velmor::GaugeWidget shows.
+// The same gauge as velmor::GaugeWidget shows it, at a given size.
 struct WidgetGauge {
+    velmor::GaugeWidget widget;
+    velmor::cls_VelmorGauge* gauge = nullptr;
+
+    WidgetGauge(int w, int h) : gauge(widget.gauge()) { widget.resize(w, h); }
+    QImage Grab() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// A gauge of a given size whose layout (centre, radius, value-to-angle map)
+// the tests can read.
+struct LayoutGauge {
     QWidget widget;
     std::unique_ptr<vcl::TWinControl> root;
     CountingGauge* gauge = nullptr;
 
-    WidgetGauge(int w, int h) {
+    LayoutGauge(int w, int h) {
         widget.resize(w, h);
         root.reset(vcl::HostInWidget(&widget));
-        root->set_Color(vcl::clBtnFace);
         gauge = new CountingGauge(root.get());
         gauge->set_Align(vcl::alClient);
     }
-    QImage Grab() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
+
+// Whether the pointer's colour of `g` lies in `shot` next to the point at
+// fraction t of the way from the hub to the dial circle at angle a.
+bool NeedleNear(CountingGauge& g, const QImage& shot, double a, double t) {
+    const vcl::TColor pointer = velmor::test::Rgb(g.get_PointerColor());
+    const qreal r = shot.devicePixelRatio();
+    vcl::TPoint p;
+    g.PolarToCartesian(g.FHubRadiusPx + t * (g.FRadius - g.FHubRadiusPx), a, &p);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (ColorAt(shot, static_cast<int>((p.x + dx) * r), static_cast<int>((p.y + dy) * r)) == pointer)
+                return true;
+    return false;
+}
 
 // A view holding one VelmorGauge at the top left.
 struct GaugeItemTest : ::testing::Test {
@@ -100,40 +125,44 @@ struct GaugeItemTest : ::testing::Test {
 };
 
 TEST_F(GaugeItemTest, ShowsTheSamePixelsAsTheGaugeInAWidget) {
+    using Options = velmor::GaugeQt::Options;
     struct Case {
         int width, height;
-        double value;
-        const char* caption;
-        bool antiAliased;
+        std::vector<std::pair<const char*, QVariant>> set;  // on both, in order
     };
     const Case cases[] = {
-        {300, 240, 70.0, "bar", false},
-        {300, 240, 12.5, "", true},
-        {181, 263, 95.0, "tall one", false},
+        {300, 240, {{"value", 70.0}, {"caption", QStringLiteral("bar")}}},
+        {300, 240, {{"value", 12.5}, {"caption", QString()}, {"antiAliased", true}}},
+        {181, 263, {{"value", 95.0}, {"caption", QStringLiteral("tall one")}, {"antiAliased", false}}},
+        {260,
+         200,
+         {{"angleRange", 90},
+          {"pointerColor", QColor(200, 0, 0)},
+          {"bodyColor", QColor(30, 40, 50)},
+          {"options",
+           QVariant::fromValue(Options(velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowMainTicks))},
+          {"value", 40.0}}},
     };
-    // One reference through the same changes (the markers remember the values).
+    // One widget through the same changes (the markers remember the values).
     WidgetGauge ref(300, 240);
     for (const Case& c : cases) {
         item->setSize(QSizeF(c.width, c.height));
-        Set("value", c.value);
-        Set("caption", QString::fromUtf8(c.caption));
-        Set("antiAliased", c.antiAliased);
         ref.widget.resize(c.width, c.height);
-        ref.gauge->set_Value(c.value);
-        ref.gauge->set_Caption(c.caption);
-        ref.gauge->set_AntiAliased(c.antiAliased);
+        for (const auto& [name, v] : c.set) {
+            Set(name, v);
+            ASSERT_TRUE(ref.widget.setProperty(name, v)) << name;
+        }
         const QImage want = ref.Grab();
         const QImage got = Grab();
         ASSERT_EQ(got.size(), want.size()) << c.width << "x" << c.height;
-        EXPECT_TRUE(got == want) << c.width << "x" << c.height << " value " << c.value;
+        EXPECT_TRUE(got == want) << c.width << "x" << c.height;
     }
 }
 
 TEST_F(GaugeItemTest, NeedleLiesAtTheValuesAngleAndBandsAtTheLayoutsProbePoints) {
-    // The layout of a gauge of the item's size, from this program's copy.
-    WidgetGauge ref(300, 240);
+    // The layout of a gauge of the item's size.
+    LayoutGauge ref(300, 240);
     CountingGauge& g = *ref.gauge;
-    const vcl::TColor pointer = velmor::test::Rgb(g.get_PointerColor());
     // Each band's colour on the dial circle inside its range (0..30..80..100),
     // between the ticks, before any marker lies there.
     const struct {
@@ -151,19 +180,7 @@ TEST_F(GaugeItemTest, NeedleLiesAtTheValuesAngleAndBandsAtTheLayoutsProbePoints)
                 << "band at " << b.value;
         }
     }
-    // Whether the pointer's colour lies next to the point at fraction t of
-    // the way from the hub to the dial circle at angle a.
-    const auto needleNear = [&](const QImage& shot, double a, double t) {
-        const qreal r = shot.devicePixelRatio();
-        vcl::TPoint p;
-        g.PolarToCartesian(g.FHubRadiusPx + t * (g.FRadius - g.FHubRadiusPx), a, &p);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (ColorAt(shot, static_cast<int>((p.x + dx) * r), static_cast<int>((p.y + dy) * r)) ==
-                    pointer)
-                    return true;
-        return false;
-    };
+    const auto needleNear = [&](const QImage& shot, double a, double t) { return NeedleNear(g, shot, a, t); };
     double before = 0.0;
     for (double value : {20.0, 50.0, 85.0}) {
         Set("value", value);
@@ -210,7 +227,7 @@ TEST_F(GaugeItemTest, PropertiesRoundTripAndSignalOnlyRealChanges) {
 
 TEST_F(GaugeItemTest, LeftPressOnTheDialGivesClickedWithTheValueThere) {
     QSignalSpy clicked(item, SIGNAL(clicked(double, int)));
-    WidgetGauge ref(300, 240);
+    LayoutGauge ref(300, 240);
     const QPoint at(90, 120);
     ref.gauge->MouseDown(vcl::mbLeft, vcl::TShiftState(), at.x(), at.y());
     QTest::mouseClick(view.get(), Qt::RightButton, {}, at);
@@ -219,6 +236,21 @@ TEST_F(GaugeItemTest, LeftPressOnTheDialGivesClickedWithTheValueThere) {
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_DOUBLE_EQ(clicked.at(0).at(0).toDouble(), ref.gauge->get_ClickedValue());
     EXPECT_EQ(clicked.at(0).at(1).toInt(), ref.gauge->get_ClickedAngle());
+}
+
+TEST_F(GaugeItemTest, DynamicNeedleSwingsToTheValueInFramesOfItsOwn) {
+    LayoutGauge ref(300, 240);
+    CountingGauge& g = *ref.gauge;
+    int frames = 0;
+    QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] { ++frames; });
+    Set("dynamic", true);
+    Set("value", 80.0);
+    const double target = g.FModel.ValueToAngle(80.0);
+    EXPECT_FALSE(NeedleNear(g, Grab(), target, 0.6)) << "the needle jumped";
+    frames = 0;
+    // The control's own timer moves it; each step reaches the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames >= 3; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NeedleNear(g, Grab(), target, 0.6); }, 5000)) << "never arrived";
 }
 
 TEST_F(GaugeItemTest, AFrameComesOnlyWhenThePictureChanges) {

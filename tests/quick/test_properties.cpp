@@ -1,0 +1,140 @@
+// VelmorGauge's properties, enums and signals against velmor::GaugeWidget's,
+// whose one description both are made from: every property of the widget's
+// own class is on the item with the same type, the same access and the same
+// signal, and every value in a table of ordinary, limit and invalid values is
+// taken or refused by the item as by the widget, with the same signals. The
+// enums reach QML as Gauge.*.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFont>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "signal_log.h"
+#include "velmor/GaugeWidget.h"
+
+namespace {
+
+using Options = velmor::GaugeQt::Options;
+
+// Values to try on a property of the property's type: ordinary ones, ones at
+// and beyond the limits the control sets, invalid ones; repeated ones check
+// that an unchanged value signals nothing.
+std::vector<QVariant> Candidates(const QMetaProperty& p) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    switch (p.metaType().id()) {
+    case QMetaType::Double:
+        return {12.5, 12.5, -10.0, 250.0, 0.0, 100.0, 101.0, -5.0, nan, nan, inf, -inf, 1e300};
+    case QMetaType::Int:
+        return {0, 1, 5, 5, 12, 90, 200, 359, 360, 400, -3, -400};
+    case QMetaType::Bool:
+        return {true, true, false};
+    case QMetaType::QString:
+        return {QString::fromUtf8("Drehzahl \xC3\xBC / min"), QString::fromUtf8("Drehzahl \xC3\xBC / min"),
+                QString(), QStringLiteral("x")};
+    case QMetaType::QColor:
+        return {QColor(10, 20, 30), QColor(10, 20, 30), QColor(), QColor(255, 0, 0, 128)};
+    case QMetaType::QFont:
+        return {QFont(QStringLiteral("DejaVu Sans"), 11), QFont(QStringLiteral("DejaVu Serif"), 7)};
+    default:
+        break;
+    }
+    if (p.metaType() == QMetaType::fromType<Options>())
+        return {QVariant::fromValue(Options(velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowCaption)),
+                QVariant::fromValue(Options(velmor::GaugeQt::AllOptions)),
+                QVariant::fromValue(Options(0x7000)), QVariant::fromValue(Options())};
+    return {};
+}
+
+// One VelmorGauge made by the QML engine from the build tree's module.
+struct ItemFromQml {
+    QQmlEngine engine;
+    std::unique_ptr<QObject> item;
+
+    explicit ItemFromQml(const QByteArray& body = "VelmorGauge {}") {
+        engine.addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Velmor.Gauge\n" + body + "\n",
+                          QUrl(QStringLiteral("file:///properties_test.qml")));
+        item.reset(component.create());
+        if (!item) ADD_FAILURE() << component.errorString().toStdString();
+    }
+};
+
+TEST(GaugeItemProperties, TheWidgetsPropertiesBehaveAlikeOnTheItem) {
+    const QMetaObject& widgetMeta = velmor::GaugeWidget::staticMetaObject;
+    int tried = 0;
+    for (int i = widgetMeta.propertyOffset(); i < widgetMeta.propertyCount(); ++i) {
+        const QMetaProperty wp = widgetMeta.property(i);
+        SCOPED_TRACE(wp.name());
+        velmor::GaugeWidget widget;
+        ItemFromQml made;
+        ASSERT_TRUE(made.item);
+        QObject* item = made.item.get();
+        const QMetaProperty ip = item->metaObject()->property(item->metaObject()->indexOfProperty(wp.name()));
+        ASSERT_TRUE(ip.isValid()) << "missing on the item";
+        EXPECT_EQ(ip.metaType(), wp.metaType());
+        EXPECT_EQ(ip.isWritable(), wp.isWritable());
+        ASSERT_EQ(ip.hasNotifySignal(), wp.hasNotifySignal());
+        if (wp.hasNotifySignal()) {
+            // The same signal; its argument types are named after each class.
+            EXPECT_EQ(ip.notifySignal().name(), wp.notifySignal().name());
+            EXPECT_EQ(ip.notifySignal().parameterCount(), wp.notifySignal().parameterCount());
+        }
+        EXPECT_EQ(item->property(wp.name()), widget.property(wp.name())) << "default";
+        if (!wp.isWritable()) continue;
+        const std::vector<QVariant> values = Candidates(wp);
+        ASSERT_FALSE(values.empty()) << "no values for the type " << wp.typeName();
+        SignalLog widgetLog(&widget), itemLog(item);
+        for (const QVariant& v : values) {
+            widget.setProperty(wp.name(), v);
+            item->setProperty(wp.name(), v);
+            const QVariant want = widget.property(wp.name());
+            const QVariant got = item->property(wp.name());
+            // NaN reads back as NaN on both.
+            const bool bothNaN = want.metaType().id() == QMetaType::Double && std::isnan(want.toDouble()) &&
+                                 std::isnan(got.toDouble());
+            EXPECT_TRUE(bothNaN || got == want) << "after " << v.toString().toStdString();
+            EXPECT_EQ(itemLog.Take(), widgetLog.Take()) << "after " << v.toString().toStdString();
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 0);
+}
+
+TEST(GaugeItemProperties, ResetExtremesAndTheControlsEventsSignalAsOnTheWidget) {
+    velmor::GaugeWidget widget;
+    ItemFromQml made;
+    ASSERT_TRUE(made.item);
+    QObject* item = made.item.get();
+    SignalLog widgetLog(&widget), itemLog(item);
+    for (double v : {50.0, 120.0, -5.0, 40.0}) {
+        widget.setProperty("value", v);
+        item->setProperty("value", v);
+        EXPECT_EQ(itemLog.Take(), widgetLog.Take()) << v;
+    }
+    QMetaObject::invokeMethod(&widget, "resetExtremes");
+    QMetaObject::invokeMethod(item, "resetExtremes");
+    EXPECT_EQ(itemLog.Take(), widgetLog.Take());
+}
+
+TEST(GaugeItemProperties, EnumsAreThereForQml) {
+    ItemFromQml made(
+        "VelmorGauge { options: Gauge.ShowHub | Gauge.ShowCaption; value: 90\n"
+        "  property bool high: currentBand === Gauge.High }");
+    ASSERT_TRUE(made.item);
+    EXPECT_EQ(made.item->property("options").value<Options>(),
+              Options(velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowCaption));
+    EXPECT_TRUE(made.item->property("high").toBool());
+}
+
+}  // namespace
