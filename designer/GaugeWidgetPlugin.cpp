@@ -33,6 +33,7 @@ QIcon GaugeWidgetPlugin::icon() const {
     gauge.setBandThickness(6);
     gauge.setPointerWidth(3);
     gauge.setValue(65);
+    gauge.setAntiAliased(true);
     gauge.gauge()->set_Margin(0);
     gauge.gauge()->set_Padding(2);
     gauge.resize(64, 64);

@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     smooth->setTicksColor(Qt::white);
     smooth->setPointerColor(QColor(255, 120, 0));
     smooth->setPointerWidth(3);
+    // What has no property is set on the control itself: the colours of the
+    // caption and of the tick numbers are those of its fonts (0x00BBGGRR).
+    smooth->gauge()->get_Font()->set_Color(0x00F0F0F0);
+    smooth->gauge()->get_TicksFont()->set_Color(0x00F0F0F0);
 
     auto* damped = new velmor::GaugeWidget;
     damped->setCaption(QStringLiteral("damped"));

@@ -5,14 +5,18 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHelpEvent>
 #include <QLocale>
+#include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "velmor/GaugeWidget.h"
 
@@ -178,6 +182,43 @@ TEST(GaugeWidget, KeyboardFocusIsAnOptionOffByDefault) {
     other->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(gauge->hasFocus());
+}
+
+TEST(GaugeWidget, AnExceptionFromASlotIsLoggedAndOpensNoDialog) {
+    // A plain Qt program: nobody set vcl::Application->OnException.
+    GaugeWidget w;
+    w.resize(225, 180);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QObject::connect(&w, &GaugeWidget::clicked, [](double, int) { throw std::runtime_error("slot failed"); });
+    // A modal dialog would hold the press in its own loop: this closes it.
+    bool dialog = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) {
+                dialog = true;
+                d->reject();
+            }
+    });
+    poll.start();
+    static QStringList critical;
+    critical.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg) critical << text;
+        });
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(112, 40));
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(112, 40));
+    QTest::qWait(30);
+    qInstallMessageHandler(previous);
+    poll.stop();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(critical, QStringList{"Exception in an event handler: slot failed"});
+    // The widget goes on working.
+    w.setValue(30);
+    EXPECT_EQ(w.value(), 30.0);
 }
 
 }  // namespace
