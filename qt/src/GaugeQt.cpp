@@ -110,7 +110,7 @@ Band ToBand(TBand band) {
 #define VELMOR_GAUGE_QT_ACCESS_Text VELMOR_GAUGE_QT_ACCESS_Plain
 #define VELMOR_GAUGE_QT_ACCESS_Flags VELMOR_GAUGE_QT_ACCESS_Plain
 #define VELMOR_GAUGE_QT_ACCESS_Own(...)  // written out below
-#define VELMOR_GAUGE_QT_ACCESS(Type, Arg, name, setter, signal, conv, ctl) \
+#define VELMOR_GAUGE_QT_ACCESS(Type, Arg, name, setter, signal, conv, ctl, reach) \
     VELMOR_GAUGE_QT_ACCESS_##conv(Type, Arg, name, setter, conv, ctl)
 #define VELMOR_GAUGE_QT_READ(Type, name, signal, ctl) \
     Type name(const cls_VelmorGauge& gauge) { return gauge.get_##ctl(); }
@@ -136,12 +136,21 @@ void setTicksFont(cls_VelmorGauge& gauge, const QFont& v) {
 
 Band currentBand(const cls_VelmorGauge& gauge) { return ToBand(gauge.get_CurrentBand()); }
 
-Snapshot Capture(const cls_VelmorGauge& gauge) {
+Snapshot CaptureAll(const cls_VelmorGauge& gauge) {
     Snapshot s;
 #define VELMOR_GAUGE_QT_CAPTURE(Type, Arg, name, ...) s.name = name(gauge);
 #define VELMOR_GAUGE_QT_CAPTURE_READ(Type, name, ...) s.name = name(gauge);
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_CAPTURE)
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_CAPTURE_READ)
+    return s;
+}
+
+Snapshot CaptureValue(const cls_VelmorGauge& gauge) {
+    Snapshot s;
+    s.value = value(gauge);
+    s.validValue = validValue(gauge);
+    s.maxValue = maxValue(gauge);
+    s.minValue = minValue(gauge);
     return s;
 }
 

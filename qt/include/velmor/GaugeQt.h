@@ -11,7 +11,7 @@
 //    setter slots and NOTIFY signals of every Qt class are generated;
 //  - the getters and setters on the control with the conversions (TColor
 //    BGR <-> QColor, UTF-8 std::string <-> QString, TFont <-> QFont, TOptions
-//    <-> Options, TBand <-> Band), and Snapshot/Capture, which the
+//    <-> Options, TBand <-> Band), and Snapshot/CaptureAll/CaptureValue, which the
 //    generated setters use to signal exactly what a change changed;
 //  - Connect, which wires the control's events to the signals bandChanged,
 //    exceeding and clicked.
@@ -110,7 +110,7 @@ Q_FLAG_NS(Options)
 Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 
 // The writable properties:
-//   X(Type, SetterArgument, name, setter, notifySignal, Conversion, ControlProperty)
+//   X(Type, SetterArgument, name, setter, notifySignal, Conversion, ControlProperty, Reach)
 // Conversion names how the control's get_/set_ControlProperty map to Type:
 //   Plain  the same type on both sides
 //   Color  TColor <-> QColor (system colours read as the palette's colour;
@@ -118,37 +118,42 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 //   Text   UTF-8 std::string <-> QString
 //   Flags  TOptions <-> Options (bits outside the nine options are dropped)
 //   Own    written by hand in the source (value, ticksFont)
-#define VELMOR_GAUGE_PROPERTIES(X)                                                                        \
-    X(double, double, value, setValue, valueChanged, Own, Value)                                          \
-    X(double, double, minimum, setMinimum, minimumChanged, Plain, FullScaleMin)                           \
-    X(double, double, maximum, setMaximum, maximumChanged, Plain, FullScaleMax)                           \
-    X(double, double, lowBand, setLowBand, lowBandChanged, Plain, LowBand)                                \
-    X(double, double, highBand, setHighBand, highBandChanged, Plain, HighBand)                            \
-    X(QString, const QString&, caption, setCaption, captionChanged, Text, Caption)                        \
-    X(int, int, precision, setPrecision, precisionChanged, Plain, Precision)                              \
-    X(int, int, angleMin, setAngleMin, angleMinChanged, Plain, AngleMin)                                  \
-    X(int, int, angleRange, setAngleRange, angleRangeChanged, Plain, AngleRange)                          \
-    X(int, int, angleExceed, setAngleExceed, angleExceedChanged, Plain, AngleExceed)                      \
-    X(bool, bool, antiAliased, setAntiAliased, antiAliasedChanged, Plain, AntiAliased)                    \
-    X(bool, bool, dynamic, setDynamic, dynamicChanged, Plain, EnableDynamic)                              \
-    X(int, int, numMainTicks, setNumMainTicks, numMainTicksChanged, Plain, NumMainTicks)                  \
-    X(int, int, numSubTicks, setNumSubTicks, numSubTicksChanged, Plain, NumSubTicks)                      \
-    X(int, int, lengthMainTicks, setLengthMainTicks, lengthMainTicksChanged, Plain, LengthMainTicks)      \
-    X(int, int, lengthSubTicks, setLengthSubTicks, lengthSubTicksChanged, Plain, LengthSubTicks)          \
-    X(int, int, bandThickness, setBandThickness, bandThicknessChanged, Plain, BandThickness)              \
-    X(int, int, pointerWidth, setPointerWidth, pointerWidthChanged, Plain, PointerWidth)                  \
-    X(int, int, hubRadius, setHubRadius, hubRadiusChanged, Plain, HubRadius)                              \
-    X(QColor, const QColor&, bodyColor, setBodyColor, bodyColorChanged, Color, BodyColor)                 \
-    X(QColor, const QColor&, displayColor, setDisplayColor, displayColorChanged, Color, DisplayColor)     \
-    X(QColor, const QColor&, ticksColor, setTicksColor, ticksColorChanged, Color, TicksColor)             \
-    X(QColor, const QColor&, pointerColor, setPointerColor, pointerColorChanged, Color, PointerColor)     \
-    X(QColor, const QColor&, hubColor, setHubColor, hubColorChanged, Color, HubColor)                     \
-    X(QColor, const QColor&, borderColor, setBorderColor, borderColorChanged, Color, BorderColor)         \
-    X(QColor, const QColor&, lowBandColor, setLowBandColor, lowBandColorChanged, Color, LowBandColor)     \
-    X(QColor, const QColor&, midBandColor, setMidBandColor, midBandColorChanged, Color, MidBandColor)     \
-    X(QColor, const QColor&, highBandColor, setHighBandColor, highBandColorChanged, Color, HighBandColor) \
-    X(QFont, const QFont&, ticksFont, setTicksFont, ticksFontChanged, Own, TicksFont)                     \
-    X(velmor::GaugeQt::Options, velmor::GaugeQt::Options, options, setOptions, optionsChanged, Flags, Options)
+// Reach names what an assignment can change, and so what the setter compares
+// before and after: All properties, or only the Value ones (value,
+// validValue, maxValue, minValue), which spares a value update the rest.
+#define VELMOR_GAUGE_PROPERTIES(X)                                                                         \
+    X(double, double, value, setValue, valueChanged, Own, Value, Value)                                    \
+    X(double, double, minimum, setMinimum, minimumChanged, Plain, FullScaleMin, All)                       \
+    X(double, double, maximum, setMaximum, maximumChanged, Plain, FullScaleMax, All)                       \
+    X(double, double, lowBand, setLowBand, lowBandChanged, Plain, LowBand, All)                            \
+    X(double, double, highBand, setHighBand, highBandChanged, Plain, HighBand, All)                        \
+    X(QString, const QString&, caption, setCaption, captionChanged, Text, Caption, All)                    \
+    X(int, int, precision, setPrecision, precisionChanged, Plain, Precision, All)                          \
+    X(int, int, angleMin, setAngleMin, angleMinChanged, Plain, AngleMin, All)                              \
+    X(int, int, angleRange, setAngleRange, angleRangeChanged, Plain, AngleRange, All)                      \
+    X(int, int, angleExceed, setAngleExceed, angleExceedChanged, Plain, AngleExceed, All)                  \
+    X(bool, bool, antiAliased, setAntiAliased, antiAliasedChanged, Plain, AntiAliased, All)                \
+    X(bool, bool, dynamic, setDynamic, dynamicChanged, Plain, EnableDynamic, All)                          \
+    X(int, int, numMainTicks, setNumMainTicks, numMainTicksChanged, Plain, NumMainTicks, All)              \
+    X(int, int, numSubTicks, setNumSubTicks, numSubTicksChanged, Plain, NumSubTicks, All)                  \
+    X(int, int, lengthMainTicks, setLengthMainTicks, lengthMainTicksChanged, Plain, LengthMainTicks, All)  \
+    X(int, int, lengthSubTicks, setLengthSubTicks, lengthSubTicksChanged, Plain, LengthSubTicks, All)      \
+    X(int, int, bandThickness, setBandThickness, bandThicknessChanged, Plain, BandThickness, All)          \
+    X(int, int, pointerWidth, setPointerWidth, pointerWidthChanged, Plain, PointerWidth, All)              \
+    X(int, int, hubRadius, setHubRadius, hubRadiusChanged, Plain, HubRadius, All)                          \
+    X(QColor, const QColor&, bodyColor, setBodyColor, bodyColorChanged, Color, BodyColor, All)             \
+    X(QColor, const QColor&, displayColor, setDisplayColor, displayColorChanged, Color, DisplayColor, All) \
+    X(QColor, const QColor&, ticksColor, setTicksColor, ticksColorChanged, Color, TicksColor, All)         \
+    X(QColor, const QColor&, pointerColor, setPointerColor, pointerColorChanged, Color, PointerColor, All) \
+    X(QColor, const QColor&, hubColor, setHubColor, hubColorChanged, Color, HubColor, All)                 \
+    X(QColor, const QColor&, borderColor, setBorderColor, borderColorChanged, Color, BorderColor, All)     \
+    X(QColor, const QColor&, lowBandColor, setLowBandColor, lowBandColorChanged, Color, LowBandColor, All) \
+    X(QColor, const QColor&, midBandColor, setMidBandColor, midBandColorChanged, Color, MidBandColor, All) \
+    X(QColor, const QColor&, highBandColor, setHighBandColor, highBandColorChanged, Color, HighBandColor,  \
+      All)                                                                                                 \
+    X(QFont, const QFont&, ticksFont, setTicksFont, ticksFontChanged, Own, TicksFont, All)                 \
+    X(velmor::GaugeQt::Options, velmor::GaugeQt::Options, options, setOptions, optionsChanged, Flags,      \
+      Options, All)
 
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
 // currentBand is declared on its own: its signal, bandChanged, comes from
@@ -188,8 +193,8 @@ bool Same(const T& a, const T& b) {
 
 // ---- Properties on the control ------------------------------------------------
 
-#define VELMOR_GAUGE_QT_DECLARE_ACCESS(Type, Arg, name, setter, signal, conv, ctl) \
-    VELMOR_GAUGEQT_API Type name(const cls_VelmorGauge& gauge);                    \
+#define VELMOR_GAUGE_QT_DECLARE_ACCESS(Type, Arg, name, setter, ...) \
+    VELMOR_GAUGEQT_API Type name(const cls_VelmorGauge& gauge);      \
     VELMOR_GAUGEQT_API void setter(cls_VelmorGauge& gauge, Arg v);
 #define VELMOR_GAUGE_QT_DECLARE_READ(Type, name, signal, ctl) \
     VELMOR_GAUGEQT_API Type name(const cls_VelmorGauge& gauge);
@@ -208,7 +213,11 @@ struct Snapshot {
 #undef VELMOR_GAUGE_QT_FIELD
 #undef VELMOR_GAUGE_QT_READ_FIELD
 };
-VELMOR_GAUGEQT_API Snapshot Capture(const cls_VelmorGauge& gauge);
+// CaptureAll reads every property; CaptureValue only value, validValue,
+// maxValue and minValue (the others keep their defaults).
+VELMOR_GAUGEQT_API Snapshot CaptureAll(const cls_VelmorGauge& gauge);
+VELMOR_GAUGEQT_API Snapshot CaptureValue(const cls_VelmorGauge& gauge);
+using CaptureFunction = Snapshot (*)(const cls_VelmorGauge& gauge);
 
 // What the Qt class does with the control's events.
 struct Events {
@@ -232,11 +241,11 @@ VELMOR_GAUGEQT_API void Connect(cls_VelmorGauge& gauge, Events events);
     Type name() const { return ::velmor::GaugeQt::name(velmorGauge()); }
 #define VELMOR_GAUGE_QT_READ_GETTER(Type, name, ...) \
     Type name() const { return ::velmor::GaugeQt::name(velmorGauge()); }
-#define VELMOR_GAUGE_QT_SETTER(Type, Arg, name, setter, ...)                                  \
-    void setter(Arg v) {                                                                      \
-        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::Capture(velmorGauge()); \
-        ::velmor::GaugeQt::setter(velmorGauge(), v);                                          \
-        velmorGaugeNotify(before);                                                            \
+#define VELMOR_GAUGE_QT_SETTER(Type, Arg, name, setter, signal, conv, ctl, reach)                    \
+    void setter(Arg v) {                                                                             \
+        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::Capture##reach(velmorGauge()); \
+        ::velmor::GaugeQt::setter(velmorGauge(), v);                                                 \
+        velmorGaugeNotify(before, &::velmor::GaugeQt::Capture##reach);                               \
     }
 #define VELMOR_GAUGE_QT_SIGNAL(Type, Arg, name, setter, signal, ...) void signal(Type name);
 #define VELMOR_GAUGE_QT_READ_SIGNAL(Type, name, signal, ...) void signal(Type name);
@@ -247,49 +256,50 @@ VELMOR_GAUGEQT_API void Connect(cls_VelmorGauge& gauge, Events events);
 
 // Placed right after Q_OBJECT; `Class` is the class's fully qualified name.
 // The class defines velmorGauge() (its control) in its source.
-#define VELMOR_GAUGE_QT_OBJECT(Class)                                                            \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_Q_PROPERTY)                                          \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_Q_READ_PROPERTY)                           \
-    Q_PROPERTY(velmor::GaugeQt::Band currentBand READ currentBand NOTIFY bandChanged)            \
-public:                                                                                          \
-    using Band = ::velmor::GaugeQt::Band;                                                        \
-    using enum ::velmor::GaugeQt::Band;                                                          \
-    using Option = ::velmor::GaugeQt::Option;                                                    \
-    using enum ::velmor::GaugeQt::Option;                                                        \
-    using Options = ::velmor::GaugeQt::Options;                                                  \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER)                                              \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER)                               \
-    Band currentBand() const { return ::velmor::GaugeQt::currentBand(velmorGauge()); }           \
-public Q_SLOTS:                                                                                  \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SETTER)                                              \
-    /* Restarts the largest and smallest value seen at the current value. */                     \
-    void resetExtremes() {                                                                       \
-        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::Capture(velmorGauge());    \
-        velmorGauge().Reset();                                                                   \
-        velmorGaugeNotify(before);                                                               \
-    }                                                                                            \
-Q_SIGNALS:                                                                                       \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SIGNAL)                                              \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_SIGNAL)                               \
-    void bandChanged(Class::Band band);                                                          \
-    void exceeding(double value);                                                                \
-    void clicked(double value, int angleDegrees);                                                \
-                                                                                                 \
-private:                                                                                         \
-    ::velmor::cls_VelmorGauge& velmorGauge() const;                                              \
-    /* Emits the signal of every property that differs from `before`. */                         \
-    void velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before) {                          \
-        const ::velmor::GaugeQt::Snapshot after = ::velmor::GaugeQt::Capture(velmorGauge());     \
-        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                 \
-        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                  \
-    }                                                                                            \
-    /* Hooks the control's events to bandChanged, exceeding and clicked. */                      \
-    void velmorGaugeConnect() {                                                                  \
-        ::velmor::GaugeQt::Events events;                                                        \
-        events.bandChanged = [this](::velmor::GaugeQt::Band band) { Q_EMIT bandChanged(band); }; \
-        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                    \
-        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };      \
-        ::velmor::GaugeQt::Connect(velmorGauge(), std::move(events));                            \
-    }                                                                                            \
-                                                                                                 \
+#define VELMOR_GAUGE_QT_OBJECT(Class)                                                              \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_Q_PROPERTY)                                            \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_Q_READ_PROPERTY)                             \
+    Q_PROPERTY(velmor::GaugeQt::Band currentBand READ currentBand NOTIFY bandChanged)              \
+public:                                                                                            \
+    using Band = ::velmor::GaugeQt::Band;                                                          \
+    using enum ::velmor::GaugeQt::Band;                                                            \
+    using Option = ::velmor::GaugeQt::Option;                                                      \
+    using enum ::velmor::GaugeQt::Option;                                                          \
+    using Options = ::velmor::GaugeQt::Options;                                                    \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER)                                                \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER)                                 \
+    Band currentBand() const { return ::velmor::GaugeQt::currentBand(velmorGauge()); }             \
+public Q_SLOTS:                                                                                    \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SETTER)                                                \
+    /* Restarts the largest and smallest value seen at the current value. */                       \
+    void resetExtremes() {                                                                         \
+        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::CaptureValue(velmorGauge()); \
+        velmorGauge().Reset();                                                                     \
+        velmorGaugeNotify(before, &::velmor::GaugeQt::CaptureValue);                               \
+    }                                                                                              \
+Q_SIGNALS:                                                                                         \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SIGNAL)                                                \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_SIGNAL)                                 \
+    void bandChanged(Class::Band band);                                                            \
+    void exceeding(double value);                                                                  \
+    void clicked(double value, int angleDegrees);                                                  \
+                                                                                                   \
+private:                                                                                           \
+    ::velmor::cls_VelmorGauge& velmorGauge() const;                                                \
+    /* Emits the signal of every property that differs from `before`, both read by `capture`. */   \
+    void velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before,                              \
+                           ::velmor::GaugeQt::CaptureFunction capture) {                           \
+        const ::velmor::GaugeQt::Snapshot after = capture(velmorGauge());                          \
+        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                   \
+        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                    \
+    }                                                                                              \
+    /* Hooks the control's events to bandChanged, exceeding and clicked. */                        \
+    void velmorGaugeConnect() {                                                                    \
+        ::velmor::GaugeQt::Events events;                                                          \
+        events.bandChanged = [this](::velmor::GaugeQt::Band band) { Q_EMIT bandChanged(band); };   \
+        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                      \
+        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };        \
+        ::velmor::GaugeQt::Connect(velmorGauge(), std::move(events));                              \
+    }                                                                                              \
+                                                                                                   \
 public:
