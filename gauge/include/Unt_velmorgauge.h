@@ -34,6 +34,7 @@
 // assign its properties, but must not delete the gauge or its owner.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -304,6 +305,9 @@ protected:
     // tests and measurements).
     unsigned FIncrementalBodyRedraws = 0;
     unsigned FIncrementalCompositions = 0;
+    // Bytes of the compose bitmap that incremental compositions restored
+    // from the body (and so drew over, and filtered while anti-aliased).
+    std::uint64_t TouchedBytes() const;
 
     // ---- State (see the class comment for units) -------------------------
     TPointerModel FModel;

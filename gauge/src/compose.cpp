@@ -90,6 +90,8 @@ void cls_VelmorGauge::RedrawPointer() {
     Paint();
 }
 
+std::uint64_t cls_VelmorGauge::TouchedBytes() const { return FRenderer ? FRenderer->RestoredBytes() : 0; }
+
 void cls_VelmorGauge::DrawPointer(TCanvas* canvas) {
     const TPointerPlan plan = PointerPlan(canvas);
     TRenderer::DrawPlan(canvas, plan);

@@ -8,7 +8,17 @@ namespace velmor {
 
 namespace {
 
-long long FloorTo(long long v, int a) { return v >= 0 ? v / a * a : -((-v + a - 1) / a * a); }
+template <int A>
+long long FloorToConst(long long v) {
+    return v >= 0 ? v / A * A : -((-v + A - 1) / A * A);
+}
+// v rounded down to a multiple of a; the two alignments in use (single
+// pixels, 3 x 3 blocks) without a division at run time.
+long long FloorTo(long long v, int a) {
+    if (a == 1) return v;
+    if (a == 3) return FloorToConst<3>(v);
+    return v >= 0 ? v / a * a : -((-v + a - 1) / a * a);
+}
 long long CeilTo(long long v, int a) { return -FloorTo(-v, a); }
 
 // Spans closer than this many pixels are joined: one wider copy costs less
@@ -37,6 +47,16 @@ void TDirtyRegion::AddSpan(Band& band, long long x0, long long x1) {
     // every span it overlaps or nearly touches.
     int a = static_cast<int>(x0), b = static_cast<int>(x1);
     const int gap = kJoinGap * align_;
+    // The common cases at once: the first span of the band, and one that
+    // meets the band's only span (a line's runs, row after row).
+    if (band.n == 0) {
+        band.x0[0] = a, band.x1[0] = b, band.n = 1;
+        return;
+    }
+    if (band.n == 1 && a <= band.x1[0] + gap && band.x0[0] <= b + gap) {
+        band.x0[0] = std::min(a, band.x0[0]), band.x1[0] = std::max(b, band.x1[0]);
+        return;
+    }
     std::array<int, kMaxSpans + 1> nx0{}, nx1{};
     int out = 0;
     bool placed = false;
@@ -71,7 +91,8 @@ void TDirtyRegion::AddRect(long long l, long long t, long long r, long long b) {
     t = std::max<long long>(t, 0);
     b = std::min<long long>(b, height_);
     if (r <= l || b <= t) return;
-    for (long long k = t / band_; k * band_ < b; ++k) AddSpan(bands_[static_cast<std::size_t>(k)], l, r);
+    const long long first = band_ == 1 ? t : band_ == 3 ? t / 3 : t / band_;
+    for (long long k = first; k * band_ < b; ++k) AddSpan(bands_[static_cast<std::size_t>(k)], l, r);
 }
 
 void TDirtyRegion::AddSegment(double ax, double ay, double bx, double by, double margin) {

@@ -270,6 +270,7 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
         const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
         for (int y = r.Top; y < r.Bottom; ++y)
             std::memcpy(compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes);
+        restoredBytes_ += bytes * static_cast<std::size_t>(r.Bottom - r.Top);
     });
     // ... then every element that reaches into those places, and every
     // element drawn after one of those that it may overlap: an element drawn

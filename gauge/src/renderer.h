@@ -188,6 +188,10 @@ public:
     // only the changed places where the canvas is known to hold the rest.
     void Paint(TCanvas* canvas, int width, int height, int antiAliasScale, bool wholeFrame);
 
+    // Bytes of the compose bitmap that incremental compositions restored
+    // from the body (and so drew over and, anti-aliased, filtered) so far.
+    std::uint64_t RestoredBytes() const { return restoredBytes_; }
+
 private:
     // The last composition: the bitmaps' stamps right after it.
     struct TComposition {
@@ -272,6 +276,7 @@ private:
     // Scratch storage, kept between refreshes.
     TDirtyRegion scratch_;
     std::vector<TRect> blocks_;
+    std::uint64_t restoredBytes_ = 0;
 };
 
 }  // namespace velmor
