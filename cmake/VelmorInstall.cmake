@@ -136,6 +136,14 @@ function(velmor_install_package)
     DESCRIPTION "Velmor Gauge: a dial-gauge control and the vcl component layer it draws on"
     LIBS -lvelmor_gauge -lvelmor_platform
     REQUIRES_PRIVATE ${qt_modules})
+  # The Qt widget: its headers include Qt's and are named "velmor/...".
+  if(TARGET velmor_widgets)
+    velmor_pkg_config(velmorgauge-widgets NAME "Velmor Gauge widgets"
+      DESCRIPTION "velmor::GaugeWidget: the Velmor dial gauge as a Qt 6 widget"
+      LIBS -lvelmor_widgets -lvelmor_gaugeqt
+      CFLAGS "-I\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}"
+      REQUIRES velmorgauge Qt6Widgets)
+  endif()
 
   velmor_debian_packages()
 endfunction()
@@ -192,14 +200,15 @@ macro(velmor_debian_packages)
   set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Velmor Gauge dial-gauge control (libraries)
 A dial-gauge control with a circular-arc scale, ticks, numbers, three value
 bands, a caption, max/min markers and a needle that jumps or swings to its
-value, optionally anti-aliased. This package holds the shared libraries: the
-gauge and vcl, the component layer on Qt 6 Widgets that it draws on.")
+value, optionally anti-aliased. This package holds the shared libraries (the
+gauge, vcl, the component layer on Qt 6 Widgets that it draws on, and the
+gauge as a Qt widget), the QML module Velmor.Gauge and the Qt Designer plugin.")
   set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Velmor Gauge dial-gauge control (development files)
 A dial-gauge control with a circular-arc scale, ticks, numbers, three value
 bands, a caption, max/min markers and a needle that jumps or swings to its
 value. This package holds the headers (include/velmor), the CMake package
-(find_package(VelmorGauge), target Velmor::gauge) and the pkg-config file
-velmorgauge.pc.")
+(find_package(VelmorGauge), targets Velmor::gauge and Velmor::widgets) and
+the pkg-config files velmorgauge.pc and velmorgauge-widgets.pc.")
   set(CPACK_COMPONENT_DEMO_DESCRIPTION "Velmor Gauge Test, a demonstration of the dial gauge
 One window with a running dial gauge driven by a simulated signal, and track
 bars, colour boxes and a check box that change its scale, ticks, bands, arc,

@@ -62,11 +62,12 @@ endfunction()
 
 # Compiles the consumer's main.cpp in one command with the flags that
 # pkg-config gives for <module>, at the compiler's default standard.
-#   ENV <VAR=value>...  pkg-config's environment (search path, sysroot)
+#   SOURCE <file>       another program than the consumer's main.cpp
+#   ENV <VAR=value>...  pkg-config's environment (search path)
 #   STATIC              pkg-config --static (for static archives)
 #   LINK <argument>...  more for the compiler's command line, after the flags
 function(build_pkgconfig_consumer out_exe module build_dir)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "STATIC" "" "ENV;LINK")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "STATIC" "SOURCE" "ENV;LINK")
   set(pc_args --cflags --libs)
   if(arg_STATIC)
     list(APPEND pc_args --static)
@@ -81,8 +82,11 @@ function(build_pkgconfig_consumer out_exe module build_dir)
   separate_arguments(extra_flags UNIX_COMMAND "${CONSUMER_CXX_FLAGS} ${CONSUMER_LINK_FLAGS}")
   file(MAKE_DIRECTORY "${build_dir}")
   set(exe "${build_dir}/velmor_consumer")
+  if(NOT arg_SOURCE)
+    set(arg_SOURCE "${CONSUMER_SOURCE_DIR}/main.cpp")
+  endif()
   step("compile the consumer with pkg-config's flags"
-    "${CONSUMER_CXX_COMPILER}" ${extra_flags} "${CONSUMER_SOURCE_DIR}/main.cpp" -o "${exe}" ${pc_flags}
+    "${CONSUMER_CXX_COMPILER}" ${extra_flags} "${arg_SOURCE}" -o "${exe}" ${pc_flags}
     ${arg_LINK})
   set(${out_exe} "${exe}" PARENT_SCOPE)
 endfunction()

@@ -64,6 +64,7 @@ set(${dev}_has
   "${lib}/cmake/VelmorGauge/VelmorGaugeConfig\\.cmake"
   "${lib}/cmake/VelmorGauge/VelmorGaugeTargets\\.cmake"
   "${lib}/pkgconfig/velmorgauge\\.pc"
+  "${lib}/pkgconfig/velmorgauge-widgets\\.pc"
   "usr/share/doc/${dev}/copyright")
 set(${dev}_lacks "\\.so\\.[0-9]" "^usr/bin/" "^usr/include/[^/]+$" "^usr/include/vcl/")
 set(${demo}_has
@@ -139,6 +140,14 @@ run_consumer("${exe}")
 build_pkgconfig_consumer(exe velmorgauge "${WORK_DIR}/pkgconfig-consumer"
   ENV "PKG_CONFIG_PATH=${root}/${lib}/pkgconfig" LINK "-Wl,-rpath,${root}/${lib}")
 run_consumer("${exe}")
+if(WIDGETS_CONSUMER_SOURCE_DIR)
+  # The widget program through velmorgauge-widgets.pc (Qt's own files from
+  # the system).
+  build_pkgconfig_consumer(exe velmorgauge-widgets "${WORK_DIR}/pkgconfig-widgets-consumer"
+    SOURCE "${WIDGETS_CONSUMER_SOURCE_DIR}/main.cpp"
+    ENV "PKG_CONFIG_PATH=${root}/${lib}/pkgconfig" LINK "-Wl,-rpath,${root}/${lib}")
+  run_consumer("${exe}")
+endif()
 
 # The unpacked binaries find the project's libraries inside the root through
 # their run paths, not in the system or through LD_LIBRARY_PATH.

@@ -2,8 +2,9 @@
 # VELMOR_SOURCE_DIR again with static libraries, builds only the libraries
 # (unoptimised, to be quick), installs the development files into a prefix and
 # builds the consumer against it through the CMake package and through
-# pkg-config --static; both run, and neither needs the project's shared
-# libraries. Any failing step fails the test.
+# pkg-config --static, and the widget program through pkg-config --static;
+# all of them run, and none needs the project's shared libraries. Any failing
+# step fails the test.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var VELMOR_SOURCE_DIR CONSUMER_SOURCE_DIR WORK_DIR CONSUMER_GENERATOR
@@ -29,6 +30,7 @@ step("configure a static build"
     -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0"
     -DBUILD_SHARED_LIBS=OFF
     -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCH=OFF -DVELMOR_BUILD_APP=OFF
+    -DVELMOR_BUILD_QUICK=OFF -DVELMOR_BUILD_EXAMPLES=OFF -DVELMOR_BUILD_DESIGNER=OFF
     "-DCMAKE_INSTALL_LIBDIR=${INSTALL_LIBDIR}")
 step("build the static libraries"
   "${CMAKE_COMMAND}" --build "${build}" --target velmor_libraries -j "${jobs}")
@@ -48,7 +50,13 @@ build_cmake_consumer(cmake_exe "${prefix}" "${libdir}/cmake/VelmorGauge" "${WORK
 # Qt's own pkg-config files come from the system's search path.
 build_pkgconfig_consumer(pc_exe velmorgauge "${WORK_DIR}/pkgconfig-consumer" STATIC
   ENV "PKG_CONFIG_PATH=${libdir}/pkgconfig")
-foreach(exe IN ITEMS "${cmake_exe}" "${pc_exe}")
+set(exes "${cmake_exe}" "${pc_exe}")
+if(WIDGETS_CONSUMER_SOURCE_DIR)
+  build_pkgconfig_consumer(widgets_exe velmorgauge-widgets "${WORK_DIR}/pkgconfig-widgets-consumer" STATIC
+    SOURCE "${WIDGETS_CONSUMER_SOURCE_DIR}/main.cpp" ENV "PKG_CONFIG_PATH=${libdir}/pkgconfig")
+  list(APPEND exes "${widgets_exe}")
+endif()
+foreach(exe IN LISTS exes)
   run_consumer("${exe}")
   capture(ldd ldd "${exe}")
   if(ldd_output MATCHES "libvelmor_")
