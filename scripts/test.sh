@@ -8,19 +8,26 @@
 #
 #   scripts/test.sh                  both builds
 #   scripts/test.sh --release-only   only the optimised build (quick local runs)
+#   scripts/test.sh --lint           also scripts/lint.sh after the optimised build
 #
-# VELMOR_JOBS sets the number of parallel compile and test jobs (default: nproc).
-# CI=true builds with VELMOR_WERROR (every compiler warning an error).
+# VELMOR_JOBS sets the number of parallel compile, lint and test jobs (default:
+# nproc). CI=true builds with VELMOR_WERROR (every compiler warning an error)
+# and runs scripts/lint.sh (format check and clang-tidy).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VELMOR_JOBS:-$(nproc)}
 release_only=0
 werror=OFF
-[[ ${CI:-} == true ]] && werror=ON
+lint=0
+if [[ ${CI:-} == true ]]; then
+  werror=ON
+  lint=1
+fi
 for arg in "$@"; do
   case "$arg" in
     --release-only) release_only=1 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --lint) lint=1 ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "test.sh: unknown option '$arg' (try --help)" >&2; exit 64 ;;
   esac
 done
@@ -90,6 +97,15 @@ echo "==> $(nproc) processors; using -j$jobs"
 build release "$root/build/release" \
   -DCMAKE_BUILD_TYPE=Release -DVELMOR_SANITIZE=OFF -DVELMOR_WERROR=$werror \
   -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCH=ON -DVELMOR_BUILD_APP=ON
+# The format check and clang-tidy, with the optimised build's compile commands.
+if (( lint )); then
+  start=$SECONDS
+  echo "==> [lint] scripts/lint.sh -j$jobs"
+  if ! VELMOR_JOBS=$jobs bash "$root/scripts/lint.sh" "$root/build/release"; then
+    failed=1
+  fi
+  timings+=("lint: $(elapsed $((SECONDS - start)))")
+fi
 run_suite release "$root/build/release"
 
 if (( ! release_only )); then
