@@ -177,7 +177,7 @@ TEST(ControlsResize, ASizeThatCannotBeCarriedOutIsUndoneWhole) {
     TBitmap shot;
     shot.SetSize(100, 50);
     BitBlt(shot.get_Canvas(), 0, 0, 100, 50, c.get_Canvas(), 0, 0, SRCCOPY);
-    const std::uint8_t* corner = shot.ScanLine(49) + 4 * 99;  // blue, green, red
+    const std::uint8_t* corner = shot.ScanLine(49) + std::ptrdiff_t{4} * 99;  // blue, green, red
     EXPECT_EQ(corner[0], 0);
     EXPECT_EQ(corner[2], 255);
     // Smaller sizes still go through.

@@ -239,7 +239,7 @@ TEST_F(CanvasTest, WideLinesCoverExactlyThePixelsWithinHalfThePenOfTheSegment) {
                 c->MoveTo(a.x, a.y);
                 c->LineTo(b.x, b.y);
                 // The same pixels as runs, one per row, top to bottom.
-                std::vector<bool> runs(101 * 101, false);
+                std::vector<bool> runs(std::size_t{101} * 101, false);
                 int lastRow = -1;
                 ASSERT_TRUE(WideLineRuns(w, a, b, TRect(0, 0, 101, 101), [&](int y, int x0, int x1) {
                     ASSERT_GT(y, lastRow);

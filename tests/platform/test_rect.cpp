@@ -101,7 +101,7 @@ TEST(BitmapPixelBytesTest, MatchTheLayoutOfEachFormat) {
         b.get_Canvas()->get_Brush()->set_Color(vcl::RGB(0x11, 0x22, 0x33));
         b.get_Canvas()->FillRect(TRect(4, 1, 5, 2));
         const vcl::TBitmap& pixels = b;
-        const std::uint8_t* p = pixels.ScanLine(1) + b.BytesPerPixel() * 4;
+        const std::uint8_t* p = pixels.ScanLine(1) + std::ptrdiff_t{b.BytesPerPixel()} * 4;
         EXPECT_EQ(p[0], 0x33);  // blue, green, red
         EXPECT_EQ(p[1], 0x22);
         EXPECT_EQ(p[2], 0x11);
