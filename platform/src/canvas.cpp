@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <numbers>
 
 #include "surface_p.h"
 
@@ -558,8 +559,8 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     // (they agree on a circle). Screen y grows downwards, angles grow
     // counter-clockwise.
     const double rx = std::max(path.width() / 2.0, 0.5), ry = std::max(path.height() / 2.0, 0.5);
-    const double a1 = std::atan2((cy - y3) / ry, (x3 - cx) / rx) * 180.0 / M_PI;
-    const double a2 = std::atan2((cy - y4) / ry, (x4 - cx) / rx) * 180.0 / M_PI;
+    const double a1 = std::atan2((cy - y3) / ry, (x3 - cx) / rx) * 180.0 / std::numbers::pi;
+    const double a2 = std::atan2((cy - y4) / ry, (x4 - cx) / rx) * 180.0 / std::numbers::pi;
     double span = std::fmod(a2 - a1, 360.0);
     if (span <= 0) span += 360.0;
     if (x3 == x4 && y3 == y4) span = 360.0;
