@@ -35,7 +35,10 @@ if command -v clang++ >/dev/null 2>&1; then
   mkdir -p "$dir/corpus"
   cd "$dir"
   echo "==> fuzzing for $seconds s"
-  exec "$dir/tests/fuzz/velmor-gauge-fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=60 \
+  # -len_control=0: inputs of any length up to max_len from the start (by
+  # default libFuzzer grows them slowly, and a dozen bytes are one or two
+  # operations).
+  exec "$dir/tests/fuzz/velmor-gauge-fuzz" -max_total_time="$seconds" -max_len=2048 -len_control=0 -timeout=60 \
     -rss_limit_mb=6144 -print_final_stats=1 "$@" "$dir/corpus"
 fi
 
