@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -312,9 +313,15 @@ TEST(NowTest, IsTheLocalTimeInDaysSince18991230) {
     EnvVar tz("TZ", "XYZ-3");  // three hours east of UTC, no daylight saving
     tzset();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::time_t before = std::time(nullptr);
+        // The system clock, not time(): time() may read a coarse clock that
+        // lags a few milliseconds behind, so that just after a second boundary
+        // it still names the second before the one Now() sees.
+        const auto seconds = [] {
+            return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        };
+        const std::time_t before = seconds();
         const TDateTime now = Now();
-        const std::time_t after = std::time(nullptr);
+        const std::time_t after = seconds();
         if (before != after) continue;  // a second boundary passed: try again
         const std::time_t local = before + std::time_t{3} * 3600;
         const double wantDays = std::floor(static_cast<double>(local) / 86400.0) + 25569.0;  // 1970-01-01
