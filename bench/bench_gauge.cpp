@@ -1,6 +1,7 @@
 // Gauge update paths at the demo's size (413 x 405 control pixels), at 1x and
-// while anti-aliased (3x), against memcpy baselines of the compose bitmap's
-// bytes measured in the same run. bench/run turns the medians into ratios.
+// while anti-aliased (3x), at device pixel ratios 1 and 2 (the *_2x cases),
+// against memcpy baselines of the compose bitmap's bytes at the same settings
+// measured in the same run. bench/run turns the medians into ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,12 +30,14 @@ public:
     }
 };
 
-// A form holding one gauge configured like the demo's after its first show.
+// A form holding one gauge configured like the demo's after its first show,
+// drawn for a screen of the given device pixel ratio.
 struct DemoGauge {
     std::unique_ptr<vcl::TForm> form;
     BenchGauge* gauge = nullptr;
 
-    explicit DemoGauge(bool antiAliased) {
+    explicit DemoGauge(bool antiAliased, double ratio = 1.0) {
+        vcl::SetDevicePixelRatioOverride(ratio == 1.0 ? 0.0 : ratio);
         form = std::make_unique<vcl::TForm>(nullptr);
         form->set_ClientWidth(kWidth);
         form->set_ClientHeight(kHeight);
@@ -46,10 +49,18 @@ struct DemoGauge {
         form->Show();
         vcl::Application->ProcessMessages();
     }
+    ~DemoGauge() {
+        form.reset();
+        vcl::SetDevicePixelRatioOverride(0.0);
+    }
+    DemoGauge(const DemoGauge&) = delete;
+    DemoGauge& operator=(const DemoGauge&) = delete;
 };
 
+// Ratio: the device pixel ratio drawn for.
+template <int Ratio>
 void ValueUpdate(benchmark::State& state) {
-    DemoGauge demo(state.range(0) == 3);
+    DemoGauge demo(state.range(0) == 3, Ratio);
     double v = 40.0;
     for (auto _ : state) {
         v = (v == 40.0) ? 60.0 : 40.0;
@@ -57,8 +68,10 @@ void ValueUpdate(benchmark::State& state) {
     }
 }
 
+// Ratio: the device pixel ratio drawn for.
+template <int Ratio>
 void DemoTick(benchmark::State& state) {
-    DemoGauge demo(state.range(0) == 3);
+    DemoGauge demo(state.range(0) == 3, Ratio);
     int step = 0;
     for (auto _ : state) {
         // A walk like the demo's: up and down by one around 50.
@@ -89,8 +102,10 @@ void BoxFilter(benchmark::State& state) {
 }
 
 // Baseline: one memcpy of the compose bitmap's bytes at the given scale.
+// Ratio: the device pixel ratio drawn for.
+template <int Ratio>
 void MemcpyCompose(benchmark::State& state) {
-    DemoGauge demo(state.range(0) == 3);
+    DemoGauge demo(state.range(0) == 3, Ratio);
     const std::size_t bytes = demo.gauge->ComposeBytes();
     std::vector<std::uint8_t> a(bytes, 1), b(bytes, 2);
     for (auto _ : state) {
@@ -102,9 +117,13 @@ void MemcpyCompose(benchmark::State& state) {
     state.SetLabel(std::to_string(bytes) + " bytes");
 }
 
-BENCHMARK(ValueUpdate)->Name("value_update")->Arg(1)->Arg(3);
-BENCHMARK(DemoTick)->Name("demo_tick")->Arg(1)->Arg(3);
+// Each case's argument is the anti-aliasing factor.
+BENCHMARK_TEMPLATE(ValueUpdate, 1)->Name("value_update")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3);
 BENCHMARK(BoxFilter)->Name("box_filter");
-BENCHMARK(MemcpyCompose)->Name("memcpy_compose")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(MemcpyCompose, 1)->Name("memcpy_compose")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(ValueUpdate, 2)->Name("value_update_2x")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(DemoTick, 2)->Name("demo_tick_2x")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(MemcpyCompose, 2)->Name("memcpy_compose_2x")->Arg(1)->Arg(3);
 
 }  // namespace

@@ -86,6 +86,9 @@ const char kUsage[] =
     "  --options LIST              comma list of main,sub,numbers,low,mid,high,minmax,hub,\n"
     "                              caption; 'all' or 'none'\n"
     "  --antialiased, --no-antialiased\n"
+    "  --device-pixel-ratio R      draw for a screen of R device pixels per control pixel\n"
+    "                              (0.5 .. 8, fractions too) and write the picture at that\n"
+    "                              resolution, (width x R) x (height x R) rounded up\n"
     "  --background FILE           BackgroundBmp from an image file\n"
     "  --manual-tune CX,CY,R,HUB,SX,SY,EX,EY,XX,YY   ManualTune (picture pixels)\n"
     "  -h, --help\n";
@@ -247,6 +250,12 @@ int Run(int argc, char** argv) {
         {"--bevel-outer", [&](const std::string& v) { gauge->set_BevelOuter(ToBevel(v)); }},
         {"--bevel-inner", [&](const std::string& v) { gauge->set_BevelInner(ToBevel(v)); }},
         {"--options", [&](const std::string& v) { gauge->set_Options(ToOptions(v)); }},
+        {"--device-pixel-ratio",
+         [&](const std::string& v) {
+             const double r = ToDouble(v);
+             if (!(r >= 0.5 && r <= 8.0)) throw UsageError{"device pixel ratio out of 0.5 .. 8: " + v};
+             vcl::SetDevicePixelRatioOverride(r);
+         }},
         {"--background",
          [&](const std::string& v) {
              background = std::make_unique<vcl::TBitmap>();
@@ -305,7 +314,17 @@ int Run(int argc, char** argv) {
                                  std::to_string(gauge->get_Height()) +
                                  " pixels: three times that is beyond the gauge's 64 M pixels");
     gauge->Refresh();
-    gauge->Finished()->SaveToFile(output);
+    if (gauge->get_DevicePixelRatio() == 1.0) {
+        gauge->Finished()->SaveToFile(output);
+    } else {
+        // At another ratio the picture at the device resolution is what the
+        // control's canvas shows.
+        vcl::TBitmap device;
+        device.SetSize(gauge->get_CanvasWidth(), gauge->get_CanvasHeight());
+        vcl::BitBlt(device.get_Canvas(), 0, 0, device.get_Width(), device.get_Height(), gauge->get_Canvas(),
+                    0, 0, vcl::SRCCOPY);
+        device.SaveToFile(output);
+    }
     if (!composeOutput.empty()) gauge->Compose()->SaveToFile(composeOutput);
     return 0;
 }
