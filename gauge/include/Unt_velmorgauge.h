@@ -11,9 +11,17 @@
 // The drawing itself is done by a private renderer (gauge/src/renderer.h)
 // from snapshots of the settings.
 //
+// On a screen of a device pixel ratio above 1 the bitmaps are drawn at the
+// device resolution: FDeviceScale times larger again, every length scaled
+// with them, so that the picture has the geometry of ratio 1, only finer.
+// Where the bitmaps' scale is not the ratio (a fractional ratio; any ratio
+// other than 1 while anti-aliased) the finished picture is reduced to the
+// device's pixels by area averaging instead of the box filter.
+//
 // Angles are radians: 0 points left from the dial centre, pi/2 up, and angles
 // grow clockwise on screen. Sizes set by the user are control pixels; all
-// geometry is computed and drawn in bitmap pixels (control pixels x FScale).
+// geometry is computed and drawn in bitmap pixels (control pixels x FScale x
+// FDeviceScale).
 //
 // Inputs. A refused value is ignored silently and the old one stays: a length
 // (hub radius, pointer width above, tick lengths, band thickness, margins,
@@ -286,6 +294,9 @@ protected:
     void Paint() override;            // copy the finished picture onto the canvas
     void Resize() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The screen's device pixel ratio changed: lays out, resizes the bitmaps
+    // and draws everything again at the new resolution.
+    void DevicePixelRatioChanged() override;
 
     void DrawBody(TCanvas* canvas);
     void DrawPointer(TCanvas* canvas);
@@ -345,6 +356,14 @@ protected:
     double FClickedAngle = 0.0;
     TOptions FOptions;
     int FScale = 1;
+    // How many times larger than FScale alone the drawing bitmaps are for the
+    // screen's device pixel ratio (1 at a ratio of 1): the ratio rounded up,
+    // or while anti-aliased half of it rounded up (see DeviceScale).
+    int FDeviceScale = 1;
+    // The dial centre of the layout at FScale alone (FCenter while
+    // FDeviceScale is 1). Presses are measured about it, so that the same
+    // control pixel gives the same angle at every device pixel ratio.
+    TPoint FClickCenter;
     bool FEnableDynamic = false;
     double FAngleMinRad = 0.0, FAngleRangeRad = 0.0, FAngleExceedRad = 0.0;
     int FHubRadius = 0, FPadding = 0, FMarginLeft = 0, FMarginTop = 0, FMarginRight = 0, FMarginBottom = 0,
@@ -374,6 +393,14 @@ private:
     // Holds the needle's angle within the arc widened by the exceed angle;
     // true when it lay beyond (a NaN stays and is not beyond).
     bool ClampNeedle();
+    // Steps 5 onwards of UpdateDimensions: sizes, rectangles, centre, radius
+    // and reference points at `scale` bitmap pixels per control pixel.
+    void LayOut(int scale);
+    // FComposeBmp's and FBodyBmp's sizes from the layout, and FOutputBmp's
+    // (while anti-aliased) from the control's size at the device scale.
+    void SizeBitmaps();
+    // FDeviceScale for the current device pixel ratio and FScale.
+    int DeviceScale() const;
 
     // Batched changes: the depth of BeginUpdate calls and what the refresh
     // levels were asked for meanwhile.

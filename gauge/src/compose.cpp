@@ -102,7 +102,9 @@ void cls_VelmorGauge::Paint() {
     // While a batch is open the canvas keeps the picture from before.
     if (FUpdateDepth > 0) return;
     // The constructor makes the renderer only once the control has its size.
-    if (FRenderer) FRenderer->Paint(get_Canvas(), get_Width(), get_Height(), FScale, FFullRefresh);
+    if (FRenderer)
+        FRenderer->Paint(get_Canvas(), get_CanvasWidth(), get_CanvasHeight(), FScale, FScale * FDeviceScale,
+                         get_DevicePixelRatio(), FFullRefresh);
 }
 
 void cls_VelmorGauge::set_AntiAliased(bool v) {
@@ -143,8 +145,8 @@ void cls_VelmorGauge::set_AntiAliased(bool v) {
             FRenderer->MakeOutput();
             ViewBitmaps();
             FOutputBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
-            FOutputBmp->set_Width(get_Width());
-            FOutputBmp->set_Height(get_Height());
+            FOutputBmp->set_Width(get_CanvasWidth());
+            FOutputBmp->set_Height(get_CanvasHeight());
         }
 
         Redraw();
@@ -162,6 +164,19 @@ void cls_VelmorGauge::set_AntiAliased(bool v) {
         }
         throw;
     }
+}
+
+void cls_VelmorGauge::DevicePixelRatioChanged() {
+    // The constructor lays out once it has set everything.
+    if (FLockResize || !FBodyBmp) {
+        FDeviceScale = DeviceScale();
+        return;
+    }
+    UpdateDimensions();
+    SizeBitmaps();
+    // A background picture is stretched over the body anew at its new size.
+    if (ExtBackground()) DrawPictureInto(FBodyBmp, FBackgroundBmp.get(), get_Color());
+    Redraw();
 }
 
 void cls_VelmorGauge::set_BackgroundBmp(TBitmap* v) {

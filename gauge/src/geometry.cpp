@@ -74,12 +74,16 @@ void cls_VelmorGauge::PolarToCartesian(double radius1, double radius2, double an
     *segment = PolarSegment(FCenter, radius1, radius2, angle);
 }
 
-void cls_VelmorGauge::CartesianToPolar(int x, int y, double* angle) const {
-    const double dy = static_cast<double>(static_cast<std::int64_t>(FCenter.y) - y);
-    const double dx = static_cast<double>(static_cast<std::int64_t>(FCenter.x) - x);
+double PolarAngle(const TPoint& center, int x, int y) {
+    const double dy = static_cast<double>(static_cast<std::int64_t>(center.y) - y);
+    const double dx = static_cast<double>(static_cast<std::int64_t>(center.x) - x);
     double a = std::atan2(dy, dx);
     if (a < 0.0) a += kTwoPi;
-    *angle = a;
+    return a;
+}
+
+void cls_VelmorGauge::CartesianToPolar(int x, int y, double* angle) const {
+    *angle = PolarAngle(FCenter, x, y);
 }
 
 // ---- Angle properties (whole degrees) --------------------------------------

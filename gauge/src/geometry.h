@@ -20,5 +20,7 @@ vcl::TPoint PolarPoint(const vcl::TPoint& center, double radius, double angle);
 // The segment from the pixel at radius1 to the one at radius2, both at `angle`
 // about `center`: (Left, Top) and (Right, Bottom).
 vcl::TRect PolarSegment(const vcl::TPoint& center, double radius1, double radius2, double angle);
+// The angle of the pixel (x, y) about `center`, in [0, 2 pi).
+double PolarAngle(const vcl::TPoint& center, int x, int y);
 
 }  // namespace velmor

@@ -4,6 +4,7 @@
 // methods, ManualTune, margins and padding, and Resize.
 //
 // All lengths here are bitmap pixels (control pixels x FScale).
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -82,12 +83,27 @@ void cls_VelmorGauge::UpdateDimensions() {
     FModel.Angle = FModel.ValueToAngle(FValue);
     ClampNeedle();
 
+    FDeviceScale = DeviceScale();
+    // 5. - 11. at the scale of the drawing bitmaps. Before that, on a screen
+    // of a device pixel ratio above 1, at the anti-aliasing factor alone for
+    // the centre that presses are measured about.
+    if (FDeviceScale != 1) {
+        LayOut(FScale);
+        FClickCenter = FCenter;
+        LayOut(Scaled(FScale, FDeviceScale));
+    } else {
+        LayOut(FScale);
+        FClickCenter = FCenter;
+    }
+}
+
+void cls_VelmorGauge::LayOut(int scale) {
     // 5. - 8. Scaled sizes and rectangles.
-    FBmpWidth = Scaled(get_Width(), FScale);
-    FBmpHeight = Scaled(get_Height(), FScale);
-    FScaledMargins = TRect(Scaled(FMarginLeft, FScale), Scaled(FMarginTop, FScale),
-                           Scaled(FMarginRight, FScale), Scaled(FMarginBottom, FScale));
-    FScaledPadding = Scaled(FPadding, FScale);
+    FBmpWidth = Scaled(get_Width(), scale);
+    FBmpHeight = Scaled(get_Height(), scale);
+    FScaledMargins = TRect(Scaled(FMarginLeft, scale), Scaled(FMarginTop, scale), Scaled(FMarginRight, scale),
+                           Scaled(FMarginBottom, scale));
+    FScaledPadding = Scaled(FPadding, scale);
     FContentRect = TRect(FScaledMargins.Left, FScaledMargins.Top, Diff(FBmpWidth, FScaledMargins.Right),
                          Diff(FBmpHeight, FScaledMargins.Bottom));
     FInnerRect = TRect(Diff(FContentRect.Left, -FScaledPadding), Diff(FContentRect.Top, -FScaledPadding),
@@ -97,16 +113,16 @@ void cls_VelmorGauge::UpdateDimensions() {
     // to nothing in the middle of the room instead, and the dial with them.
     Collapse(FContentRect);
     Collapse(FInnerRect);
-    FHubRadiusPx = static_cast<double>(FHubRadius) * FScale;
-    FBandPx = Scaled(FBandThickness, FScale);
-    FSubTickPx = Scaled(FLengthSubTicks, FScale);
-    FMainTickPx = Scaled(FLengthMainTicks, FScale);
+    FHubRadiusPx = static_cast<double>(FHubRadius) * scale;
+    FBandPx = Scaled(FBandThickness, scale);
+    FSubTickPx = Scaled(FLengthSubTicks, scale);
+    FMainTickPx = Scaled(FLengthMainTicks, scale);
 
     // 9. Centre and radius: from ManualTune under a background picture,
     // otherwise fitted into FInnerRect.
     if (ExtBackground()) {
-        FCenter = TPoint(Scaled(FExtCenter.x, FScale), Scaled(FExtCenter.y, FScale));
-        FRadius = static_cast<double>(FExtRadius) * FScale;
+        FCenter = TPoint(Scaled(FExtCenter.x, scale), Scaled(FExtCenter.y, scale));
+        FRadius = static_cast<double>(FExtRadius) * scale;
     } else {
         const int W = Diff(FInnerRect.Right, FInnerRect.Left);
         const int H = Diff(FInnerRect.Bottom, FInnerRect.Top);
@@ -314,10 +330,28 @@ void cls_VelmorGauge::Resize() {
         return;
     }
     UpdateDimensions();
+    SizeBitmaps();
+    Redraw();
+}
+
+void cls_VelmorGauge::SizeBitmaps() {
     FBodyBmp->SetSize(FBmpWidth, FBmpHeight);
     FComposeBmp->SetSize(FBodyBmp->get_Width(), FBodyBmp->get_Height());
-    if (FScale != 1 && FOutputBmp) FOutputBmp->SetSize(get_Width(), get_Height());
-    Redraw();
+    if (FScale != 1 && FOutputBmp) FOutputBmp->SetSize(get_CanvasWidth(), get_CanvasHeight());
+}
+
+int cls_VelmorGauge::DeviceScale() const {
+    const double ratio = get_DevicePixelRatio();
+    if (ratio <= 1.0) return 1;
+    // Without anti-aliasing the ratio rounded up: a fractional one is drawn
+    // at the next whole scale and reduced when painted. Anti-aliased, the
+    // factor 3 is shared with the device: at least one and a half bitmap
+    // pixels per device pixel, reduced to the device's pixels by area
+    // averaging (at ratio 2: 3 bitmap pixels to 2 device pixels, instead of
+    // 6 to 2, which costs four times the memory and, with the caption drawn
+    // anew at every change, three and a half times the demo's CPU).
+    const double whole = std::ceil((FScale == 1 ? ratio : ratio / 2) - 1e-9);
+    return std::max(1, static_cast<int>(whole));
 }
 
 }  // namespace velmor

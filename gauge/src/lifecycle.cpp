@@ -9,6 +9,8 @@
 namespace velmor {
 
 cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwner) {
+    // The canvas at the screen's device pixels, which the bitmaps are drawn for.
+    set_DeviceResolution(true);
     // FModel carries its own defaults; every rectangle and point starts at zero.
     FScaledMargins = FContentRect = FInnerRect = FDialRect = TRect();
     FCenter = FMidPoint = FEndPoint = FStartPoint = FHighBandPoint = FLowBandPoint = TPoint();
@@ -119,6 +121,9 @@ cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwn
     FExtRadius = 0;
 
     UpdateDimensions();
+    // Made on a screen of a device pixel ratio above 1: the bitmaps at the
+    // device resolution from the start.
+    if (FDeviceScale != 1) SizeBitmaps();
     FLockResize = false;
 }
 

@@ -4,6 +4,7 @@
 // Every copy between the bitmaps and onto the control's canvas is a plain
 // SRCCOPY bit-block copy.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -204,8 +205,24 @@ void TRenderer::TakeRuns(TMarkerStamp& st, const TRect& area, int bpp, const std
 void TRenderer::ComposeWhole(const TPointerPlan& plan) {
     CopyWhole(compose_->get_Canvas(), body_.get());
     DrawPlan(compose_->get_Canvas(), plan);
-    if (plan.antiAliasScale != 1) cls_VelmorGauge::ResizeBitmap(compose_.get(), output_.get());
+    if (plan.AreaReduced()) {
+        PrepareOutputReduction(plan);
+        outputResampler_.Resample(compose_.get(), output_.get(),
+                                  TRect(0, 0, output_->get_Width(), output_->get_Height()));
+    } else if (plan.antiAliasScale != 1) {
+        cls_VelmorGauge::ResizeBitmap(compose_.get(), output_.get());
+    }
     Remember(plan);
+}
+
+void TRenderer::PrepareOutputReduction(const TPointerPlan& plan) {
+    const TReduction want{compose_->get_Width(), compose_->get_Height(), plan.scale,
+                          output_->get_Width(),  output_->get_Height(),  compose_->get_PixelFormat(),
+                          plan.deviceRatio};
+    if (outputReduction_ && *outputReduction_ == want) return;
+    outputResampler_.Prepare(want.sourceWidth, want.sourceHeight, want.scale, want.width, want.height,
+                             want.ratio);
+    outputReduction_ = want;
 }
 
 bool TRenderer::ComposeIncrementally(const TPointerPlan& plan) {
@@ -213,23 +230,31 @@ bool TRenderer::ComposeIncrementally(const TPointerPlan& plan) {
     const std::uint64_t finishedBefore =
         plan.antiAliasScale != 1 ? composition_->outputStamp : composition_->composeStamp;
     RedrawElements(plan);
-    FinishChanges(plan.antiAliasScale);
+    FinishChanges(plan);
     Remember(plan);
     pendingBase_ = finishedBefore;
     return true;
 }
 
 bool TRenderer::ComposedUntouched(const TPointerPlan& plan) const {
-    if (!composition_ || composition_->plan.antiAliasScale != plan.antiAliasScale) return false;
+    if (!composition_ || composition_->plan.antiAliasScale != plan.antiAliasScale ||
+        composition_->plan.scale != plan.scale || composition_->plan.deviceRatio != plan.deviceRatio)
+        return false;
     const int k = plan.antiAliasScale;
     TBitmap* output = k != 1 ? output_.get() : nullptr;
     const int w = compose_->get_Width(), h = compose_->get_Height();
     if (w <= 0 || h <= 0 || body_->get_Width() != w || body_->get_Height() != h ||
         body_->get_PixelFormat() != compose_->get_PixelFormat())
         return false;
-    if (k != 1 && (!output || compose_->get_PixelFormat() != vcl::pf24bit ||
-                   output->get_PixelFormat() != vcl::pf24bit || output->get_Width() * k != w ||
-                   output->get_Height() * k != h))
+    if (k != 1 &&
+        (!output || compose_->get_PixelFormat() != vcl::pf24bit || output->get_PixelFormat() != vcl::pf24bit))
+        return false;
+    // The output as the last whole composition reduced it.
+    if (plan.AreaReduced()
+            ? !outputReduction_ || outputReduction_->sourceWidth != w ||
+                  outputReduction_->sourceHeight != h || outputReduction_->width != output->get_Width() ||
+                  outputReduction_->height != output->get_Height()
+            : k != 1 && (output->get_Width() * k != w || output->get_Height() * k != h))
         return false;
     TCanvas* canvas = compose_->get_Canvas();
     if (canvas->get_ChangeStamp() != composition_->composeStamp ||
@@ -297,10 +322,22 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
     if (clip) canvas->ResetClipRect();
 }
 
-void TRenderer::FinishChanges(int antiAliasScale) {
+void TRenderer::FinishChanges(const TPointerPlan& plan) {
     const TDirtyRegion& changed = scratch_;
+    const int antiAliasScale = plan.antiAliasScale;
     if (antiAliasScale == 1) {
         pending_ = changed;
+        return;
+    }
+    if (plan.AreaReduced()) {
+        // The output pixels that the changed places reach, reduced again.
+        TBitmap* output = output_.get();
+        pending_.Reset(output->get_Width(), output->get_Height(), BandHeight(1), 1);
+        changed.ForEachRect([&](const TRect& r) {
+            const TRect d = outputResampler_.DestinationOf(r);
+            outputResampler_.Resample(compose_.get(), output, d);
+            pending_.AddRect(d.Left, d.Top, d.Right, d.Bottom);
+        });
         return;
     }
     // The filter over the changed 3 x 3 blocks (the region keeps to them).
@@ -329,13 +366,39 @@ void TRenderer::Remember(const TPointerPlan& plan) {
 
 // ---- Painting ---------------------------------------------------------------------
 
-void TRenderer::Paint(TCanvas* canvas, int width, int height, int antiAliasScale, bool wholeFrame) {
+bool TRenderer::PrepareReduction(const TBitmap* finished, int scale, int width, int height, double ratio) {
+    const TReduction want{finished->get_Width(),
+                          finished->get_Height(),
+                          scale,
+                          width,
+                          height,
+                          finished->get_PixelFormat(),
+                          ratio};
+    if (device_ && reduction_ && *reduction_ == want) return false;
+    if (!device_) device_ = std::make_unique<TBitmap>();
+    device_->set_PixelFormat(want.format);
+    device_->SetSize(width, height);
+    resampler_.Prepare(want.sourceWidth, want.sourceHeight, scale, width, height, ratio);
+    reduction_ = want;
+    return true;
+}
+
+void TRenderer::Paint(TCanvas* canvas, int width, int height, int antiAliasScale, int scale, double ratio,
+                      bool wholeFrame) {
     TBitmap* finished = antiAliasScale == 1 ? compose_.get() : output_.get();
     if (!finished) return;
-    const int w = finished->get_Width(), h = finished->get_Height();
+    // Drawn at the next whole scale for a fractional ratio (without
+    // anti-aliasing; the output bitmap is at the device's pixels already):
+    // reduced into device_, which then stands for the picture.
+    const bool reduced = antiAliasScale == 1 && ratio != scale && width > 0 && height > 0;
+    const bool fresh = reduced && PrepareReduction(finished, scale, width, height, ratio);
+    TBitmap* picture = reduced ? device_.get() : finished;
+    const int w = picture->get_Width(), h = picture->get_Height();
     const bool aligned = width == w && height == h && canvas->get_ClipRect() == TRect(0, 0, w, h);
-    const bool shown = !wholeFrame && shown_ && aligned && canvas->get_ChangeStamp() == shown_->canvas;
-    if (shown && shown_->picture == finished->get_Canvas()->get_ChangeStamp()) {
+    const bool shown =
+        !wholeFrame && !fresh && shown_ && aligned && canvas->get_ChangeStamp() == shown_->canvas;
+    const std::uint64_t stamp = finished->get_Canvas()->get_ChangeStamp();
+    if (shown && shown_->picture == stamp) {
         // The control already shows every pixel of the picture (a repaint
         // that the system asks for after an update): nothing to copy.
         pendingBase_.reset();
@@ -345,14 +408,19 @@ void TRenderer::Paint(TCanvas* canvas, int width, int height, int antiAliasScale
     // that change is known: copy only the changed places.
     if (shown && shown_->picture == pendingBase_) {
         blocks_.clear();
-        pending_.ForEachRect([&](const TRect& r) { blocks_.push_back(r); });
-        vcl::BitBltBlocks(canvas, finished->get_Canvas(), blocks_.data(), static_cast<int>(blocks_.size()));
+        pending_.ForEachRect([&](const TRect& r) {
+            const TRect d = reduced ? resampler_.DestinationOf(r) : r;
+            if (reduced) resampler_.Resample(finished, device_.get(), d);
+            blocks_.push_back(d);
+        });
+        vcl::BitBltBlocks(canvas, picture->get_Canvas(), blocks_.data(), static_cast<int>(blocks_.size()));
     } else {
-        CopyWhole(canvas, finished);
+        if (reduced) resampler_.Resample(finished, device_.get(), TRect(0, 0, w, h));
+        CopyWhole(canvas, picture);
     }
     pendingBase_.reset();
     if (aligned)
-        shown_ = TShown{canvas->get_ChangeStamp(), finished->get_Canvas()->get_ChangeStamp()};
+        shown_ = TShown{canvas->get_ChangeStamp(), stamp};
     else
         shown_.reset();
 }

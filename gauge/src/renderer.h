@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Unt_velmorgauge.h"
+#include "area_resample.h"
 #include "dirty_region.h"
 #include "vcl/graphics.h"
 #include "vcl/sysutils.h"
@@ -131,6 +132,13 @@ struct TPointerElement {
 
 struct TPointerPlan {
     int antiAliasScale = 1;  // as TLook's
+    // Bitmap pixels per control pixel, and the device pixel ratio that the
+    // finished picture is for. While anti-aliased at a ratio other than 1 the
+    // output bitmap is the compose bitmap reduced to the device's pixels by
+    // area averaging (at 1 by the 3 x 3 box filter).
+    int scale = 1;
+    double deviceRatio = 1.0;
+    bool AreaReduced() const { return antiAliasScale != 1 && deviceRatio != 1.0; }
     // The pen the drawing leaves on the canvas, as set, also while the value
     // is invalid and nothing is drawn.
     int penWidth = 0;
@@ -185,8 +193,11 @@ public:
 
     // ---- Painting ----
     // Copies the finished picture onto a control's canvas of the given size,
-    // only the changed places where the canvas is known to hold the rest.
-    void Paint(TCanvas* canvas, int width, int height, int antiAliasScale, bool wholeFrame);
+    // only the changed places where the canvas is known to hold the rest. At
+    // a fractional device pixel ratio `ratio` the picture (drawn at the next
+    // whole scale) is reduced to the canvas's size by area averaging first.
+    void Paint(TCanvas* canvas, int width, int height, int antiAliasScale, int scale, double ratio,
+               bool wholeFrame);
 
     // Bytes of the compose bitmap that incremental compositions restored
     // from the body (and so drew over and, anti-aliased, filtered) so far.
@@ -237,7 +248,7 @@ private:
     void RedrawElements(const TPointerPlan& plan);
     // The changed places filtered into the output bitmap (anti-aliased) and
     // kept for Paint.
-    void FinishChanges(int antiAliasScale);
+    void FinishChanges(const TPointerPlan& plan);
     // Remembers the state after a composition of `plan`.
     void Remember(const TPointerPlan& plan);
     // DrawPlan with only the elements marked in `draw` drawn; with
@@ -257,6 +268,23 @@ private:
                          const std::vector<std::uint8_t>& black, const std::vector<std::uint8_t>& white);
 
     std::unique_ptr<TBitmap> body_, compose_, output_;
+    // The finished picture reduced to a fractional device pixel ratio, and
+    // the reduction, made for these sizes and that ratio.
+    struct TReduction {
+        int sourceWidth = 0, sourceHeight = 0, scale = 0, width = 0, height = 0;
+        vcl::TPixelFormat format = vcl::pfDevice;
+        double ratio = 0;
+        bool operator==(const TReduction&) const = default;
+    };
+    std::unique_ptr<TBitmap> device_;
+    std::optional<TReduction> reduction_, outputReduction_;
+    TAreaResampler resampler_, outputResampler_;
+    // device_ for `finished` at `ratio` (whole scale `scale`); true when it
+    // was made anew (nothing of it holds the picture yet).
+    bool PrepareReduction(const TBitmap* finished, int scale, int width, int height, double ratio);
+    // The reduction of the compose bitmap into the output bitmap (see
+    // TPointerPlan::AreaReduced).
+    void PrepareOutputReduction(const TPointerPlan& plan);
 
     std::optional<TBodyRecord> drawn_;  // the body as last drawn into body_
     std::optional<TComposition> composition_;

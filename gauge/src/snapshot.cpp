@@ -4,14 +4,6 @@
 
 namespace velmor {
 
-namespace {
-
-// Device pixels per control pixel. The bitmaps are drawn at control
-// pixels (times the anti-aliasing factor) for now.
-constexpr int kDeviceScale = 1;
-
-}  // namespace
-
 TFontSpec TFontSpec::Of(const TFont& font, int scale) {
     TFontSpec f;
     f.name = font.get_Name();
@@ -37,7 +29,7 @@ TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
     TBodyInputs in;
     TLook& k = in.look;
     k.antiAliasScale = FScale;
-    k.deviceScale = kDeviceScale;
+    k.deviceScale = FDeviceScale;
     k.scale = k.antiAliasScale * k.deviceScale;
     k.bmpWidth = FBmpWidth;
     k.bmpHeight = FBmpHeight;
@@ -98,8 +90,10 @@ TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
 // within the scale), filled with the canvas's brush.
 TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     TPointerPlan plan;
-    const int scale = FScale * kDeviceScale;
+    const int scale = FScale * FDeviceScale;
     plan.antiAliasScale = FScale;
+    plan.scale = scale;
+    plan.deviceRatio = get_DevicePixelRatio();
     plan.penWidth = FPointerWidth * scale;
     plan.penColor = FPointerColor;
     if (!FValidValue) return plan;

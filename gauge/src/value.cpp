@@ -129,12 +129,14 @@ void cls_VelmorGauge::set_LowBand(double v) {
 }
 
 void cls_VelmorGauge::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    // The angle about the dial centre in bitmap pixels; the distance is unused.
+    // The angle about the dial centre in bitmap pixels of the layout at the
+    // anti-aliasing factor alone (the drawing's at a device pixel ratio of
+    // 1), whatever the screen's ratio; the distance is unused.
     const auto toBitmap = [this](int c) {
         const long long s = static_cast<long long>(c) * FScale;
         return static_cast<int>(s > 2147483647LL ? 2147483647LL : (s < -2147483647LL ? -2147483647LL : s));
     };
-    CartesianToPolar(toBitmap(X), toBitmap(Y), &FClickedAngle);
+    FClickedAngle = PolarAngle(FClickCenter, toBitmap(X), toBitmap(Y));
     // The inherited handling is not called; the event gets the unscaled press.
     if (const vcl::TMouseEvent handler = get_OnMouseDown()) handler(this, Button, Shift, X, Y);
     Redraw();
