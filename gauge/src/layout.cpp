@@ -344,14 +344,17 @@ int cls_VelmorGauge::DeviceScale() const {
     const double ratio = get_DevicePixelRatio();
     if (ratio <= 1.0) return 1;
     // Without anti-aliasing the ratio rounded up: a fractional one is drawn
-    // at the next whole scale and reduced when painted. Anti-aliased, the
-    // factor 3 is shared with the device: at least one and a half bitmap
-    // pixels per device pixel, reduced to the device's pixels by area
-    // averaging (at ratio 2: 3 bitmap pixels to 2 device pixels, instead of
-    // 6 to 2, which costs four times the memory and, with the caption drawn
-    // anew at every change, three and a half times the demo's CPU).
-    const double whole = std::ceil((FScale == 1 ? ratio : ratio / 2) - 1e-9);
-    return std::max(1, static_cast<int>(whole));
+    // at the next whole scale and reduced when painted (by 4 to 3 at 1.5).
+    // Anti-aliased, the bitmaps are reduced to the device's pixels by area
+    // averaging. From ratio 2 on the factor 3 is shared with the device: 3 x
+    // half the ratio rounded up, at least one and a half bitmap pixels a side
+    // of each device pixel (3 to 2 at ratio 2, instead of 6 to 2, which costs
+    // four times the memory and three and a half times the demo's CPU).
+    // Below 2, where the picture without anti-aliasing is itself reduced, 3 x
+    // the ratio rounded up (6 to 1.5, 16 samples to a device pixel against
+    // under 2): 3 x 1 would give 4, no smoother than without.
+    const double device = FScale == 1 || ratio < 2.0 ? ratio : ratio / 2;
+    return std::max(1, static_cast<int>(std::ceil(device - 1e-9)));
 }
 
 }  // namespace velmor

@@ -71,11 +71,11 @@ std::string BitmapDifference(const TBitmap* a, const TBitmap* b) {
     return "";
 }
 
-// What the control's canvas holds (its top-left `w` x `h` pixels, by
-// default all of it), copied into a bitmap.
+// What the control's canvas holds (its top-left `w` x `h` pixels of the
+// canvas, by default all of it), copied into a bitmap.
 std::unique_ptr<TBitmap> Shown(EqGauge* g, int w = -1, int h = -1) {
-    if (w < 0) w = g->get_Width();
-    if (h < 0) h = g->get_Height();
+    if (w < 0) w = g->get_CanvasWidth();
+    if (h < 0) h = g->get_CanvasHeight();
     auto bmp = std::make_unique<TBitmap>();
     bmp->SetSize(w, h);
     vcl::BitBlt(bmp->get_Canvas(), 0, 0, w, h, g->get_Canvas(), 0, 0, vcl::SRCCOPY);
@@ -131,6 +131,7 @@ struct Config {
     int width, height;
     bool antiAliased;
     void (*setup)(EqGauge* g);
+    double ratio = 1.0;  // the device pixel ratio drawn for
 };
 
 // Like the demonstration's gauge after its first show.
@@ -235,6 +236,14 @@ const Config kConfigs[] = {
     {"NegativeHub3x", 240, 200, true, NegativeHub},
     {"Squeezed1x", 240, 200, false, Squeezed},
     {"Squeezed3x", 240, 200, true, Squeezed},
+    // At device pixel ratios other than 1: bitmaps at the device's scale,
+    // area averaging where it differs from theirs.
+    {"DemoRatio2", 413, 405, false, DemoLook, 2.0},
+    {"Demo3xRatio2", 413, 405, true, DemoLook, 2.0},
+    {"DefaultsRatio1_5", 225, 180, false, Defaults, 1.5},
+    {"Bevels3xRatio1_5", 240, 200, true, Bevels, 1.5},
+    {"Picture3xRatio2", 0, 0, true, Picture, 2.0},
+    {"WideArcCrowdedRatio1_25", 260, 260, false, WideArcCrowded, 1.25},
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -390,6 +399,7 @@ protected:
     void SetUp() override {
         vcl::FormatSettings().DecimalSeparator = '.';
         const Config& c = GetParam();
+        if (c.ratio != 1.0) vcl::SetDevicePixelRatioOverride(c.ratio);
         for (int i = 0; i < 3; ++i) {
             forms[i] = std::make_unique<vcl::TForm>(nullptr);
             forms[i]->set_ClientWidth(600);
@@ -407,6 +417,7 @@ protected:
     void TearDown() override {
         for (auto& f : forms) f.reset();
         vcl::FormatSettings().DecimalSeparator = '.';
+        vcl::SetDevicePixelRatioOverride(0);
     }
 
     // Applies the operation to the gauges (the warm-up one first) and

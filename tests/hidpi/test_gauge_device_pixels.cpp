@@ -71,7 +71,7 @@ struct DemoGauge {
 // needle's segment, the main ticks' length, the value-to-angle map.
 struct Layout {
     explicit Layout(const CountingGauge& g) {
-        const double s = g.FScale;
+        const double s = g.FScale * g.FDeviceScale;  // bitmap pixels per control pixel
         cx = g.FCenter.x / s;
         cy = g.FCenter.y / s;
         radius = g.FRadius / s;
@@ -219,6 +219,61 @@ TEST_P(GaugeAtRatio, ClickedAngleIsThatOfRatioOne) {
     for (std::size_t i = 0; i < std::size(points); ++i) {
         demo.gauge->MouseDown(vcl::mbLeft, vcl::TShiftState(), points[i].x, points[i].y);
         EXPECT_EQ(demo.gauge->FClickedAngle, angles[i]) << points[i].x << "," << points[i].y;
+    }
+}
+
+// How far the needle's middle, row by row, strays from a straight line
+// (root mean square, device pixels): each row's middle is the mean of the
+// columns weighted by their red, over the display's black. Drawn without
+// blending it moves in whole steps; the finer the blending, the straighter.
+double NeedleWobble(const TBitmap* pic, int y0, int y1) {
+    std::vector<double> ys, xs;
+    for (int y = y0; y < y1; ++y) {
+        double sum = 0, moment = 0;
+        for (int x = 0; x < pic->get_Width(); ++x) {
+            const double red = vcl::GetRValue(PixelAt(pic, x, y));
+            sum += red;
+            moment += red * x;
+        }
+        if (sum > 0) {
+            ys.push_back(y);
+            xs.push_back(moment / sum);
+        }
+    }
+    const double n = static_cast<double>(ys.size());
+    double my = 0, mx = 0;
+    for (std::size_t i = 0; i < ys.size(); ++i) my += ys[i] / n, mx += xs[i] / n;
+    double syy = 0, sxy = 0;
+    for (std::size_t i = 0; i < ys.size(); ++i)
+        syy += (ys[i] - my) * (ys[i] - my), sxy += (ys[i] - my) * (xs[i] - mx);
+    const double slope = sxy / syy;
+    double squares = 0;
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        const double d = xs[i] - (mx + slope * (ys[i] - my));
+        squares += d * d;
+    }
+    return std::sqrt(squares / n);
+}
+
+// Anti-aliasing stays worth its name at every ratio: the needle's edges are
+// smoother with it than without, also where the picture without it is
+// itself reduced to the device's pixels (1.5).
+TEST(GaugeAntiAliasing, SmoothsTheNeedleAtEveryRatio) {
+    for (const double r : {1.5, 2.0}) {
+        Ratio ratio(r);
+        double wobble[2] = {0, 0};
+        for (const bool antiAliased : {false, true}) {
+            DemoGauge demo(antiAliased);
+            demo.gauge->set_Options(TOptions());  // the needle alone over the display
+            const auto pic = demo.Picture();
+            // The needle's middle part, clear of the hub and the dial circle.
+            const Layout at(*demo.gauge);
+            const double top = std::min(at.tipY, at.rootY), bottom = std::max(at.tipY, at.rootY);
+            wobble[antiAliased] = NeedleWobble(pic.get(), static_cast<int>((top + 0.2 * (bottom - top)) * r),
+                                               static_cast<int>((top + 0.8 * (bottom - top)) * r));
+        }
+        EXPECT_LT(wobble[1], 0.6 * wobble[0])
+            << "ratio " << r << ": " << wobble[1] << " against " << wobble[0];
     }
 }
 
