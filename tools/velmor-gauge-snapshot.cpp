@@ -1,7 +1,8 @@
 // velmor-gauge-snapshot: renders one gauge off-screen with the property values
 // given on the command line and writes its finished picture to an image file
 // (PNG or BMP by the extension): the compose bitmap at single resolution, the
-// filtered output bitmap while anti-aliased. A file is written whole or not at
+// filtered output bitmap while anti-aliased; with --device-pixel-ratio the
+// picture at that device resolution, as the control's canvas shows it. A file is written whole or not at
 // all. Exit status: 0 when every picture was written, 2 for a usage error
 // (an unknown option, a malformed value, an output name that does not end in
 // .png or .bmp), 1 for any other failure (the picture could not be made or
@@ -21,6 +22,10 @@
        -o docs/images/gauge-demo.png
    velmor-gauge-snapshot --size 413x405 --demo --value 49 --value 50 --caption 50 \
        --antialiased -o docs/images/gauge-demo-antialiased.png
+   velmor-gauge-snapshot --size 413x405 --demo --value 49 --value 50 --caption 50 \
+       --device-pixel-ratio 2 -o docs/images/gauge-demo-2x.png
+   velmor-gauge-snapshot --size 413x405 --demo --value 49 --value 50 --caption 50 \
+       --antialiased --device-pixel-ratio 2 -o docs/images/gauge-demo-antialiased-2x.png
    velmor-gauge-snapshot --size 300x240 --right-layout --display-color clBlack \
        --body-color clSilver --ticks-color clWhite --ticks-font-color clWhite \
        --font-color clYellow --font-size 12 --pointer-color clRed --pointer-width 2 \

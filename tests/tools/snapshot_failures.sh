@@ -51,6 +51,11 @@ expect "a picture"              0 ""            ok.png      - -- --value 40 -o o
 [[ $(head -c 4 ok.png | tail -c 3) == PNG ]] || fail "ok.png is not a PNG file"
 expect "a bitmap file"          0 ""            ok.bmp      - -- -o ok.bmp
 [[ $(head -c 2 ok.bmp) == BM ]] || fail "ok.bmp is not a BMP file"
+expect "at a device pixel ratio" 0 ""            ratio.png   - -- --device-pixel-ratio 1.5 -o ratio.png
+# 225 x 180 control pixels at 1.5: 338 x 270 device pixels (rounded up).
+[[ $(od -An -tu1 -j16 -N8 ratio.png | tr -s ' ') == " 0 0 1 82 0 0 1 14" ]] ||
+  fail "ratio.png is not 338 x 270: $(od -An -tu1 -j16 -N8 ratio.png)"
+expect "a ratio out of range"   2 "device pixel ratio" x.png - -- --device-pixel-ratio 0 -o x.png
 expect "a JPEG name"            2 ".png or .bmp" out.jpg    - -- -o out.jpg
 expect "no extension"           2 ".png or .bmp" out        - -- -o out
 expect "a bad compose name"     2 ".png or .bmp" ok2.png    - -- -o ok2.png --compose-output c.gif
