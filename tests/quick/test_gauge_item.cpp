@@ -75,12 +75,15 @@ struct LayoutGauge {
 // fraction t of the way from the hub to the dial circle at angle a.
 bool NeedleNear(CountingGauge& g, const QImage& shot, double a, double t) {
     const vcl::TColor pointer = velmor::test::Rgb(g.get_PointerColor());
-    const qreal r = shot.devicePixelRatio();
+    // Device pixels per bitmap pixel of the layout.
+    const int s = g.FScale * g.FDeviceScale;
+    const double r = shot.devicePixelRatio() / s;
     vcl::TPoint p;
     g.PolarToCartesian(g.FHubRadiusPx + t * (g.FRadius - g.FHubRadiusPx), a, &p);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (ColorAt(shot, static_cast<int>((p.x + dx) * r), static_cast<int>((p.y + dy) * r)) == pointer)
+            if (ColorAt(shot, static_cast<int>((p.x + dx * s) * r), static_cast<int>((p.y + dy * s) * r)) ==
+                pointer)
                 return true;
     return false;
 }
@@ -171,7 +174,9 @@ TEST_F(GaugeItemTest, NeedleLiesAtTheValuesAngleAndBandsAtTheLayoutsProbePoints)
     } bands[] = {{15.0, g.get_LowBandColor()}, {55.0, g.get_MidBandColor()}, {85.0, g.get_HighBandColor()}};
     {
         const QImage shot = Grab();
-        const qreal r = shot.devicePixelRatio();
+        // Device pixels per bitmap pixel of the reference's layout (drawn at
+        // the device resolution too).
+        const double r = shot.devicePixelRatio() / (g.FScale * g.FDeviceScale);
         for (const auto& b : bands) {
             vcl::TPoint p;
             g.PolarToCartesian(g.FRadius, g.FModel.ValueToAngle(b.value), &p);
