@@ -72,8 +72,8 @@ public:
     using cls_VelmorGauge::FClickedAngle;
     using cls_VelmorGauge::FComposeBmp;
     using cls_VelmorGauge::FContentRect;
-    using cls_VelmorGauge::FDialRect;
     using cls_VelmorGauge::FDeviceScale;
+    using cls_VelmorGauge::FDialRect;
     using cls_VelmorGauge::FDynTimer;
     using cls_VelmorGauge::FEndPoint;
     using cls_VelmorGauge::FExtCenter;
