@@ -3,7 +3,7 @@
 // radius and the reference points on the dial circle. Also the layout
 // methods, ManualTune, margins and padding, and Resize.
 //
-// All lengths here are bitmap pixels (control pixels x FScale).
+// All lengths here are bitmap pixels (control pixels x FScale x FDeviceScale).
 #include <algorithm>
 #include <climits>
 #include <cmath>
