@@ -399,8 +399,13 @@ private:
     // FComposeBmp's and FBodyBmp's sizes from the layout, and FOutputBmp's
     // (while anti-aliased) from the control's size at the device scale.
     void SizeBitmaps();
-    // FDeviceScale for the current device pixel ratio and FScale.
-    int DeviceScale() const;
+    // FDeviceScale for the current device pixel ratio and FScale (or the
+    // given anti-aliasing scale).
+    int DeviceScale() const { return DeviceScale(FScale); }
+    int DeviceScale(int scale) const;
+    // Whether the anti-aliased bitmaps at the current size and device pixel
+    // ratio stay within their pixel budget.
+    bool AntiAliasingFits() const;
 
     // Batched changes: the depth of BeginUpdate calls and what the refresh
     // levels were asked for meanwhile.

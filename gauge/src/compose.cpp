@@ -110,8 +110,8 @@ void cls_VelmorGauge::Paint() {
 void cls_VelmorGauge::set_AntiAliased(bool v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == get_AntiAliased()) return;
-    // Refused beyond the pixel budget of the 3x bitmaps.
-    if (v && !limits::FitsAntiAliasing(get_Width(), get_Height())) return;
+    // Refused beyond the pixel budget of the anti-aliased bitmaps.
+    if (v && !AntiAliasingFits()) return;
     const auto change = [this](int scale) {
         FScale = scale;
         UpdateDimensions();
@@ -170,6 +170,12 @@ void cls_VelmorGauge::DevicePixelRatioChanged() {
     // The constructor lays out once it has set everything.
     if (FLockResize || !FBodyBmp) {
         FDeviceScale = DeviceScale();
+        return;
+    }
+    if (FScale != 1 && !AntiAliasingFits()) {
+        // At the new ratio the anti-aliased bitmaps would exceed their pixel
+        // budget: single resolution from here on.
+        set_AntiAliased(false);
         return;
     }
     UpdateDimensions();

@@ -26,11 +26,13 @@ inline bool AreTickCounts(int main, int sub) {
            product >= -kMaxTicks && product <= kMaxTicks;
 }
 
-// The 3x bitmaps of anti-aliasing hold at most 64 M pixels each (about
-// 192 MB at three bytes a pixel): beyond that anti-aliasing is refused.
+// The bitmaps of anti-aliasing hold at most 64 M pixels each (about 192 MB
+// at three bytes a pixel): beyond that anti-aliasing is refused. `scale` is
+// their bitmap pixels per control pixel: 3, times the device scale that
+// anti-aliasing takes on a high-density screen.
 inline constexpr std::int64_t kMaxAntiAliasedPixels = std::int64_t{64} << 20;
-inline bool FitsAntiAliasing(int width, int height) {
-    return (3 * std::int64_t{width}) * (3 * std::int64_t{height}) <= kMaxAntiAliasedPixels;
+inline bool FitsAntiAliasing(int width, int height, int scale) {
+    return (scale * std::int64_t{width}) * (scale * std::int64_t{height}) <= kMaxAntiAliasedPixels;
 }
 
 }  // namespace velmor::limits

@@ -323,8 +323,8 @@ void cls_VelmorGauge::set_MarginBottom(int v) {
 void cls_VelmorGauge::Resize() {
     // The constructor sets the size before any bitmap exists.
     if (FLockResize) return;
-    if (FScale != 1 && !limits::FitsAntiAliasing(get_Width(), get_Height())) {
-        // Grown beyond the pixel budget of the 3x bitmaps: single resolution
+    if (FScale != 1 && !AntiAliasingFits()) {
+        // Grown beyond the pixel budget of the anti-aliased bitmaps: single resolution
         // from here on, at the new size.
         set_AntiAliased(false);
         return;
@@ -340,7 +340,11 @@ void cls_VelmorGauge::SizeBitmaps() {
     if (FScale != 1 && FOutputBmp) FOutputBmp->SetSize(get_CanvasWidth(), get_CanvasHeight());
 }
 
-int cls_VelmorGauge::DeviceScale() const {
+bool cls_VelmorGauge::AntiAliasingFits() const {
+    return limits::FitsAntiAliasing(get_Width(), get_Height(), 3 * DeviceScale(3));
+}
+
+int cls_VelmorGauge::DeviceScale(int scale) const {
     const double ratio = get_DevicePixelRatio();
     if (ratio <= 1.0) return 1;
     // Without anti-aliasing the ratio rounded up: a fractional one is drawn
@@ -353,7 +357,7 @@ int cls_VelmorGauge::DeviceScale() const {
     // Below 2, where the picture without anti-aliasing is itself reduced, 3 x
     // the ratio rounded up (6 to 1.5, 16 samples to a device pixel against
     // under 2): 3 x 1 would give 4, no smoother than without.
-    const double device = FScale == 1 || ratio < 2.0 ? ratio : ratio / 2;
+    const double device = scale == 1 || ratio < 2.0 ? ratio : ratio / 2;
     return std::max(1, static_cast<int>(std::ceil(device - 1e-9)));
 }
 

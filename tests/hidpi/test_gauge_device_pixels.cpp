@@ -277,6 +277,35 @@ TEST(GaugeAntiAliasing, SmoothsTheNeedleAtEveryRatio) {
     }
 }
 
+// The pixel budget of the anti-aliased bitmaps counts their pixels at the
+// device scale: at 1.5 they are six control pixels a side, not three, so a
+// size that fits at ratio 1 (and at 2, where anti-aliasing takes three
+// bitmap pixels to two device pixels) is refused there, and a gauge that is
+// anti-aliased when its ratio becomes 1.5 goes back to single resolution.
+TEST(GaugeAntiAliasing, PixelBudgetCountsTheDeviceScale) {
+    constexpr int kSide = 1400;  // 9 x 1400^2 fits 64 M pixels, 36 x 1400^2 does not
+    const auto antiAliasedAt = [](double r) {
+        Ratio ratio(r);
+        vcl::TForm form(nullptr);
+        auto* gauge = new CountingGauge(&form);
+        gauge->SetBounds(0, 0, kSide, kSide);
+        gauge->set_AntiAliased(true);
+        return gauge->get_AntiAliased();
+    };
+    EXPECT_TRUE(antiAliasedAt(2.0));
+    EXPECT_FALSE(antiAliasedAt(1.5));
+
+    vcl::TForm form(nullptr);
+    auto* gauge = new CountingGauge(&form);
+    gauge->SetBounds(0, 0, kSide, kSide);
+    gauge->set_AntiAliased(true);
+    ASSERT_TRUE(gauge->get_AntiAliased());
+    Ratio ratio(1.5);  // tells every control at once
+    EXPECT_FALSE(gauge->get_AntiAliased());
+    EXPECT_EQ(gauge->FScale * gauge->FDeviceScale, 2);
+    EXPECT_EQ(gauge->FBodyBmp->get_Width(), 2 * kSide);
+}
+
 QScreen* Screen(int index) { return QGuiApplication::screens().at(index); }
 
 // Moves a shown window onto a screen and waits until it draws at its ratio.
