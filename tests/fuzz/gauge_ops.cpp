@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Unt_velmorgauge.h"
+#include "gauge_state.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
 
@@ -438,62 +439,9 @@ Op OthersOp(Bytes& in) {
 
 // ---- The comparison -------------------------------------------------------------
 
-std::string BitmapDifference(const TBitmap* a, const TBitmap* b) {
-    if (!a || !b) return a == b ? "" : "one bitmap is missing";
-    if (a->get_Width() != b->get_Width() || a->get_Height() != b->get_Height()) return "sizes differ";
-    if (a->get_PixelFormat() != b->get_PixelFormat()) return "pixel formats differ";
-    if (a->get_Width() == 0 || a->get_Height() == 0) return "";
-    const int bpp = a->get_PixelFormat() == vcl::pf24bit ? 3 : 4;
-    const std::size_t bytes = static_cast<std::size_t>(bpp) * a->get_Width();
-    for (int y = 0; y < a->get_Height(); ++y) {
-        const std::uint8_t* ra = a->ScanLine(y);
-        const std::uint8_t* rb = b->ScanLine(y);
-        if (std::memcmp(ra, rb, bytes) == 0) continue;
-        for (std::size_t i = 0; i < bytes; ++i)
-            if (ra[i] != rb[i]) return Cat("first at pixel (", i / bpp, ", ", y, ")");
-    }
-    return "";
-}
-
-std::unique_ptr<TBitmap> Shown(FuzzGauge* g) {
-    auto bmp = std::make_unique<TBitmap>();
-    bmp->SetSize(g->get_Width(), g->get_Height());
-    vcl::BitBlt(bmp->get_Canvas(), 0, 0, g->get_Width(), g->get_Height(), g->get_Canvas(), 0, 0,
-                vcl::SRCCOPY);
-    return bmp;
-}
-
-std::string Rect(const vcl::TRect& r) {
-    return Cat("(", r.Left, ",", r.Top, ",", r.Right, ",", r.Bottom, ")");
-}
-
-std::string CanvasState(TCanvas* c) {
-    std::ostringstream s;
-    const vcl::TFont* f = c->get_Font();
-    s << "pen " << c->get_Pen()->get_Color() << "/" << c->get_Pen()->get_Width() << "/"
-      << c->get_Pen()->get_Style() << " brush " << c->get_Brush()->get_Color() << "/"
-      << c->get_Brush()->get_Style() << " font " << f->get_Name() << "/" << f->get_Height() << "/"
-      << f->get_Color() << "/" << f->get_Style().Mask() << " pos " << c->get_PenPos().x << ","
-      << c->get_PenPos().y << " clip " << Rect(c->get_ClipRect());
-    return s.str();
-}
-
-std::string State(FuzzGauge* g) {
-    std::ostringstream s;
-    s.precision(17);
-    s << "value " << g->get_Value() << " valid " << g->get_ValidValue() << " max " << g->get_MaxValue()
-      << " min " << g->get_MinValue() << " band " << g->get_CurrentBand() << " hint " << g->get_Hint()
-      << " caption " << g->get_Caption() << " aa " << g->get_AntiAliased() << " size " << g->get_Width()
-      << "x" << g->get_Height() << "\nmodel " << g->FModel.Angle << " " << g->FModel.Target << " "
-      << g->FModel.Velocity << " " << g->FModel.Gain << " " << g->FModel.Offset << " timer "
-      << g->FDynTimer->get_Enabled() << "\npointer " << Rect(g->FPointerSegment) << " marker "
-      << Rect(g->FMarkerSegment) << " centre " << g->FCenter.x << "," << g->FCenter.y << " radius "
-      << g->FRadius << " bmp " << g->FBmpWidth << "x" << g->FBmpHeight << "\nbody canvas "
-      << CanvasState(g->FBodyBmp->get_Canvas()) << "\ncompose canvas "
-      << CanvasState(g->FComposeBmp->get_Canvas()) << "\ncontrol canvas " << CanvasState(g->get_Canvas())
-      << "\noutput " << (g->FOutputBmp != nullptr);
-    return s.str();
-}
+using teststate::BitmapDifference;
+using teststate::Shown;
+std::string State(FuzzGauge* g) { return teststate::GaugeState(g); }
 
 std::string Difference(FuzzGauge* fast, FuzzGauge* full) {
     const std::pair<const char*, std::string> parts[] = {
