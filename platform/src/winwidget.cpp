@@ -133,18 +133,21 @@ void TWinControl::Impl::ApplyColor() {
 
 namespace {
 
-// Draws the part of `image` (placed at `origin`) that lies in `area`, in
-// strips of at most 64 rows: the raster engine hands larger blits to its
-// thread pool, whose start-up costs more than the copy of a few rows.
-void DrawImageParts(QPainter& p, const QPoint& origin, const QImage& image, const QRegion& area) {
-    const QRegion parts = area & QRect(origin, image.size());
-    for (const QRect& r : parts) {
-        for (int top = r.top(); top <= r.bottom(); top += 64) {
-            const int rows = std::min(64, r.bottom() + 1 - top);
-            const QRect target(r.left(), top, r.width(), rows);
-            p.drawImage(target.topLeft(), image, target.translated(-origin));
-        }
+// Copies the part `area` (widget pixels) of a control's picture placed at
+// `origin`, in strips of at most 64 rows: the raster engine hands larger
+// blits to its thread pool, whose start-up costs more than the copy of a few
+// rows.
+void DrawImageRect(QPainter& p, const QPoint& origin, const QImage& image, const QRect& area) {
+    const QRect r = area & QRect(origin, image.size());
+    for (int top = r.top(); top <= r.bottom(); top += 64) {
+        const QRect target(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
+        p.drawImage(target.topLeft(), image, target.translated(-origin));
     }
+}
+
+// Draws the part of `image` (placed at `origin`) that lies in `area`.
+void DrawImageParts(QPainter& p, const QPoint& origin, const QImage& image, const QRegion& area) {
+    for (const QRect& r : area& QRect(origin, image.size())) DrawImageRect(p, origin, image, r);
 }
 
 }  // namespace
@@ -269,16 +272,6 @@ QRegion RegionOf(const std::vector<QRect>& banded) {
 }
 
 namespace {
-
-// Copies the part `area` (widget pixels) of a control's picture placed at
-// `origin`, in strips of at most 64 rows (see DrawImageParts).
-void DrawImageRect(QPainter& p, const QPoint& origin, const QImage& image, const QRect& area) {
-    const QRect r = area & QRect(origin, image.size());
-    for (int top = r.top(); top <= r.bottom(); top += 64) {
-        const QRect target(r.left(), top, r.width(), std::min(64, r.bottom() + 1 - top));
-        p.drawImage(target.topLeft(), image, target.translated(-origin));
-    }
-}
 
 // Where a frame paint may write the pixels itself: the painter's own image
 // (the window's backing store), when it takes the pictures' pixels as they
