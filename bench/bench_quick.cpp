@@ -152,7 +152,12 @@ void WidgetValueFrame(benchmark::State& state) {
     widget.removeEventFilter(&counter);
 }
 
-BENCHMARK(WidgetValueFrame)->Name("widget_value_frame")->Arg(1)->Arg(3);
+// The widget's frames keep to the display's rate (about 16.7 ms apart) while
+// an iteration costs a quarter of a millisecond of CPU: left to find its own
+// count, the library runs about 2 000 frames (35 seconds) per repetition to
+// gather its minimum CPU time, and bench/run's 15 repetitions of both cases
+// took 17 minutes. A fixed count keeps a repetition at 2 seconds.
+BENCHMARK(WidgetValueFrame)->Name("widget_value_frame")->Arg(1)->Arg(3)->Iterations(120);
 BENCHMARK(FormValueUpdate)->Name("value_update_form")->Arg(1)->Arg(3);
 BENCHMARK(QuickValueUpdate)->Name("quick_value_update")->Arg(1)->Arg(3);
 BENCHMARK(QuickValueFrame)->Name("quick_value_frame")->Arg(1)->Arg(3);
