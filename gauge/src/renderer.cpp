@@ -10,6 +10,7 @@
 
 #include "box_filter.h"
 #include "renderer.h"
+#include "vcl/prefetch.h"
 
 namespace velmor {
 
@@ -19,6 +20,20 @@ namespace {
 void CopyWhole(TCanvas* dest, TBitmap* source) {
     vcl::BitBlt(dest, 0, 0, source->get_Width(), source->get_Height(), source->get_Canvas(), 0, 0,
                 vcl::SRCCOPY);
+}
+
+// Copies the rows of the list, asking for the rows ahead (vcl/prefetch.h).
+void CopyRowList(const std::vector<TRowCopy>& rows) {
+    const auto ask = [](const TRowCopy& r) {
+        vcl::PrefetchForRead(r.from, r.bytes);
+        vcl::PrefetchForWrite(r.to, r.bytes);
+    };
+    const std::size_t ahead = vcl::kPrefetchRows;
+    for (std::size_t k = 0; k < rows.size() && k < ahead; ++k) ask(rows[k]);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k + ahead < rows.size()) ask(rows[k + ahead]);
+        std::memcpy(rows[k].to, rows[k].from, rows[k].bytes);
+    }
 }
 
 // How far an element's pixels can reach beyond its geometry.
@@ -290,13 +305,15 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
     const TBitmap* source = body_.get();
     TBitmap* compose = compose_.get();
     const int bpp = compose->BytesPerPixel();
+    rows_.clear();
     changed.ForEachRect([&](const TRect& r) {
         const std::size_t off = static_cast<std::size_t>(bpp) * r.Left;
         const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
         for (int y = r.Top; y < r.Bottom; ++y)
-            std::memcpy(compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes);
+            rows_.push_back({compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes});
         restoredBytes_ += bytes * static_cast<std::size_t>(r.Bottom - r.Top);
     });
+    CopyRowList(rows_);
     // ... then every element that reaches into those places, and every
     // element drawn after one of those that it may overlap: an element drawn
     // again also covers its old pixels outside the changed places, so what
@@ -332,7 +349,7 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
     if (plan.AreaReduced()) {
         // The output pixels that the changed places reach, reduced again.
         TBitmap* output = output_.get();
-        pending_.Reset(output->get_Width(), output->get_Height(), BandHeight(1), 1);
+        pending_.Reset(output->get_Width(), output->get_Height(), PaintBandHeight(1), 1);
         changed.ForEachRect([&](const TRect& r) {
             const TRect d = outputResampler_.DestinationOf(r);
             outputResampler_.Resample(compose_.get(), output, d);
@@ -343,12 +360,21 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
     // The filter over the changed 3 x 3 blocks (the region keeps to them).
     const TBitmap* composed = compose_.get();
     TBitmap* output = output_.get();
-    pending_.Reset(composed->get_Width() / 3, composed->get_Height() / 3, BandHeight(antiAliasScale) / 3, 1);
+    pending_.Reset(composed->get_Width() / 3, composed->get_Height() / 3, PaintBandHeight(antiAliasScale), 1);
     changed.ForEachRect([&](const TRect& r) {
         const int x0 = r.Left / 3, x1 = r.Right / 3;
-        for (int y = r.Top / 3; y < r.Bottom / 3; ++y)
+        const int y0 = r.Top / 3, y1 = r.Bottom / 3;
+        // The compose rows were just restored; the output's are asked for ahead.
+        const std::size_t offset = 3 * static_cast<std::size_t>(x0),
+                          bytes = 3 * static_cast<std::size_t>(x1 - x0);
+        for (int y = y0; y < y1 && y < y0 + vcl::kPrefetchRows; ++y)
+            vcl::PrefetchForWrite(output->ScanLine(y) + offset, bytes);
+        for (int y = y0; y < y1; ++y) {
+            if (y + vcl::kPrefetchRows < y1)
+                vcl::PrefetchForWrite(output->ScanLine(y + vcl::kPrefetchRows) + offset, bytes);
             boxfilter::FilterRow(composed->ScanLine(3 * y), composed->ScanLine(3 * y + 1),
                                  composed->ScanLine(3 * y + 2), output->ScanLine(y), x0, x1);
+        }
         pending_.AddRect(x0, r.Top / 3, x1, r.Bottom / 3);
     });
 }

@@ -150,6 +150,13 @@ struct TPointerPlan {
     std::optional<TRect> markerSegment;
 };
 
+// One row's bytes to copy.
+struct TRowCopy {
+    std::uint8_t* to;
+    const std::uint8_t* from;
+    std::size_t bytes;
+};
+
 class TRenderer {
 public:
     // Empty body and compose bitmaps; no output bitmap.
@@ -237,8 +244,17 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
-    // The rows per band of the regions at an anti-aliasing factor (a multiple of it).
-    static int BandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 24; }
+    // The rows per band of the regions of changed compose pixels at an
+    // anti-aliasing factor (a multiple of it). Anti-aliased, every compose
+    // pixel restored costs its bytes three times over (restored, drawn over,
+    // filtered), so the bands follow the needle's slant closely there: two
+    // rows of blocks.
+    static int BandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 6; }
+    // The rows per band of the finished picture's changed pixels (pending_),
+    // copied on to the control's canvas and reported to the screen (at 1 the
+    // region of the compose bitmap itself). Fewer, wider blocks cost less
+    // there than the few more pixels they hold.
+    static int PaintBandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 8; }
     // Whether the bitmaps and their canvases are as the last composition left them.
     bool ComposedUntouched(const TPointerPlan& plan) const;
     // The compose bitmap's pixels that change from the last composition to
@@ -304,6 +320,7 @@ private:
     // Scratch storage, kept between refreshes.
     TDirtyRegion scratch_;
     std::vector<TRect> blocks_;
+    std::vector<TRowCopy> rows_;
     std::uint64_t restoredBytes_ = 0;
 };
 

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "pixel_memory_p.h"
 #include "surface_p.h"
+#include "vcl/prefetch.h"
 
 namespace vcl {
 
@@ -41,7 +43,7 @@ QImage::Format QtFormat(TPixelFormat f) {
 
 QImage NewImage(int w, int h, QImage::Format f) {
     if (w <= 0 || h <= 0) return QImage();
-    QImage img(w, h, f);
+    QImage img = pixelmemory::NewImage(w, h, f);
     if (img.isNull())
         throw Exception("Not enough memory for a bitmap of " + std::to_string(w) + " x " + std::to_string(h) +
                         " pixels");
@@ -98,7 +100,8 @@ void TBitmap::set_PixelFormat(TPixelFormat v) {
     if (v == impl_->format) return;
     TCanvas::Surface& s = impl_->surface;
     s.End();
-    if (!s.image.isNull() && s.image.format() != QtFormat(v)) s.image = s.image.convertToFormat(QtFormat(v));
+    if (!s.image.isNull() && s.image.format() != QtFormat(v))
+        s.image = pixelmemory::Placed(s.image.convertToFormat(QtFormat(v)));
     s.ForgetRows();
     s.Modified();
     impl_->format = v;
@@ -151,7 +154,8 @@ void TBitmap::Assign(const TBitmap* source) {
     if (!source || source == this) return;
     source->impl_->surface.End();
     impl_->surface.End();
-    impl_->surface.image = source->impl_->surface.image.copy();  // deep: scan lines must not be shared
+    impl_->surface.image =
+        pixelmemory::Placed(source->impl_->surface.image.copy());  // deep: scan lines must not be shared
     impl_->surface.ForgetRows();
     impl_->surface.Modified();
     impl_->width = source->impl_->width;
@@ -171,7 +175,7 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
     img = img.convertToFormat(QImage::Format_RGB32);
     if (img.isNull()) throw Exception("Cannot load the picture file \"" + fileName + "\": out of memory");
     impl_->surface.End();
-    impl_->surface.image = std::move(img);
+    impl_->surface.image = pixelmemory::Placed(img);
     impl_->surface.ForgetRows();
     impl_->surface.Modified();
     impl_->width = impl_->surface.image.width();
@@ -324,9 +328,18 @@ void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& 
         std::uint8_t* dbits = dst.bits() + to.y() * dst.bytesPerLine() + dbpp * to.x();
         const qsizetype sbpl = src.bytesPerLine(), dbpl = dst.bytesPerLine();
         const std::ptrdiff_t n = w;  // pixels per row, for byte offsets
+        const std::size_t sbytes = sbpp * w, dbytes = dbpp * w;
+        for (int y = 0; y < rows && y < kPrefetchRows; ++y) {
+            PrefetchForRead(sbits + y * sbpl, sbytes);
+            PrefetchForWrite(dbits + y * dbpl, dbytes);
+        }
         for (int y = 0; y < rows; ++y, sbits += sbpl, dbits += dbpl) {
             const std::uint8_t* s = sbits;
             std::uint8_t* d = dbits;
+            if (y + kPrefetchRows < rows) {
+                PrefetchForRead(s + kPrefetchRows * sbpl, sbytes);
+                PrefetchForWrite(d + kPrefetchRows * dbpl, dbytes);
+            }
             if (sf == df) {
                 std::memcpy(d, s, sbpp * w);
             } else if (dbpp == 3) {
@@ -422,8 +435,19 @@ bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
             const QRect r = QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)) & area;
             if (r.isEmpty()) continue;
             const std::size_t bytes = bpp * r.width();
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(dbits + y * dbpl + bpp * r.left(), sbits + y * sbpl + bpp * r.left(), bytes);
+            const std::uint8_t* from = sbits + bpp * r.left();
+            std::uint8_t* to = dbits + bpp * r.left();
+            for (int y = r.top(); y <= r.bottom() && y < r.top() + kPrefetchRows; ++y) {
+                PrefetchForRead(from + y * sbpl, bytes);
+                PrefetchForWrite(to + y * dbpl, bytes);
+            }
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                if (y + kPrefetchRows <= r.bottom()) {
+                    PrefetchForRead(from + (y + kPrefetchRows) * sbpl, bytes);
+                    PrefetchForWrite(to + (y + kPrefetchRows) * dbpl, bytes);
+                }
+                std::memcpy(to + y * dbpl, from + y * sbpl, bytes);
+            }
             copied.push_back(r);
         }
     } else {

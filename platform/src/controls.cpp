@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "pixel_memory_p.h"
 #include "vcl/controls.h"
 #include "vcl/sysutils.h"
 #include "winwidget_p.h"
@@ -332,7 +333,7 @@ void TGraphicControl::SizeSurface(bool keep) {
     if (s->image.width() == w && s->image.height() == h && keep) return;
     QImage next;
     if (w > 0 && h > 0) {
-        next = QImage(w, h, QImage::Format_RGB32);
+        next = pixelmemory::NewImage(w, h, QImage::Format_RGB32);
         // The old picture stays when the new one cannot be had.
         if (next.isNull())
             throw Exception("Not enough memory for a canvas of " + std::to_string(w) + " x " +

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "vcl/forms.h"
+#include "vcl/prefetch.h"
 #include "winwidget_p.h"
 
 namespace vcl {
@@ -312,8 +313,18 @@ struct DirectTarget {
                                   std::ptrdiff_t{4} * (area.left() - origin.x());
         std::uint8_t* dst =
             bits + (area.top() + offset.y()) * bytesPerLine + std::ptrdiff_t{4} * (area.left() + offset.x());
-        for (int y = 0; y < area.height(); ++y, src += from, dst += bytesPerLine)
+        const int rows = area.height();
+        for (int y = 0; y < rows && y < kPrefetchRows; ++y) {
+            PrefetchForRead(src + y * from, bytes);
+            PrefetchForWrite(dst + y * bytesPerLine, bytes);
+        }
+        for (int y = 0; y < rows; ++y, src += from, dst += bytesPerLine) {
+            if (y + kPrefetchRows < rows) {
+                PrefetchForRead(src + kPrefetchRows * from, bytes);
+                PrefetchForWrite(dst + kPrefetchRows * bytesPerLine, bytes);
+            }
             std::memcpy(dst, src, bytes);
+        }
         return true;
     }
 };
