@@ -35,7 +35,13 @@ void TDirtyRegion::Reset(int width, int height, int bandHeight, int align) {
     full_ = false;
     empty_ = true;
     const std::size_t n = height_ > 0 ? static_cast<std::size_t>((height_ + band_ - 1) / band_) : 0;
-    bands_.assign(n, Band{});
+    if (bands_.size() == n) {
+        for (std::size_t k = first_; k < last_; ++k) bands_[k].n = 0;
+    } else {
+        bands_.assign(n, Band{});
+    }
+    first_ = n;
+    last_ = 0;
 }
 
 void TDirtyRegion::AddSpan(Band& band, long long x0, long long x1) {
@@ -43,6 +49,9 @@ void TDirtyRegion::AddSpan(Band& band, long long x0, long long x1) {
     x1 = std::min<long long>(width_, CeilTo(x1, align_));
     if (x1 <= x0) return;
     empty_ = false;
+    const auto k = static_cast<std::size_t>(&band - bands_.data());
+    first_ = std::min(first_, k);
+    last_ = std::max(last_, k + 1);
     // The spans stay sorted and more than `gap` apart; the new one swallows
     // every span it overlaps or nearly touches.
     int a = static_cast<int>(x0), b = static_cast<int>(x1);
@@ -136,7 +145,7 @@ void TDirtyRegion::Add(const TDirtyRegion& o) {
         SetFull();
         return;
     }
-    for (std::size_t k = 0; k < bands_.size(); ++k)
+    for (std::size_t k = o.first_; k < o.last_; ++k)
         for (int i = 0; i < o.bands_[k].n; ++i) AddSpan(bands_[k], o.bands_[k].x0[i], o.bands_[k].x1[i]);
 }
 
@@ -147,7 +156,9 @@ bool TDirtyRegion::Intersects(const TRect& r) const {
     if (b <= t || rr <= l) return false;
     if (full_) return true;
     if (empty_) return false;
-    for (long long k = t / band_; k * band_ < b; ++k) {
+    const long long from = std::max<long long>(t / band_, static_cast<long long>(first_));
+    const long long to = std::min<long long>((b + band_ - 1) / band_, static_cast<long long>(last_));
+    for (long long k = from; k < to; ++k) {
         const Band& band = bands_[static_cast<std::size_t>(k)];
         for (int i = 0; i < band.n; ++i)
             if (band.x0[i] < rr && l < band.x1[i]) return true;

@@ -51,7 +51,7 @@ public:
             return;
         }
         if (empty_) return;
-        for (std::size_t b = 0; b < bands_.size(); ++b) {
+        for (std::size_t b = first_; b < last_; ++b) {
             const Band& band = bands_[b];
             const int top = static_cast<int>(b) * band_;
             const int bottom = top + band_ < height_ ? top + band_ : height_;
@@ -69,6 +69,9 @@ private:
     int width_ = 0, height_ = 0, band_ = 1, align_ = 1;
     bool full_ = false, empty_ = true;
     std::vector<Band> bands_;
+    // The bands that may hold spans: [first_, last_), so that clearing a
+    // region for the next refresh touches only the bands a needle reached.
+    std::size_t first_ = 0, last_ = 0;
 };
 
 }  // namespace velmor

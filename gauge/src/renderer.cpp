@@ -306,11 +306,15 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
     TBitmap* compose = compose_.get();
     const int bpp = compose->BytesPerPixel();
     rows_.clear();
+    std::uint8_t* composeRows = compose->ScanLine(0);
+    const std::uint8_t* sourceRows = source->ScanLine(0);
+    const std::ptrdiff_t composeStride = compose->BytesPerLine(), sourceStride = source->BytesPerLine();
     changed.ForEachRect([&](const TRect& r) {
         const std::size_t off = static_cast<std::size_t>(bpp) * r.Left;
         const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
         for (int y = r.Top; y < r.Bottom; ++y)
-            rows_.push_back({compose->ScanLine(y) + off, source->ScanLine(y) + off, bytes});
+            rows_.push_back(
+                {composeRows + y * composeStride + off, sourceRows + y * sourceStride + off, bytes});
         restoredBytes_ += bytes * static_cast<std::size_t>(r.Bottom - r.Top);
     });
     CopyRowList(rows_);
@@ -361,19 +365,34 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
     const TBitmap* composed = compose_.get();
     TBitmap* output = output_.get();
     pending_.Reset(composed->get_Width() / 3, composed->get_Height() / 3, PaintBandHeight(antiAliasScale), 1);
+    const int outputWidth = output->get_Width();
+    // Rows by their addresses (one scan-line call each for the bitmaps).
+    const std::uint8_t* composedRows = composed->ScanLine(0);
+    const std::ptrdiff_t composedStride = composed->BytesPerLine();
+    std::uint8_t* outputRows = output->ScanLine(0);
+    const std::ptrdiff_t outputStride = output->BytesPerLine();
     changed.ForEachRect([&](const TRect& r) {
         const int x0 = r.Left / 3, x1 = r.Right / 3;
         const int y0 = r.Top / 3, y1 = r.Bottom / 3;
+        // The output is the filtered compose bitmap everywhere, so a span
+        // narrower than the vector kernels' eight pixels may be filtered as
+        // eight: its neighbours come out as they are.
+        int f0 = x0, f1 = x1;
+        if (x1 - x0 < 8 && outputWidth >= 8) {
+            f0 = std::max(0, std::min(x0, outputWidth - 8));
+            f1 = f0 + 8;
+        }
         // The compose rows were just restored; the output's are asked for ahead.
         const std::size_t offset = 3 * static_cast<std::size_t>(x0),
                           bytes = 3 * static_cast<std::size_t>(x1 - x0);
         for (int y = y0; y < y1 && y < y0 + vcl::kPrefetchRows; ++y)
-            vcl::PrefetchForWrite(output->ScanLine(y) + offset, bytes);
+            vcl::PrefetchForWrite(outputRows + y * outputStride + offset, bytes);
         for (int y = y0; y < y1; ++y) {
             if (y + vcl::kPrefetchRows < y1)
-                vcl::PrefetchForWrite(output->ScanLine(y + vcl::kPrefetchRows) + offset, bytes);
-            boxfilter::FilterRow(composed->ScanLine(3 * y), composed->ScanLine(3 * y + 1),
-                                 composed->ScanLine(3 * y + 2), output->ScanLine(y), x0, x1);
+                vcl::PrefetchForWrite(outputRows + (y + vcl::kPrefetchRows) * outputStride + offset, bytes);
+            const std::uint8_t* row = composedRows + 3 * y * composedStride;
+            boxfilter::FilterRow(row, row + composedStride, row + 2 * composedStride,
+                                 outputRows + y * outputStride, f0, f1);
         }
         pending_.AddRect(x0, r.Top / 3, x1, r.Bottom / 3);
     });
