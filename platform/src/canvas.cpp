@@ -271,6 +271,13 @@ void FillCapsuleFar(SpanWriter& out, double ax, double ay, double bx, double by,
 // width is its width. Which pixels it covers is decided exactly.
 class Capsule {
 public:
+    // A pixel centre's place against the segment: its offsets (u, v) from
+    // the start, the projection t onto the segment and the cross product,
+    // all in half pixels, moved a pixel at a time by additions alone.
+    struct Probe {
+        long long u, v, t, cross;
+    };
+
     Capsule(int width, TPoint a, TPoint b)
         : ax_(2LL * a.x + width % 2),
           ay_(2LL * a.y + width % 2),
@@ -278,23 +285,31 @@ public:
           dy_(2LL * (b.y - a.y)),
           len2_(dx_ * dx_ + dy_ * dy_),
           r2_(1LL * width * width) {
-        // A cross product beyond this lies outside for sure; within it, its
-        // square does not overflow.
-        crossLimit_ = static_cast<long long>(std::ceil(width * std::sqrt(static_cast<double>(len2_)))) + 1;
+        // Between the ends a centre is covered when cross^2 <= r2 * len2, that
+        // is when |cross| is at most the product's integer square root.
+        const long long k = r2_ * len2_;
+        auto root = static_cast<long long>(std::sqrt(static_cast<double>(k)));
+        while (root > 0 && root * root > k) --root;
+        while ((root + 1) * (root + 1) <= k) ++root;
+        crossMax_ = root;
     }
-    // Whether the centre of pixel (x, y) lies within the half width of the
-    // segment.
-    bool Covers(long long x, long long y) const {
+    Probe At(long long x, long long y) const {
         const long long u = 2 * x + 1 - ax_, v = 2 * y + 1 - ay_;
-        const long long t = u * dx_ + v * dy_;
-        if (len2_ == 0 || t <= 0) return u * u + v * v <= r2_;
-        if (t >= len2_) {
-            const long long p = u - dx_, q = v - dy_;
-            return p * p + q * q <= r2_;
-        }
-        const long long cross = u * dy_ - v * dx_;
-        return cross <= crossLimit_ && -cross <= crossLimit_ && cross * cross <= r2_ * len2_;
+        return {u, v, u * dx_ + v * dy_, u * dy_ - v * dx_};
     }
+    void Right(Probe& p) const { p.u += 2, p.t += 2 * dx_, p.cross += 2 * dy_; }
+    void Left(Probe& p) const { p.u -= 2, p.t -= 2 * dx_, p.cross -= 2 * dy_; }
+    void Down(Probe& p) const { p.v += 2, p.t += 2 * dy_, p.cross -= 2 * dx_; }
+    // Whether the probed centre lies within the half width of the segment.
+    bool In(const Probe& p) const {
+        if (len2_ == 0 || p.t <= 0) return p.u * p.u + p.v * p.v <= r2_;
+        if (p.t >= len2_) {
+            const long long e = p.u - dx_, f = p.v - dy_;
+            return e * e + f * f <= r2_;
+        }
+        return p.cross <= crossMax_ && -p.cross <= crossMax_;
+    }
+    bool Covers(long long x, long long y) const { return In(At(x, y)); }
     // A covered pixel of row y, if the row has any: one of the two pixels on
     // either side of the point of the row closest to the segment (the
     // section of the row is an interval holding that point).
@@ -315,30 +330,48 @@ public:
     }
 
 private:
-    long long ax_, ay_, dx_, dy_, len2_, r2_, crossLimit_ = 0;
+    long long ax_, ay_, dx_, dy_, len2_, r2_, crossMax_ = 0;
 };
 
-// Moves the run [l, r] of the previous row onto row y: the new row's run,
-// found by stepping from the old one's ends (no square roots or divisions).
-// False when row y holds none of the shape. With a half width of at least
-// one pixel, the runs of two neighbouring rows share a column: a disc of that
-// radius about the segment's point between the rows reaches both rows over
-// more than a pixel; beyond an end, a covered pixel's neighbour towards the
-// segment is nearer to it. So the new run meets the old one.
-bool NextRun(const Capsule& shape, long long y, long long& l, long long& r) {
-    if (shape.Covers(l, y)) {
-        while (shape.Covers(l - 1, y)) --l;
-    } else {
-        ++l;
-        while (l <= r && !shape.Covers(l, y)) ++l;
-        if (l > r) return false;
+// A run of covered pixels [l, r] of a row, with the probes of its ends.
+struct StrokeRun {
+    long long l = 0, r = 0;
+    Capsule::Probe pl{}, pr{};
+
+    // The ends moved outwards while their neighbours are covered.
+    void Widen(const Capsule& shape) {
+        for (Capsule::Probe q = pl;; pl = q, --l) {
+            shape.Left(q);
+            if (!shape.In(q)) break;
+        }
+        for (Capsule::Probe q = pr;; pr = q, ++r) {
+            shape.Right(q);
+            if (!shape.In(q)) break;
+        }
     }
-    r = std::max(r, l);
-    if (shape.Covers(r, y)) {
-        while (shape.Covers(r + 1, y)) ++r;
-    } else {
-        while (!shape.Covers(r, y)) --r;  // l is covered
+};
+
+// Moves the run of the previous row onto the next row: the new row's run,
+// found by stepping from the old one's ends (no multiplications, square
+// roots or divisions between the segment's ends). False when the row holds
+// none of the shape. With a half width of at least one pixel, the runs of
+// two neighbouring rows share a column: a disc of that radius about the
+// segment's point between the rows reaches both rows over more than a pixel;
+// beyond an end, a covered pixel's neighbour towards the segment is nearer
+// to it. So the new run meets the old one.
+bool NextRun(const Capsule& shape, StrokeRun& run) {
+    shape.Down(run.pl);
+    shape.Down(run.pr);
+    if (!shape.In(run.pl)) {
+        do {
+            ++run.l;
+            shape.Right(run.pl);
+        } while (run.l <= run.r && !shape.In(run.pl));
+        if (run.l > run.r) return false;
     }
+    if (run.r < run.l) run.r = run.l, run.pr = run.pl;
+    while (!shape.In(run.pr)) --run.r, shape.Left(run.pr);  // l is covered
+    run.Widen(shape);
     return true;
 }
 
@@ -369,18 +402,18 @@ void StrokeRuns(int width, TPoint a, TPoint b, const QRect& area, Run&& run) {
     const long long top = std::max<long long>(area.top(), y0 / 2 - 1);
     const long long bottom = std::min<long long>(area.bottom(), y1 / 2 + 1);
     bool inside = false;
-    long long l = 0, r = 0;
+    StrokeRun cur;
     for (long long y = top; y <= bottom; ++y) {
         if (!inside) {
-            if (!shape.Seed(y, l)) continue;
-            r = l;
-            while (shape.Covers(l - 1, y)) --l;
-            while (shape.Covers(r + 1, y)) ++r;
+            if (!shape.Seed(y, cur.l)) continue;
+            cur.r = cur.l;
+            cur.pl = cur.pr = shape.At(cur.l, y);
+            cur.Widen(shape);
             inside = true;
-        } else if (!NextRun(shape, y, l, r)) {
+        } else if (!NextRun(shape, cur)) {
             break;  // below the shape
         }
-        run(static_cast<int>(y), l, r);
+        run(static_cast<int>(y), cur.l, cur.r);
     }
 }
 
