@@ -83,4 +83,46 @@ void Touched(benchmark::State& state) {
 
 BENCHMARK(Touched)->Name("value_step_200px")->Arg(1)->Arg(3);
 
+// The same unit step, taken by each of 100 gauges on one form in turn (a
+// dashboard's tick): every step finds the bitmaps of its gauge out of the
+// cache, as in the many-gauges program, without a display server's share.
+void ManySteps(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    constexpr int kGauges = 100;
+    auto form = std::make_unique<vcl::TForm>(nullptr);
+    form->set_ClientWidth(10 * kSize);
+    form->set_ClientHeight(10 * kSize);
+    std::vector<velmor::cls_VelmorGauge*> gauges;
+    for (int i = 0; i < kGauges; ++i) {
+        auto* g = new velmor::cls_VelmorGauge(form.get());
+        g->BeginUpdate();
+        g->SetBounds((i % 10) * kSize, (i / 10) * kSize, kSize, kSize);
+        ApplyDemoLook(g);
+        g->get_Font()->set_Size(9);
+        g->get_TicksFont()->set_Size(7);
+        g->set_LengthMainTicks(15);
+        g->set_LengthSubTicks(10);
+        g->set_AntiAliased(scale == 3);
+        g->set_Value(36.0 + i % 28);
+        g->EndUpdate();
+        gauges.push_back(g);
+    }
+    form->Show();
+    vcl::Application->ProcessMessages();
+    long k = 0;
+    for (auto _ : state) {
+        const long round = k / kGauges;
+        velmor::cls_VelmorGauge* g = gauges[static_cast<std::size_t>(k % kGauges)];
+        g->set_Value(g->get_Value() + ((round / 20) % 2 == 0 ? 1.0 : -1.0));
+        // The frame that shows a round of steps, as the window system asks.
+        if (++k % kGauges == 0) {
+            state.PauseTiming();
+            vcl::Application->ProcessMessages();
+            state.ResumeTiming();
+        }
+    }
+}
+
+BENCHMARK(ManySteps)->Name("value_step_200px_of_100")->Arg(1)->Arg(3);
+
 }  // namespace

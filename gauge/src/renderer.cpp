@@ -36,8 +36,12 @@ void CopyRowList(const std::vector<TRowCopy>& rows) {
     }
 }
 
-// How far an element's pixels can reach beyond its geometry.
-int Reach(const TPointerElement& e) { return std::max(1, e.penWidth) / 2 + 2; }
+// How far an element's pixels can reach beyond its geometry: a wide pen
+// covers the pixels whose centres lie within half its width of the path
+// (drawn through pixel centres for odd widths, along their corners, half a
+// pixel further, for even ones), a thin one the pixels its path passes
+// through: within width / 2 + 1 pixels either way.
+int Reach(const TPointerElement& e) { return std::max(1, e.penWidth) / 2 + 1; }
 
 // Beyond this, lines are left to the toolkit's own clipping, whose pixels
 // are not bounded as tightly.

@@ -394,6 +394,20 @@ TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
     EXPECT_GT(gauges[0]->FIncrementalCompositions, 60u);
 }
 
+// The needle and the markers at every pen width from none to wide, odd and
+// even, swept across the scale in steps of several units: every pixel they
+// leave or reach lies within the places the incremental way restores.
+TEST_P(EquivalenceTest, EveryPenWidthStaysWithinTheChangedPlaces) {
+    Check({"first picture", [](EqGauge* g) { g->Redraw(); }});
+    for (int width : {0, 1, 2, 3, 4, 6, 9}) {
+        Check({"pointer width " + std::to_string(width), [width](EqGauge* g) { g->set_PointerWidth(width); }});
+        for (double v = 3.0; v <= 100.0; v += 4.7) {
+            Check(Tick(width % 2 == 0 ? v : 100.0 - v));
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 // A batch of changes (BeginUpdate .. EndUpdate, nested) against the same
 // changes drawn one by one: the same pixels and state, drawn once at the end.
 TEST_P(EquivalenceTest, BatchedChangesLeaveTheSamePixelsAndStateDrawnOnce) {
