@@ -10,7 +10,6 @@
 
 #include "box_filter.h"
 #include "renderer.h"
-#include "vcl/prefetch.h"
 
 namespace velmor {
 
@@ -20,20 +19,6 @@ namespace {
 void CopyWhole(TCanvas* dest, TBitmap* source) {
     vcl::BitBlt(dest, 0, 0, source->get_Width(), source->get_Height(), source->get_Canvas(), 0, 0,
                 vcl::SRCCOPY);
-}
-
-// Copies the rows of the list, asking for the rows ahead (vcl/prefetch.h).
-void CopyRowList(const std::vector<TRowCopy>& rows) {
-    const auto ask = [](const TRowCopy& r) {
-        vcl::PrefetchForRead(r.from, r.bytes);
-        vcl::PrefetchForWrite(r.to, r.bytes);
-    };
-    const std::size_t ahead = vcl::kPrefetchRows;
-    for (std::size_t k = 0; k < rows.size() && k < ahead; ++k) ask(rows[k]);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        if (k + ahead < rows.size()) ask(rows[k + ahead]);
-        std::memcpy(rows[k].to, rows[k].from, rows[k].bytes);
-    }
 }
 
 // How far an element's pixels can reach beyond its geometry: a wide pen
@@ -309,7 +294,6 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
     const TBitmap* source = body_.get();
     TBitmap* compose = compose_.get();
     const int bpp = compose->BytesPerPixel();
-    rows_.clear();
     std::uint8_t* composeRows = compose->ScanLine(0);
     const std::uint8_t* sourceRows = source->ScanLine(0);
     const std::ptrdiff_t composeStride = compose->BytesPerLine(), sourceStride = source->BytesPerLine();
@@ -317,11 +301,9 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
         const std::size_t off = static_cast<std::size_t>(bpp) * r.Left;
         const std::size_t bytes = static_cast<std::size_t>(bpp) * (r.Right - r.Left);
         for (int y = r.Top; y < r.Bottom; ++y)
-            rows_.push_back(
-                {composeRows + y * composeStride + off, sourceRows + y * sourceStride + off, bytes});
+            std::memcpy(composeRows + y * composeStride + off, sourceRows + y * sourceStride + off, bytes);
         restoredBytes_ += bytes * static_cast<std::size_t>(r.Bottom - r.Top);
     });
-    CopyRowList(rows_);
     // ... then every element that reaches into those places, and every
     // element drawn after one of those that it may overlap: an element drawn
     // again also covers its old pixels outside the changed places, so what
@@ -386,14 +368,7 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
             f0 = std::max(0, std::min(x0, outputWidth - 8));
             f1 = f0 + 8;
         }
-        // The compose rows were just restored; the output's are asked for ahead.
-        const std::size_t offset = 3 * static_cast<std::size_t>(x0),
-                          bytes = 3 * static_cast<std::size_t>(x1 - x0);
-        for (int y = y0; y < y1 && y < y0 + vcl::kPrefetchRows; ++y)
-            vcl::PrefetchForWrite(outputRows + y * outputStride + offset, bytes);
         for (int y = y0; y < y1; ++y) {
-            if (y + vcl::kPrefetchRows < y1)
-                vcl::PrefetchForWrite(outputRows + (y + vcl::kPrefetchRows) * outputStride + offset, bytes);
             const std::uint8_t* row = composedRows + 3 * y * composedStride;
             boxfilter::FilterRow(row, row + composedStride, row + 2 * composedStride,
                                  outputRows + y * outputStride, f0, f1);

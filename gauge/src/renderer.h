@@ -150,13 +150,6 @@ struct TPointerPlan {
     std::optional<TRect> markerSegment;
 };
 
-// One row's bytes to copy.
-struct TRowCopy {
-    std::uint8_t* to;
-    const std::uint8_t* from;
-    std::size_t bytes;
-};
-
 class TRenderer {
 public:
     // Empty body and compose bitmaps; no output bitmap.
@@ -320,7 +313,6 @@ private:
     // Scratch storage, kept between refreshes.
     TDirtyRegion scratch_;
     std::vector<TRect> blocks_;
-    std::vector<TRowCopy> rows_;
     std::uint64_t restoredBytes_ = 0;
 };
 

@@ -23,7 +23,6 @@
 
 #include "pixel_memory_p.h"
 #include "surface_p.h"
-#include "vcl/prefetch.h"
 
 namespace vcl {
 
@@ -328,18 +327,9 @@ void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& 
         std::uint8_t* dbits = dst.bits() + to.y() * dst.bytesPerLine() + dbpp * to.x();
         const qsizetype sbpl = src.bytesPerLine(), dbpl = dst.bytesPerLine();
         const std::ptrdiff_t n = w;  // pixels per row, for byte offsets
-        const std::size_t sbytes = sbpp * w, dbytes = dbpp * w;
-        for (int y = 0; y < rows && y < kPrefetchRows; ++y) {
-            PrefetchForRead(sbits + y * sbpl, sbytes);
-            PrefetchForWrite(dbits + y * dbpl, dbytes);
-        }
         for (int y = 0; y < rows; ++y, sbits += sbpl, dbits += dbpl) {
             const std::uint8_t* s = sbits;
             std::uint8_t* d = dbits;
-            if (y + kPrefetchRows < rows) {
-                PrefetchForRead(s + kPrefetchRows * sbpl, sbytes);
-                PrefetchForWrite(d + kPrefetchRows * dbpl, dbytes);
-            }
             if (sf == df) {
                 std::memcpy(d, s, sbpp * w);
             } else if (dbpp == 3) {
@@ -437,17 +427,7 @@ bool BitBltBlocks(TCanvas* dest, TCanvas* src, const TRect* blocks, int count) {
             const std::size_t bytes = bpp * r.width();
             const std::uint8_t* from = sbits + bpp * r.left();
             std::uint8_t* to = dbits + bpp * r.left();
-            for (int y = r.top(); y <= r.bottom() && y < r.top() + kPrefetchRows; ++y) {
-                PrefetchForRead(from + y * sbpl, bytes);
-                PrefetchForWrite(to + y * dbpl, bytes);
-            }
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                if (y + kPrefetchRows <= r.bottom()) {
-                    PrefetchForRead(from + (y + kPrefetchRows) * sbpl, bytes);
-                    PrefetchForWrite(to + (y + kPrefetchRows) * dbpl, bytes);
-                }
-                std::memcpy(to + y * dbpl, from + y * sbpl, bytes);
-            }
+            for (int y = r.top(); y <= r.bottom(); ++y) std::memcpy(to + y * dbpl, from + y * sbpl, bytes);
             copied.push_back(r);
         }
     } else {

@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "vcl/forms.h"
-#include "vcl/prefetch.h"
 #include "winwidget_p.h"
 
 namespace vcl {
@@ -313,18 +312,8 @@ struct DirectTarget {
                                   std::ptrdiff_t{4} * (area.left() - origin.x());
         std::uint8_t* dst =
             bits + (area.top() + offset.y()) * bytesPerLine + std::ptrdiff_t{4} * (area.left() + offset.x());
-        const int rows = area.height();
-        for (int y = 0; y < rows && y < kPrefetchRows; ++y) {
-            PrefetchForRead(src + y * from, bytes);
-            PrefetchForWrite(dst + y * bytesPerLine, bytes);
-        }
-        for (int y = 0; y < rows; ++y, src += from, dst += bytesPerLine) {
-            if (y + kPrefetchRows < rows) {
-                PrefetchForRead(src + kPrefetchRows * from, bytes);
-                PrefetchForWrite(dst + kPrefetchRows * bytesPerLine, bytes);
-            }
+        for (int y = 0; y < area.height(); ++y, src += from, dst += bytesPerLine)
             std::memcpy(dst, src, bytes);
-        }
         return true;
     }
 };
