@@ -165,7 +165,11 @@ public:
             const auto b = static_cast<std::uint8_t>(qBlue(argb_)),
                        g = static_cast<std::uint8_t>(qGreen(argb_)),
                        r = static_cast<std::uint8_t>(qRed(argb_));
-            for (int i = 0; i < n; ++i, px += 3) {
+            // Four pixels (12 bytes) a store where the run is long enough.
+            const std::uint8_t four[12] = {b, g, r, b, g, r, b, g, r, b, g, r};
+            int i = 0;
+            for (; i + 4 <= n; i += 4, px += 12) std::memcpy(px, four, 12);
+            for (; i < n; ++i, px += 3) {
                 px[0] = b;
                 px[1] = g;
                 px[2] = r;
