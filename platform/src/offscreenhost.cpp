@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,7 +25,13 @@ struct TOffscreenHost::HostImpl final : TWinControl::Impl {
         // rows) and joined into a region only when composed; a host that is
         // not composed for long keeps them joined.
         dirty.push_back(r);
-        if (dirty.size() >= kCompactAt) dirty = Banded(std::move(dirty));
+        if (dirty.size() >= compactAt) {
+            dirty = Banded(std::move(dirty));
+            // Joined rectangles that stay many (scattered areas) wait for as
+            // many again before the next joining, so that the joining keeps
+            // to a constant cost per rectangle.
+            compactAt = std::max(kCompactAt, 2 * dirty.size());
+        }
         if (onRepaintRequest && self) {
             // A copy: the handler may replace itself.
             const TRepaintRequestEvent handler = onRepaintRequest;
@@ -60,6 +67,7 @@ struct TOffscreenHost::HostImpl final : TWinControl::Impl {
     }
 
     static constexpr std::size_t kCompactAt = 512;
+    std::size_t compactAt = kCompactAt;
     TOffscreenHost* self;  // null while the host is being destroyed
     TRepaintRequestEvent onRepaintRequest;
     QImage surface;
@@ -101,6 +109,7 @@ TRect TOffscreenHost::Render() {
     HostImpl* h = host();
     const QRegion area = RegionOf(Banded(std::move(h->dirty))) & h->Bounds();
     h->dirty.clear();
+    h->compactAt = HostImpl::kCompactAt;
     if (area.isEmpty() || h->surface.isNull()) return {};
     QPainter p(&h->surface);
     p.setClipRegion(area);

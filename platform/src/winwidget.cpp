@@ -394,19 +394,19 @@ void TWinControl::Impl::ForgetChild(const TControl* c) {
 }
 
 bool TWinControl::Impl::GraphicChildrenOverlap() {
-    std::vector<QRect> boxes;
-    std::size_t digest = 0;
-    const auto mix = [&digest](std::size_t v) { digest = (digest ^ v) * 1099511628211ULL; };
+    // The children's boxes in their order; the answer is kept for as long
+    // as they stay the same (compared whole: a digest could match a
+    // different layout).
+    std::vector<QRect>& boxes = childBoxesNow;
+    boxes.clear();
     for (TControl* c : ControlAccess::Children(control)) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (!g || !g->get_Visible() || g->get_Width() <= 0 || g->get_Height() <= 0) continue;
-        mix(reinterpret_cast<std::uintptr_t>(g));
-        for (int v : {g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height()})
-            mix(static_cast<std::size_t>(static_cast<unsigned>(v)));
         boxes.emplace_back(g->get_Left(), g->get_Top(), g->get_Width(), g->get_Height());
     }
-    if (digest == childLayout && childLayout != 0) return childrenOverlap;
-    childLayout = digest;
+    if (childBoxesKnown && boxes == childBoxes) return childrenOverlap;
+    childBoxes = boxes;
+    childBoxesKnown = true;
     std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
     childrenOverlap = false;
     for (std::size_t i = 0; i < boxes.size() && !childrenOverlap; ++i)

@@ -152,8 +152,11 @@ struct TWinControl::Impl {
     qint64 slotEnd = 0;                    // ns on it: when the last frame's slot ends
     qint64 refreshInterval = 0;            // the display's, in ns, taken then
     std::unique_ptr<QTimer> repaintTimer;  // runs HandOver when it is due
-    std::size_t childLayout = 0;           // a digest of the graphic children's geometry
-    bool childrenOverlap = true;           // for that geometry
+    // The visible graphic children's boxes when childrenOverlap was found
+    // (childBoxesNow: scratch for the comparison).
+    std::vector<QRect> childBoxes, childBoxesNow;
+    bool childBoxesKnown = false;
+    bool childrenOverlap = true;  // for that geometry
     // Pixels of graphic children that frame paints copied (for tests and
     // measurements).
     std::uint64_t framePixels = 0;

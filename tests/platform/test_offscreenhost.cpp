@@ -103,6 +103,28 @@ TEST_F(OffscreenHost, CanvasDrawingAsksForItsAreaAndOnlyThatAreaIsComposed) {
     EXPECT_TRUE(host->Render().IsEmpty());
 }
 
+// Thousands of scattered changes before a Render (more than the host joins
+// at once, and staying apart when joined): every one reaches the picture,
+// and nothing between them changes.
+TEST_F(OffscreenHost, ScatteredChangesAllReachThePicture) {
+    auto* board = new TGraphicControl(host.get());
+    board->set_Color(RGB(9, 9, 9));
+    board->SetBounds(0, 40, 100, 40);
+    board->set_Parent(host.get());
+    host->Render();
+    requests.clear();
+    TCanvas* c = board->get_Canvas();
+    c->get_Brush()->set_Color(RGB(0, 255, 0));
+    for (int y = 0; y < 40; ++y)
+        for (int x = y % 2; x < 100; x += 2) c->FillRect(TRect(x, y, x + 1, y + 1));
+    EXPECT_EQ(requests.size(), 2000u);
+    EXPECT_EQ(host->Render(), TRect(0, 40, 100, 80));
+    const QImage pic = Picture(*host);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(At(pic, x, 40 + y), (x + y) % 2 == 0 ? RGB(0, 255, 0) : RGB(9, 9, 9)) << x << ", " << y;
+}
+
 TEST_F(OffscreenHost, MovedHiddenAndResizedChildrenAskForTheirOldAndNewAreas) {
     right->SetBounds(60, 40, 30, 20);
     ASSERT_EQ(requests.size(), 2u);
