@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "DemoLook.h"
 #include "Unt_velmorgauge.h"
+#include "dashboard_look.h"
 #include "vcl/forms.h"
 
 namespace {
@@ -47,11 +47,7 @@ void Touched(benchmark::State& state) {
     auto* g = new TouchGauge(form.get());
     g->BeginUpdate();
     g->SetBounds(0, 0, kSize, kSize);
-    ApplyDemoLook(g);
-    g->get_Font()->set_Size(9);
-    g->get_TicksFont()->set_Size(7);
-    g->set_LengthMainTicks(15);
-    g->set_LengthSubTicks(10);
+    ApplyDashboardLook(g);
     g->set_AntiAliased(scale == 3);
     g->EndUpdate();
     form->Show();
@@ -97,11 +93,7 @@ void ManySteps(benchmark::State& state) {
         auto* g = new velmor::cls_VelmorGauge(form.get());
         g->BeginUpdate();
         g->SetBounds((i % 10) * kSize, (i / 10) * kSize, kSize, kSize);
-        ApplyDemoLook(g);
-        g->get_Font()->set_Size(9);
-        g->get_TicksFont()->set_Size(7);
-        g->set_LengthMainTicks(15);
-        g->set_LengthSubTicks(10);
+        ApplyDashboardLook(g);
         g->set_AntiAliased(scale == 3);
         g->set_Value(36.0 + i % 28);
         g->EndUpdate();

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "DemoLook.h"
 #include "Unt_velmorgauge.h"
+#include "dashboard_look.h"
 #include "dashboard_run.h"
 #include "vcl/forms.h"
 
@@ -32,12 +32,7 @@ int main(int argc, char** argv) {
         auto* g = new velmor::cls_VelmorGauge(form.get());
         g->BeginUpdate();
         g->SetBounds((i % columns) * kSize, (i / columns) * kSize, kSize, kSize);
-        // The demo's look with its sizes halved for the smaller dial.
-        ApplyDemoLook(g);
-        g->get_Font()->set_Size(9);
-        g->get_TicksFont()->set_Size(7);
-        g->set_LengthMainTicks(15);
-        g->set_LengthSubTicks(10);
+        ApplyDashboardLook(g);
         g->set_Caption("gauge " + std::to_string(i + 1));
         g->set_AntiAliased(o.mode == "3x");
         g->set_EnableDynamic(o.mode == "damped");

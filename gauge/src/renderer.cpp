@@ -369,7 +369,7 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
             f1 = f0 + 8;
         }
         for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* row = composedRows + 3 * y * composedStride;
+            const std::uint8_t* row = composedRows + std::ptrdiff_t{3} * y * composedStride;
             boxfilter::FilterRow(row, row + composedStride, row + 2 * composedStride,
                                  outputRows + y * outputStride, f0, f1);
         }

@@ -124,8 +124,8 @@ private:
         if (raw == MAP_FAILED) return nullptr;
         auto* start = static_cast<std::uint8_t*>(raw);
         const auto address = reinterpret_cast<std::uintptr_t>(start);
-        auto* aligned = reinterpret_cast<std::uint8_t*>(RoundUp(address, kHugePage));
-        const std::size_t head = static_cast<std::size_t>(aligned - start);
+        const std::size_t head = RoundUp(address, kHugePage) - address;
+        std::uint8_t* aligned = start + head;
         if (head > 0) munmap(start, head);
         munmap(aligned + size, kHugePage - head);
 #ifdef MADV_HUGEPAGE
@@ -175,7 +175,9 @@ QImage NewImage(int w, int h, QImage::Format f) {
     if (w <= 0 || h <= 0) return QImage();
     // The toolkit's row layout: rows padded to whole 32-bit words.
     const int depth = QImage::toPixelFormat(f).bitsPerPixel();
-    const auto bytesPerLine = static_cast<qsizetype>((static_cast<std::uint64_t>(w) * depth + 31) / 32 * 4);
+    const std::uint64_t lineBytes =
+        (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(depth) + 31) / 32 * 4;
+    const auto bytesPerLine = static_cast<qsizetype>(lineBytes);
     const std::uint64_t bytes = static_cast<std::uint64_t>(bytesPerLine) * static_cast<std::uint64_t>(h);
     if (!Enabled() || bytes < kThreshold || bytes > (std::uint64_t{1} << 40)) return QImage(w, h, f);
     void* p = TheChunks().Allocate(static_cast<std::size_t>(bytes));

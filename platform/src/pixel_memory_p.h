@@ -26,7 +26,7 @@ VCL_API QImage NewImage(int w, int h, QImage::Format f);
 // enough to belong there and is not there yet.
 VCL_API QImage Placed(const QImage& image);
 
-inline constexpr std::size_t kThreshold = 64 * 1024;
+inline constexpr std::size_t kThreshold = std::size_t{64} << 10;
 
 // The shared chunks are off in builds with the address sanitizer (whose
 // checks of the toolkit's own allocations they would bypass) and when the

@@ -400,7 +400,8 @@ TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
 TEST_P(EquivalenceTest, EveryPenWidthStaysWithinTheChangedPlaces) {
     Check({"first picture", [](EqGauge* g) { g->Redraw(); }});
     for (int width : {0, 1, 2, 3, 4, 6, 9}) {
-        Check({"pointer width " + std::to_string(width), [width](EqGauge* g) { g->set_PointerWidth(width); }});
+        Check(
+            {"pointer width " + std::to_string(width), [width](EqGauge* g) { g->set_PointerWidth(width); }});
         for (double v = 3.0; v <= 100.0; v += 4.7) {
             Check(Tick(width % 2 == 0 ? v : 100.0 - v));
             if (HasFatalFailure()) return;
