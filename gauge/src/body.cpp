@@ -346,12 +346,30 @@ void TRenderer::DrawBody(TCanvas* canvas, const TBodyInputs& in, TRect* markerSe
         return;
     }
     drawn_.reset();
+    KeepTexts(canvas, in.look);
     TBodyRecord record;
     TBodyPass(canvas, in, nullptr, &record, markerSegment).Draw();
     record.look = in.look;
     record.stamp = canvas->get_ChangeStamp();
     drawn_ = std::move(record);
     bodyChangesStamp_.reset();
+}
+
+// While anti-aliased, the body bitmap keeps the pixels of the texts drawn
+// lately, so that a caption drawn again (a value that comes back) is put
+// down rather than rendered at three times the size: up to half the body's
+// bytes, and 2 MB at the most. (At the control's own size rendering costs
+// little more than the comparison.)
+void TRenderer::KeepTexts(TCanvas* canvas, const TLook& look) {
+    if (look.antiAliasScale == 1) {
+        canvas->set_TextMemory(0);
+        return;
+    }
+    constexpr std::size_t kMost = std::size_t{2} << 20;
+    const std::size_t bytes = static_cast<std::size_t>(std::max(0, look.bmpWidth)) *
+                              static_cast<std::size_t>(std::max(0, look.bmpHeight)) *
+                              static_cast<std::size_t>(body_->BytesPerPixel());
+    canvas->set_TextMemory(std::min(kMost, bytes / 2));
 }
 
 bool TRenderer::RedrawCaption(const TBodyInputs& in, TRect* markerSegment) {
@@ -371,6 +389,7 @@ bool TRenderer::RedrawCaption(const TBodyInputs& in, TRect* markerSegment) {
     }
     area = area.Intersected(whole);
 
+    KeepTexts(canvas, look);
     TBodyPass(canvas, in, &area, &*drawn_, markerSegment).Draw();
 
     const std::uint64_t after = canvas->get_ChangeStamp();

@@ -180,6 +180,8 @@ public:
     // when nothing else of it can differ from the body as last drawn; false
     // (nothing drawn) when that cannot be shown.
     bool RedrawCaption(const TBodyInputs& in, TRect* markerSegment);
+    // Sets the body canvas's memory of drawn texts for the look's size.
+    void KeepTexts(TCanvas* canvas, const TLook& look);
 
     // ---- The needle ----
     // Draws the plan's pen, needle and markers on `canvas`.

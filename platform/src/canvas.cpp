@@ -28,7 +28,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "surface_p.h"
 
@@ -645,6 +648,69 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
                               static_cast<long long>(r) + m, static_cast<long long>(b) + m, surface_->image));
 }
 
+namespace {
+
+// The bytes of `area` of the image, row after row.
+std::vector<std::uint8_t> AreaBytes(const QImage& image, const QRect& area) {
+    const std::size_t bpp = static_cast<std::size_t>(image.depth() / 8);
+    const std::size_t row = bpp * static_cast<std::size_t>(area.width());
+    std::vector<std::uint8_t> out(row * static_cast<std::size_t>(area.height()));
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(out.data() + row * static_cast<std::size_t>(y),
+                    image.constScanLine(area.top() + y) + bpp * static_cast<std::size_t>(area.left()), row);
+    return out;
+}
+
+// Puts down the pixels after a remembered drawing that is the same as
+// `drawing` over the same pixels; false when there is none.
+bool PutDownRemembered(TCanvas::Surface& s, TCanvas::Surface::RememberedText& drawing) {
+    for (TCanvas::Surface::RememberedText& r : s.rememberedTexts) {
+        if (!r.SameDrawing(drawing) || r.before != drawing.before) continue;
+        const std::size_t bpp = static_cast<std::size_t>(s.image.depth() / 8);
+        const std::size_t row = bpp * static_cast<std::size_t>(r.area.width());
+        std::uint8_t* bits = s.image.bits();
+        for (int y = 0; y < r.area.height(); ++y)
+            std::memcpy(bits + (r.area.top() + y) * s.image.bytesPerLine() +
+                            bpp * static_cast<std::size_t>(r.area.left()),
+                        r.after.data() + row * static_cast<std::size_t>(y), row);
+        s.ForgetRows();
+        r.used = ++s.textUses;
+        ++s.textsPutDown;
+        return true;
+    }
+    return false;
+}
+
+// Keeps `drawing` with its pixels after, dropping the least recently used
+// texts while the budget is exceeded (a text larger than it is not kept).
+void Remember(TCanvas::Surface& s, TCanvas::Surface::RememberedText&& drawing) {
+    drawing.after = AreaBytes(s.image, drawing.area);
+    drawing.used = ++s.textUses;
+    auto& kept = s.rememberedTexts;
+    std::erase_if(kept, [&](const TCanvas::Surface::RememberedText& r) { return r.SameDrawing(drawing); });
+    const auto bytes = [](const TCanvas::Surface::RememberedText& r) {
+        return r.before.size() + r.after.size();
+    };
+    std::size_t total = bytes(drawing);
+    for (const auto& r : kept) total += bytes(r);
+    while (total > s.textMemoryBudget && !kept.empty()) {
+        const auto oldest = std::min_element(kept.begin(), kept.end(),
+                                             [](const auto& a, const auto& b) { return a.used < b.used; });
+        total -= bytes(*oldest);
+        kept.erase(oldest);
+    }
+    if (bytes(drawing) <= s.textMemoryBudget) kept.push_back(std::move(drawing));
+}
+
+}  // namespace
+
+void TCanvas::set_TextMemory(std::size_t bytes) {
+    surface_->textMemoryBudget = bytes;
+    if (bytes == 0) surface_->rememberedTexts.clear();
+}
+
+std::size_t TCanvas::get_TextMemory() const { return surface_->textMemoryBudget; }
+
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     const int w = TextWidth(text);
     const int h = TextHeight(text);
@@ -657,13 +723,39 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         Notify(surface_, box);
         return;
     }
-    p->setFont(ToQFont(font_));
-    p->setPen(ToQColor(font_.get_Color()));
-    p->setBrush(Qt::NoBrush);
-    if (const auto glyphs = ShapedText(font_, text)) {
-        for (const QGlyphRun& run : glyphs->runs) p->drawGlyphRun(QPointF(x, y + glyphs->baselineShift), run);
-    } else {
-        p->drawText(QPoint(x, y + FontAscent(font_)), QString::fromStdString(text));
+    // With a budget for it, a text drawn before in the same way over the
+    // same pixels is put down from its pixels after that drawing.
+    std::optional<Surface::RememberedText> drawing;
+    const QImage& image = surface_->image;
+    if (surface_->textMemoryBudget > 0 && (image.depth() == 24 || image.depth() == 32)) {
+        const TRect b = TextBounds(x, y, text);
+        Surface::RememberedText d;
+        d.clip = surface_->DrawableRect();
+        d.area = QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)) & d.clip;
+        if (!d.area.isEmpty()) {
+            d.text = text;
+            d.font = ToQFont(font_);
+            d.fontColor = ToQColor(font_.get_Color()).rgb();
+            d.brushClear = brush_.get_Style() == bsClear;
+            d.brushColor = ToQColor(brush_.get_Color()).rgb();
+            d.origin = QPoint(x, y);
+            d.format = image.format();
+            // As they are under the glyphs (the text box filled).
+            d.before = AreaBytes(image, d.area);
+            drawing = std::move(d);
+        }
+    }
+    if (!drawing || !PutDownRemembered(*surface_, *drawing)) {
+        p->setFont(ToQFont(font_));
+        p->setPen(ToQColor(font_.get_Color()));
+        p->setBrush(Qt::NoBrush);
+        if (const auto glyphs = ShapedText(font_, text)) {
+            for (const QGlyphRun& run : glyphs->runs)
+                p->drawGlyphRun(QPointF(x, y + glyphs->baselineShift), run);
+        } else {
+            p->drawText(QPoint(x, y + FontAscent(font_)), QString::fromStdString(text));
+        }
+        if (drawing) Remember(*surface_, std::move(*drawing));
     }
     if (surface_->changed) {
         const TRect b = TextBounds(x, y, text);

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "vcl/graphics.h"
 
@@ -48,6 +50,32 @@ struct TCanvas::Surface {
     void ApplyClip();
     // The image's rectangle intersected with the clip rectangle.
     QRect DrawableRect() const;
+
+    // Texts drawn lately, kept by TCanvas::TextOut while a byte budget is
+    // set (TCanvas::set_TextMemory): what a text's pixels were before and
+    // after its drawing, and what decided them. A text drawn again with the
+    // same font, colours, place and clip over the same pixels is put down
+    // from the pixels after, instead of being rendered again.
+    struct RememberedText {
+        std::string text;
+        QFont font;
+        QRgb fontColor = 0, brushColor = 0;
+        bool brushClear = false;
+        QPoint origin;
+        QRect clip, area;  // the drawable rectangle then; the pixels it could change
+        QImage::Format format = QImage::Format_Invalid;
+        std::vector<std::uint8_t> before, after;
+        std::uint64_t used = 0;  // for dropping the least recently used
+        bool SameDrawing(const RememberedText& o) const {
+            return text == o.text && fontColor == o.fontColor && brushClear == o.brushClear &&
+                   (brushClear || brushColor == o.brushColor) && origin == o.origin && clip == o.clip &&
+                   area == o.area && format == o.format && font == o.font;
+        }
+    };
+    std::size_t textMemoryBudget = 0;  // bytes; 0: texts are not remembered
+    std::vector<RememberedText> rememberedTexts;
+    std::uint64_t textUses = 0;
+    std::uint64_t textsPutDown = 0;  // how many drawings were put down (for tests)
     ~Surface();
 
     // Change stamps (TCanvas::get_ChangeStamp). Whatever may change the

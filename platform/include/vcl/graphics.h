@@ -6,6 +6,7 @@
 // the font engine's normal rendering.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -185,6 +186,14 @@ public:
     // the brush is clear), then the glyphs are drawn in the font colour.
     // Moves the pen position to the end of the text.
     void TextOut(int x, int y, const std::string& text);
+    // Up to this many bytes of the pixels of texts drawn lately (0, the
+    // default: none). A text drawn again in the same font and colours at the
+    // same place and clip, over the same pixels, is then put down from its
+    // pixels of last time: the same bytes, without rendering the glyphs
+    // again. For a canvas that draws a few texts over and over (a gauge's
+    // value over its dial).
+    void set_TextMemory(std::size_t bytes);
+    std::size_t get_TextMemory() const;
     // The advance width and the line height (ascent + descent) of the text in
     // the canvas's current font. Without the toolkit's application object no
     // font can be measured and both are estimates from the font height.
