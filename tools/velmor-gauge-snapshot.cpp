@@ -38,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -188,6 +189,23 @@ void CheckPictureName(const std::string& name) {
         throw UsageError{"the picture's name must end in .png or .bmp: " + name};
 }
 
+// Applies a setting, and fails when the gauge refuses it: its setters keep
+// the old value when they cannot take a new one (a scale's end beyond the
+// other, a count out of range), and the picture would silently not be the
+// one asked for. A value the setter adjusts (a negative pen width made 1) is
+// taken, unless it comes out as the value the gauge had: from outside that
+// looks the same as a refusal.
+template <class T, class Get, class Set>
+void Apply(const std::string& option, const std::string& text, T want, Get get, Set set) {
+    const T before = get();
+    set(want);
+    if (!(get() == before) || before == want) return;
+    std::ostringstream kept;
+    kept << before;
+    throw std::runtime_error(option + " " + text + " refused: the gauge keeps " + kept.str() +
+                             " (a setting it depends on may come later on the command line)");
+}
+
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args)
@@ -218,25 +236,110 @@ int Run(int argc, char** argv) {
              gauge->set_Height(ToInt(v.substr(x + 1)));
          }},
         {"--centered-layout", [&](const std::string& v) { gauge->SetCenteredLayout(ToInt(v)); }},
-        {"--angle-min", [&](const std::string& v) { gauge->set_AngleMin(ToInt(v)); }},
-        {"--angle-range", [&](const std::string& v) { gauge->set_AngleRange(ToInt(v)); }},
-        {"--angle-exceed", [&](const std::string& v) { gauge->set_AngleExceed(ToInt(v)); }},
-        {"--value", [&](const std::string& v) { gauge->set_Value(ToDouble(v)); }},
-        {"--full-scale-min", [&](const std::string& v) { gauge->set_FullScaleMin(ToDouble(v)); }},
-        {"--full-scale-max", [&](const std::string& v) { gauge->set_FullScaleMax(ToDouble(v)); }},
-        {"--low-band", [&](const std::string& v) { gauge->set_LowBand(ToDouble(v)); }},
-        {"--high-band", [&](const std::string& v) { gauge->set_HighBand(ToDouble(v)); }},
+        {"--angle-min",
+         [&](const std::string& v) {
+             Apply(
+                 "--angle-min", v, ToInt(v), [&] { return gauge->get_AngleMin(); },
+                 [&](auto x) { gauge->set_AngleMin(x); });
+         }},
+        {"--angle-range",
+         [&](const std::string& v) {
+             Apply(
+                 "--angle-range", v, ToInt(v), [&] { return gauge->get_AngleRange(); },
+                 [&](auto x) { gauge->set_AngleRange(x); });
+         }},
+        {"--angle-exceed",
+         [&](const std::string& v) {
+             Apply(
+                 "--angle-exceed", v, ToInt(v), [&] { return gauge->get_AngleExceed(); },
+                 [&](auto x) { gauge->set_AngleExceed(x); });
+         }},
+        {"--value",
+         [&](const std::string& v) {
+             Apply(
+                 "--value", v, ToDouble(v), [&] { return gauge->get_Value(); },
+                 [&](auto x) { gauge->set_Value(x); });
+         }},
+        {"--full-scale-min",
+         [&](const std::string& v) {
+             Apply(
+                 "--full-scale-min", v, ToDouble(v), [&] { return gauge->get_FullScaleMin(); },
+                 [&](auto x) { gauge->set_FullScaleMin(x); });
+         }},
+        {"--full-scale-max",
+         [&](const std::string& v) {
+             Apply(
+                 "--full-scale-max", v, ToDouble(v), [&] { return gauge->get_FullScaleMax(); },
+                 [&](auto x) { gauge->set_FullScaleMax(x); });
+         }},
+        {"--low-band",
+         [&](const std::string& v) {
+             Apply(
+                 "--low-band", v, ToDouble(v), [&] { return gauge->get_LowBand(); },
+                 [&](auto x) { gauge->set_LowBand(x); });
+         }},
+        {"--high-band",
+         [&](const std::string& v) {
+             Apply(
+                 "--high-band", v, ToDouble(v), [&] { return gauge->get_HighBand(); },
+                 [&](auto x) { gauge->set_HighBand(x); });
+         }},
         {"--caption", [&](const std::string& v) { gauge->set_Caption(v); }},
-        {"--precision", [&](const std::string& v) { gauge->set_Precision(ToInt(v)); }},
-        {"--hub-radius", [&](const std::string& v) { gauge->set_HubRadius(ToInt(v)); }},
-        {"--pointer-width", [&](const std::string& v) { gauge->set_PointerWidth(ToInt(v)); }},
-        {"--num-main-ticks", [&](const std::string& v) { gauge->set_NumMainTicks(ToInt(v)); }},
-        {"--num-sub-ticks", [&](const std::string& v) { gauge->set_NumSubTicks(ToInt(v)); }},
-        {"--length-main-ticks", [&](const std::string& v) { gauge->set_LengthMainTicks(ToInt(v)); }},
-        {"--length-sub-ticks", [&](const std::string& v) { gauge->set_LengthSubTicks(ToInt(v)); }},
-        {"--band-thickness", [&](const std::string& v) { gauge->set_BandThickness(ToInt(v)); }},
+        {"--precision",
+         [&](const std::string& v) {
+             Apply(
+                 "--precision", v, ToInt(v), [&] { return gauge->get_Precision(); },
+                 [&](auto x) { gauge->set_Precision(x); });
+         }},
+        {"--hub-radius",
+         [&](const std::string& v) {
+             Apply(
+                 "--hub-radius", v, ToInt(v), [&] { return gauge->get_HubRadius(); },
+                 [&](auto x) { gauge->set_HubRadius(x); });
+         }},
+        {"--pointer-width",
+         [&](const std::string& v) {
+             Apply(
+                 "--pointer-width", v, ToInt(v), [&] { return gauge->get_PointerWidth(); },
+                 [&](auto x) { gauge->set_PointerWidth(x); });
+         }},
+        {"--num-main-ticks",
+         [&](const std::string& v) {
+             Apply(
+                 "--num-main-ticks", v, ToInt(v), [&] { return gauge->get_NumMainTicks(); },
+                 [&](auto x) { gauge->set_NumMainTicks(x); });
+         }},
+        {"--num-sub-ticks",
+         [&](const std::string& v) {
+             Apply(
+                 "--num-sub-ticks", v, ToInt(v), [&] { return gauge->get_NumSubTicks(); },
+                 [&](auto x) { gauge->set_NumSubTicks(x); });
+         }},
+        {"--length-main-ticks",
+         [&](const std::string& v) {
+             Apply(
+                 "--length-main-ticks", v, ToInt(v), [&] { return gauge->get_LengthMainTicks(); },
+                 [&](auto x) { gauge->set_LengthMainTicks(x); });
+         }},
+        {"--length-sub-ticks",
+         [&](const std::string& v) {
+             Apply(
+                 "--length-sub-ticks", v, ToInt(v), [&] { return gauge->get_LengthSubTicks(); },
+                 [&](auto x) { gauge->set_LengthSubTicks(x); });
+         }},
+        {"--band-thickness",
+         [&](const std::string& v) {
+             Apply(
+                 "--band-thickness", v, ToInt(v), [&] { return gauge->get_BandThickness(); },
+                 [&](auto x) { gauge->set_BandThickness(x); });
+         }},
         {"--margin", [&](const std::string& v) { gauge->set_Margin(ToInt(v)); }},
-        {"--padding", [&](const std::string& v) { gauge->set_Padding(ToInt(v)); }},
+        {"--padding",
+         [&](const std::string& v) {
+             Apply(
+                 "--padding", v, ToInt(v), [&] { return gauge->get_Padding(); },
+                 [&](auto x) { gauge->set_Padding(x); });
+         }},
         {"--body-color", [&](const std::string& v) { gauge->set_BodyColor(ToColor(v)); }},
         {"--display-color", [&](const std::string& v) { gauge->set_DisplayColor(ToColor(v)); }},
         {"--ticks-color", [&](const std::string& v) { gauge->set_TicksColor(ToColor(v)); }},

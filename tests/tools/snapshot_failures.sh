@@ -67,6 +67,12 @@ expect "a file size limit"      1 "Cannot save" kept.png    1 -- --size 600x500 
 expect "a missing background"   1 "Cannot load" x.png       - -- --background none.png -o x.png
 expect "anti-aliasing too large" 1 "anti-aliasing refused" x.png - -- --size 2800x2700 --antialiased -o x.png
 expect "anti-aliasing in reach" 0 ""            aa.png      - -- --size 300x200 --antialiased -o aa.png
+# A setting the gauge refuses fails the run (the picture would not be the one
+# asked for); given in an order the gauge can take, the same settings work.
+expect "a refused scale end"    1 "refused"     x.png       - -- --full-scale-min 200 -o x.png
+expect "the scale's ends in order" 0 ""         order.png   - -- --full-scale-max 300 --full-scale-min 200 -o order.png
+expect "a refused tick count"   1 "refused"     kept.png    - -- --num-main-ticks 0 -o kept.png
+expect "an adjusted pen width"  0 ""            pen.png     - -- --pointer-width 3 --pointer-width -3 -o pen.png
 [[ $(cat kept.png) == "old picture" ]] || fail "kept.png lost its bytes"
 
 if (( failures )); then
