@@ -41,6 +41,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "DemoLook.h"
@@ -224,6 +226,21 @@ int Run(int argc, char** argv) {
     bool antiAliased = false;
 
     using Setter = std::function<void(const std::string&)>;
+    // An option for one of the gauge's numeric properties, refusals reported
+    // (Apply).
+    using G = velmor::cls_VelmorGauge;
+    const auto Checked = [&gauge]<class T>(const char* option, T (G::*get)() const,
+                                           void (G::*set)(T)) -> std::pair<const std::string, Setter> {
+        return {option, [&gauge, option, get, set](const std::string& v) {
+                    T want{};
+                    if constexpr (std::is_same_v<T, int>)
+                        want = ToInt(v);
+                    else
+                        want = ToDouble(v);
+                    Apply(
+                        option, v, want, [&] { return (gauge->*get)(); }, [&](T x) { (gauge->*set)(x); });
+                }};
+    };
     const std::map<std::string, Setter> withValue = {
         {"-o", [&](const std::string& v) { output = v; }},
         {"--output", [&](const std::string& v) { output = v; }},
@@ -236,110 +253,25 @@ int Run(int argc, char** argv) {
              gauge->set_Height(ToInt(v.substr(x + 1)));
          }},
         {"--centered-layout", [&](const std::string& v) { gauge->SetCenteredLayout(ToInt(v)); }},
-        {"--angle-min",
-         [&](const std::string& v) {
-             Apply(
-                 "--angle-min", v, ToInt(v), [&] { return gauge->get_AngleMin(); },
-                 [&](auto x) { gauge->set_AngleMin(x); });
-         }},
-        {"--angle-range",
-         [&](const std::string& v) {
-             Apply(
-                 "--angle-range", v, ToInt(v), [&] { return gauge->get_AngleRange(); },
-                 [&](auto x) { gauge->set_AngleRange(x); });
-         }},
-        {"--angle-exceed",
-         [&](const std::string& v) {
-             Apply(
-                 "--angle-exceed", v, ToInt(v), [&] { return gauge->get_AngleExceed(); },
-                 [&](auto x) { gauge->set_AngleExceed(x); });
-         }},
-        {"--value",
-         [&](const std::string& v) {
-             Apply(
-                 "--value", v, ToDouble(v), [&] { return gauge->get_Value(); },
-                 [&](auto x) { gauge->set_Value(x); });
-         }},
-        {"--full-scale-min",
-         [&](const std::string& v) {
-             Apply(
-                 "--full-scale-min", v, ToDouble(v), [&] { return gauge->get_FullScaleMin(); },
-                 [&](auto x) { gauge->set_FullScaleMin(x); });
-         }},
-        {"--full-scale-max",
-         [&](const std::string& v) {
-             Apply(
-                 "--full-scale-max", v, ToDouble(v), [&] { return gauge->get_FullScaleMax(); },
-                 [&](auto x) { gauge->set_FullScaleMax(x); });
-         }},
-        {"--low-band",
-         [&](const std::string& v) {
-             Apply(
-                 "--low-band", v, ToDouble(v), [&] { return gauge->get_LowBand(); },
-                 [&](auto x) { gauge->set_LowBand(x); });
-         }},
-        {"--high-band",
-         [&](const std::string& v) {
-             Apply(
-                 "--high-band", v, ToDouble(v), [&] { return gauge->get_HighBand(); },
-                 [&](auto x) { gauge->set_HighBand(x); });
-         }},
+        Checked("--angle-min", &G::get_AngleMin, &G::set_AngleMin),
+        Checked("--angle-range", &G::get_AngleRange, &G::set_AngleRange),
+        Checked("--angle-exceed", &G::get_AngleExceed, &G::set_AngleExceed),
+        Checked("--value", &G::get_Value, &G::set_Value),
+        Checked("--full-scale-min", &G::get_FullScaleMin, &G::set_FullScaleMin),
+        Checked("--full-scale-max", &G::get_FullScaleMax, &G::set_FullScaleMax),
+        Checked("--low-band", &G::get_LowBand, &G::set_LowBand),
+        Checked("--high-band", &G::get_HighBand, &G::set_HighBand),
         {"--caption", [&](const std::string& v) { gauge->set_Caption(v); }},
-        {"--precision",
-         [&](const std::string& v) {
-             Apply(
-                 "--precision", v, ToInt(v), [&] { return gauge->get_Precision(); },
-                 [&](auto x) { gauge->set_Precision(x); });
-         }},
-        {"--hub-radius",
-         [&](const std::string& v) {
-             Apply(
-                 "--hub-radius", v, ToInt(v), [&] { return gauge->get_HubRadius(); },
-                 [&](auto x) { gauge->set_HubRadius(x); });
-         }},
-        {"--pointer-width",
-         [&](const std::string& v) {
-             Apply(
-                 "--pointer-width", v, ToInt(v), [&] { return gauge->get_PointerWidth(); },
-                 [&](auto x) { gauge->set_PointerWidth(x); });
-         }},
-        {"--num-main-ticks",
-         [&](const std::string& v) {
-             Apply(
-                 "--num-main-ticks", v, ToInt(v), [&] { return gauge->get_NumMainTicks(); },
-                 [&](auto x) { gauge->set_NumMainTicks(x); });
-         }},
-        {"--num-sub-ticks",
-         [&](const std::string& v) {
-             Apply(
-                 "--num-sub-ticks", v, ToInt(v), [&] { return gauge->get_NumSubTicks(); },
-                 [&](auto x) { gauge->set_NumSubTicks(x); });
-         }},
-        {"--length-main-ticks",
-         [&](const std::string& v) {
-             Apply(
-                 "--length-main-ticks", v, ToInt(v), [&] { return gauge->get_LengthMainTicks(); },
-                 [&](auto x) { gauge->set_LengthMainTicks(x); });
-         }},
-        {"--length-sub-ticks",
-         [&](const std::string& v) {
-             Apply(
-                 "--length-sub-ticks", v, ToInt(v), [&] { return gauge->get_LengthSubTicks(); },
-                 [&](auto x) { gauge->set_LengthSubTicks(x); });
-         }},
-        {"--band-thickness",
-         [&](const std::string& v) {
-             Apply(
-                 "--band-thickness", v, ToInt(v), [&] { return gauge->get_BandThickness(); },
-                 [&](auto x) { gauge->set_BandThickness(x); });
-         }},
+        Checked("--precision", &G::get_Precision, &G::set_Precision),
+        Checked("--hub-radius", &G::get_HubRadius, &G::set_HubRadius),
+        Checked("--pointer-width", &G::get_PointerWidth, &G::set_PointerWidth),
+        Checked("--num-main-ticks", &G::get_NumMainTicks, &G::set_NumMainTicks),
+        Checked("--num-sub-ticks", &G::get_NumSubTicks, &G::set_NumSubTicks),
+        Checked("--length-main-ticks", &G::get_LengthMainTicks, &G::set_LengthMainTicks),
+        Checked("--length-sub-ticks", &G::get_LengthSubTicks, &G::set_LengthSubTicks),
+        Checked("--band-thickness", &G::get_BandThickness, &G::set_BandThickness),
         {"--margin", [&](const std::string& v) { gauge->set_Margin(ToInt(v)); }},
-        {"--padding",
-         [&](const std::string& v) {
-             Apply(
-                 "--padding", v, ToInt(v), [&] { return gauge->get_Padding(); },
-                 [&](auto x) { gauge->set_Padding(x); });
-         }},
+        Checked("--padding", &G::get_Padding, &G::set_Padding),
         {"--body-color", [&](const std::string& v) { gauge->set_BodyColor(ToColor(v)); }},
         {"--display-color", [&](const std::string& v) { gauge->set_DisplayColor(ToColor(v)); }},
         {"--ticks-color", [&](const std::string& v) { gauge->set_TicksColor(ToColor(v)); }},
