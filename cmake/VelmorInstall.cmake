@@ -72,6 +72,25 @@ function(velmor_install_library target)
   endif()
 endfunction()
 
+# A Qt-facing library: velmor_NAME and its alias Velmor::NAME, moc on, the
+# public headers in the folder's include/velmor (users include
+# "velmor/HEADER.h": the include directory's parent is on the path too),
+# installed into the package with its headers, linked publicly to LINK.
+#   velmor_qt_library(NAME SOURCES files... LINK targets...)
+function(velmor_qt_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINK")
+  set(target velmor_${name})
+  add_library(${target} ${arg_SOURCES})
+  add_library(Velmor::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON EXPORT_NAME ${name})
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  velmor_install_library(${target} HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/include/velmor)
+  target_link_libraries(${target} PUBLIC ${arg_LINK})
+  velmor_use_warnings(${target})
+endfunction()
+
 function(velmor_install_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION;COMPONENT" "")
   if(BUILD_SHARED_LIBS)

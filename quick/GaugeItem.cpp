@@ -64,8 +64,7 @@ GaugeItem::GaugeItem(QQuickItem* parent)
     gauge_ = new cls_VelmorGauge(host_.get());
     host_->SetBounds(0, 0, gauge_->get_Width(), gauge_->get_Height());
     gauge_->set_Align(vcl::alClient);
-    GaugeQt::AssignFont(gauge_->get_Font(), QGuiApplication::font());
-    gauge_->Perform(vcl::CM_SYSFONTCHANGED);
+    GaugeQt::SetControlFont(*gauge_, QGuiApplication::font());
     // Whatever the host must compose again is composed before the next
     // frame, on this thread; the render thread only copies pixels.
     host_->set_OnRepaintRequest([this](vcl::TObject*, const vcl::TRect&) { polish(); });

@@ -383,6 +383,9 @@ private:
     std::unique_ptr<TRenderer> FRenderer;
     // Points FBodyBmp, FComposeBmp and FOutputBmp at the renderer's bitmaps.
     void ViewBitmaps();
+    // FComposeBmp made like FBodyBmp: its pixel format, size, font and
+    // transparency.
+    void ComposeLikeBody();
     // Everything DrawBody reads, taken from the settings as they are now,
     // for drawing on `canvas`.
     TBodyInputs BodyInputs(TCanvas* canvas) const;

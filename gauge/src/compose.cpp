@@ -39,6 +39,14 @@ void cls_VelmorGauge::ViewBitmaps() {
     FOutputBmp = FRenderer->Output();
 }
 
+void cls_VelmorGauge::ComposeLikeBody() {
+    FComposeBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
+    FComposeBmp->SetSize(FBodyBmp->get_Width(), FBodyBmp->get_Height());
+    FComposeBmp->get_Canvas()->set_Font(FBodyBmp->get_Canvas()->get_Font());
+    FComposeBmp->set_Transparent(FBodyBmp->get_Transparent());
+    FComposeBmp->set_TransparentColor(FBodyBmp->get_TransparentColor());
+}
+
 void cls_VelmorGauge::BeginUpdate() {
     VELMOR_GUI_THREAD_ONLY();
     ++FUpdateDepth;
@@ -123,20 +131,14 @@ void cls_VelmorGauge::set_AntiAliased(bool v) {
         }
 
         FBodyBmp->set_PixelFormat(FScale == 1 ? vcl::pfDevice : vcl::pf24bit);
-        FBodyBmp->set_Width(FBmpWidth);
-        FBodyBmp->set_Height(FBmpHeight);
+        FBodyBmp->SetSize(FBmpWidth, FBmpHeight);
         FBodyBmp->get_Canvas()->set_Font(get_Font());
         FBodyBmp->set_Transparent(true);
         FBodyBmp->set_TransparentColor(FBodyColor);
 
         if (ExtBackground()) DrawPictureInto(FBodyBmp, FBackgroundBmp.get(), get_Color());
 
-        FComposeBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
-        FComposeBmp->set_Width(FBodyBmp->get_Width());
-        FComposeBmp->set_Height(FBodyBmp->get_Height());
-        FComposeBmp->get_Canvas()->set_Font(FBodyBmp->get_Canvas()->get_Font());
-        FComposeBmp->set_Transparent(FBodyBmp->get_Transparent());
-        FComposeBmp->set_TransparentColor(FBodyBmp->get_TransparentColor());
+        ComposeLikeBody();
 
         if (FScale == 1) {
             FRenderer->DropOutput();
@@ -145,8 +147,7 @@ void cls_VelmorGauge::set_AntiAliased(bool v) {
             FRenderer->MakeOutput();
             ViewBitmaps();
             FOutputBmp->set_PixelFormat(FBodyBmp->get_PixelFormat());
-            FOutputBmp->set_Width(get_CanvasWidth());
-            FOutputBmp->set_Height(get_CanvasHeight());
+            FOutputBmp->SetSize(get_CanvasWidth(), get_CanvasHeight());
         }
 
         Redraw();

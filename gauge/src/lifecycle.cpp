@@ -104,10 +104,7 @@ cls_VelmorGauge::cls_VelmorGauge(TComponent* AOwner) : vcl::TGraphicControl(AOwn
     FBodyBmp->set_Transparent(true);
     FBodyBmp->set_TransparentColor(FBodyColor);
 
-    FComposeBmp->SetSize(FBodyBmp->get_Width(), FBodyBmp->get_Height());
-    FComposeBmp->get_Canvas()->set_Font(body->get_Font());
-    FComposeBmp->set_Transparent(FBodyBmp->get_Transparent());
-    FComposeBmp->set_TransparentColor(FBodyBmp->get_TransparentColor());
+    ComposeLikeBody();
 
     FPointerSegment = TRect(0, 0, 0, 0);
     FMarkerSegment = TRect(0, 0, 0, 0);

@@ -661,11 +661,24 @@ std::vector<std::uint8_t> AreaBytes(const QImage& image, const QRect& area) {
     return out;
 }
 
+// Whether `area` of the image holds `bytes` (as AreaBytes gives them).
+bool AreaHolds(const QImage& image, const QRect& area, const std::vector<std::uint8_t>& bytes) {
+    const std::size_t bpp = static_cast<std::size_t>(image.depth() / 8);
+    const std::size_t row = bpp * static_cast<std::size_t>(area.width());
+    if (bytes.size() != row * static_cast<std::size_t>(area.height())) return false;
+    for (int y = 0; y < area.height(); ++y)
+        if (std::memcmp(bytes.data() + row * static_cast<std::size_t>(y),
+                        image.constScanLine(area.top() + y) + bpp * static_cast<std::size_t>(area.left()),
+                        row) != 0)
+            return false;
+    return true;
+}
+
 // Puts down the pixels after a remembered drawing that is the same as
-// `drawing` over the same pixels; false when there is none.
-bool PutDownRemembered(TCanvas::Surface& s, TCanvas::Surface::RememberedText& drawing) {
+// `drawing` over the pixels the image holds now; false when there is none.
+bool PutDownRemembered(TCanvas::Surface& s, const TCanvas::Surface::RememberedText& drawing) {
     for (TCanvas::Surface::RememberedText& r : s.rememberedTexts) {
-        if (!r.SameDrawing(drawing) || r.before != drawing.before) continue;
+        if (!r.SameDrawing(drawing) || !AreaHolds(s.image, r.area, r.before)) continue;
         const std::size_t bpp = static_cast<std::size_t>(s.image.depth() / 8);
         const std::size_t row = bpp * static_cast<std::size_t>(r.area.width());
         std::uint8_t* bits = s.image.bits();
@@ -725,29 +738,36 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     }
     // With a budget for it, a text drawn before in the same way over the
     // same pixels is put down from its pixels after that drawing.
-    std::optional<Surface::RememberedText> drawing;
     const QImage& image = surface_->image;
-    if (surface_->textMemoryBudget > 0 && (image.depth() == 24 || image.depth() == 32)) {
+    const bool remembering = surface_->textMemoryBudget > 0 && (image.depth() == 24 || image.depth() == 32);
+    QRect bounds;  // the pixels the text can change, where they are needed
+    if (remembering || surface_->changed) {
         const TRect b = TextBounds(x, y, text);
+        bounds = QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1));
+    }
+    const QFont font = ToQFont(font_);
+    const QColor color = ToQColor(font_.get_Color());
+    std::optional<Surface::RememberedText> drawing;
+    if (remembering) {
         Surface::RememberedText d;
         d.clip = surface_->DrawableRect();
-        d.area = QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)) & d.clip;
+        d.area = bounds & d.clip;
         if (!d.area.isEmpty()) {
             d.text = text;
-            d.font = ToQFont(font_);
-            d.fontColor = ToQColor(font_.get_Color()).rgb();
+            d.font = font;
+            d.fontColor = color.rgb();
             d.brushClear = brush_.get_Style() == bsClear;
             d.brushColor = ToQColor(brush_.get_Color()).rgb();
             d.origin = QPoint(x, y);
             d.format = image.format();
-            // As they are under the glyphs (the text box filled).
-            d.before = AreaBytes(image, d.area);
             drawing = std::move(d);
         }
     }
     if (!drawing || !PutDownRemembered(*surface_, *drawing)) {
-        p->setFont(ToQFont(font_));
-        p->setPen(ToQColor(font_.get_Color()));
+        // The pixels under the glyphs (the text box filled), for remembering.
+        if (drawing) drawing->before = AreaBytes(image, drawing->area);
+        p->setFont(font);
+        p->setPen(color);
         p->setBrush(Qt::NoBrush);
         if (const auto glyphs = ShapedText(font_, text)) {
             for (const QGlyphRun& run : glyphs->runs)
@@ -757,10 +777,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         }
         if (drawing) Remember(*surface_, std::move(*drawing));
     }
-    if (surface_->changed) {
-        const TRect b = TextBounds(x, y, text);
-        Notify(surface_, QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)));
-    }
+    if (surface_->changed) Notify(surface_, bounds);
 }
 
 TRect TCanvas::TextBounds(int x, int y, const std::string& text) const {

@@ -124,6 +124,11 @@ double value(const cls_VelmorGauge& gauge) {
 
 void setValue(cls_VelmorGauge& gauge, double v) { gauge.set_Value(v); }
 
+void SetControlFont(cls_VelmorGauge& gauge, const QFont& font) {
+    AssignFont(gauge.get_Font(), font);
+    gauge.Perform(vcl::CM_SYSFONTCHANGED);
+}
+
 QFont ticksFont(const cls_VelmorGauge& gauge) { return ToQFont(*gauge.get_TicksFont()); }
 
 void setTicksFont(cls_VelmorGauge& gauge, const QFont& v) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../platform/src/winwidget_p.h"
+#include "screens.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 #include "vcl/qthost.h"
@@ -62,16 +63,8 @@ protected:
 
 QRgb Rgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-QScreen* Screen(int index) { return QGuiApplication::screens().at(index); }
-
-// Moves a shown window onto a screen and waits until it draws at its ratio.
-void MoveTo(QWidget* window, int screen) {
-    QScreen* s = Screen(screen);
-    window->windowHandle()->setScreen(s);
-    window->move(s->geometry().topLeft() + QPoint(40, 40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->devicePixelRatioF() == s->devicePixelRatio(); }, 5000));
-    QApplication::processEvents();
-}
+using hidpi::MoveTo;
+using hidpi::Screen;
 
 // A shown window holding graphic controls: a form of this library, or a
 // widget of the toolkit with a control standing for it.

@@ -22,6 +22,7 @@
 #include "DemoLook.h"
 #include "gauge_fixture.h"
 #include "pixel_probe.h"
+#include "screens.h"
 #include "vcl/forms.h"
 
 namespace velmor::test {
@@ -306,16 +307,8 @@ TEST(GaugeAntiAliasing, PixelBudgetCountsTheDeviceScale) {
     EXPECT_EQ(gauge->FBodyBmp->get_Width(), 2 * kSide);
 }
 
-QScreen* Screen(int index) { return QGuiApplication::screens().at(index); }
-
-// Moves a shown window onto a screen and waits until it draws at its ratio.
-void MoveTo(QWidget* window, int screen) {
-    QScreen* s = Screen(screen);
-    window->windowHandle()->setScreen(s);
-    window->move(s->geometry().topLeft() + QPoint(40, 40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->devicePixelRatioF() == s->devicePixelRatio(); }, 5000));
-    QApplication::processEvents();
-}
+using hidpi::MoveTo;
+using hidpi::Screen;
 
 TEST_P(GaugeAtRatio, MovingToAScreenOfTheRatioDrawsItAgainThereAndBackAsBefore) {
     const Case c = GetParam();

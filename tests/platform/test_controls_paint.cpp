@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "test_controls_util.h"
 #include "vcl/controls.h"
 #include "vcl/extctrls.h"
 #include "vcl/qthost.h"
@@ -23,19 +24,7 @@ using namespace vcl;
 
 namespace {
 
-// Fills itself with one colour in Paint; counts the calls.
-struct Filled : TGraphicControl {
-    Filled(TComponent* o, TColor c) : TGraphicControl(o), colour(c) {}
-    TColor colour;
-    int paints = 0;
-
-protected:
-    void Paint() override {
-        ++paints;
-        get_Canvas()->get_Brush()->set_Color(colour);
-        get_Canvas()->FillRect(TRect(0, 0, get_Width(), get_Height()));
-    }
-};
+using gtest_util::Filled;
 
 // Records its presses.
 struct Pressed : TGraphicControl {

@@ -61,8 +61,7 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent) {
     host_ = vcl::HostInWidget(this);
     gauge_ = new cls_VelmorGauge(host_);
     gauge_->set_Align(vcl::alClient);
-    GaugeQt::AssignFont(gauge_->get_Font(), font());
-    gauge_->Perform(vcl::CM_SYSFONTCHANGED);
+    GaugeQt::SetControlFont(*gauge_, font());
     velmorGaugeConnect();
     tipFilter_ = std::make_unique<TipFilter>(this);
     installEventFilter(tipFilter_.get());
@@ -119,8 +118,7 @@ void GaugeWidget::ValueShown() {
 void GaugeWidget::changeEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::FontChange:
-        GaugeQt::AssignFont(gauge_->get_Font(), font());
-        gauge_->Perform(vcl::CM_SYSFONTCHANGED);
+        GaugeQt::SetControlFont(*gauge_, font());
         updateGeometry();
         update();
         break;

@@ -180,6 +180,9 @@ VELMOR_GAUGEQT_API QFont ToQFont(const TFont& font);
 // Gives `target` the family, size, style and pitch of `font` in one change
 // (one OnChange); its colour and pixels per inch stay.
 VELMOR_GAUGEQT_API void AssignFont(TFont* target, const QFont& font);
+// The control's font from a Qt widget's or application's font, and its body
+// drawn again for it (as for a change of the system's font).
+VELMOR_GAUGEQT_API void SetControlFont(cls_VelmorGauge& gauge, const QFont& font);
 VELMOR_GAUGEQT_API Options ToOptions(TOptions options);
 VELMOR_GAUGEQT_API TOptions FromOptions(Options options);
 VELMOR_GAUGEQT_API Band ToBand(TBand band);
