@@ -66,8 +66,14 @@ GaugeItem::GaugeItem(QQuickItem* parent)
     gauge_->set_Align(vcl::alClient);
     GaugeQt::SetControlFont(*gauge_, QGuiApplication::font());
     // Whatever the host must compose again is composed before the next
-    // frame, on this thread; the render thread only copies pixels.
-    host_->set_OnRepaintRequest([this](vcl::TObject*, const vcl::TRect&) { polish(); });
+    // frame, on this thread; the render thread only copies pixels. The item
+    // asks for that frame here, not from the polish: an update() made while
+    // the window polishes asks the software render loop for one frame more,
+    // an empty one, after the one that shows the change.
+    host_->set_OnRepaintRequest([this](vcl::TObject*, const vcl::TRect&) {
+        polish();
+        QQuickItem::update();
+    });
     velmorGaugeConnect();
     setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
@@ -108,25 +114,27 @@ void GaugeItem::updatePolish() {
     const QPoint to(static_cast<int>(std::ceil(r.Right * ratio)),
                     static_cast<int>(std::ceil(r.Bottom * ratio)));
     changed_ += QRect(from, to - QPoint(1, 1));
+    // The item is marked for this frame already: this only adds the part to
+    // paint.
     update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 QSGNode* GaugeItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
     QQuickWindow* w = window();
     const bool gl = w && w->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
-    if (!gl || paintOnly_) return QQuickPaintedItem::updatePaintNode(old, data);
+    if (!gl || paintOnly_) return UpdatePaintedNode(old, data);
     const vcl::TSurfacePixels s = host_->get_Surface();
     if (!s.bits || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
     }
     auto* node = dynamic_cast<GlPictureNode*>(old);
-    if (old && !node) return QQuickPaintedItem::updatePaintNode(old, data);  // painted so far
+    if (old && !node) return UpdatePaintedNode(old, data);  // painted so far
     if (!node) {
         node = GlPictureNode::Create(w);
         if (!node) {
             paintOnly_ = true;
-            return QQuickPaintedItem::updatePaintNode(old, data);
+            return UpdatePaintedNode(old, data);
         }
     }
     const QImage picture(s.bits, s.width, s.height, s.bytesPerLine, QImage::Format_RGB32);
@@ -134,6 +142,17 @@ QSGNode* GaugeItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
                  QRectF(0, 0, s.width / s.devicePixelRatio, s.height / s.devicePixelRatio));
     changed_ = QRegion();
     return node;
+}
+
+QSGNode* GaugeItem::UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data) {
+    // The painted item's node paints the whole picture again when asked
+    // without a part to paint; a frame asked for a change that composed
+    // nothing leaves it as it is.
+    const QSize texture = (size() * window()->effectiveDevicePixelRatio()).toSize();
+    if (old && changed_.isEmpty() && texture == paintedSize_) return old;
+    changed_ = QRegion();
+    paintedSize_ = texture;
+    return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
 void GaugeItem::paint(QPainter* painter) {

@@ -23,6 +23,7 @@
 #include <QQuickPaintedItem>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <memory>
 
 #include "velmor/GaugeQt.h"
@@ -56,12 +57,16 @@ protected:
 private:
     // Takes the window's device pixel ratio.
     void FollowWindowRatio();
+    // The painted item's node, painting what changed_ holds.
+    QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
 
     std::unique_ptr<vcl::TOffscreenHost> host_;
     cls_VelmorGauge* gauge_ = nullptr;  // owned by host_
     // What the host composed since the last frame took it, in the picture's
     // device pixels (read by the scene graph while this thread waits).
     QRegion changed_;
+    // The painted node's texture size at its last update.
+    QSize paintedSize_;
     // The window's OpenGL cannot hold the texture of our own: paint.
     bool paintOnly_ = false;
 };

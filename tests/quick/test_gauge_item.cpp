@@ -258,6 +258,43 @@ TEST_F(GaugeItemTest, DynamicNeedleSwingsToTheValueInFramesOfItsOwn) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return NeedleNear(g, Grab(), target, 0.6); }, 5000)) << "never arrived";
 }
 
+// One frame per round of changes, however many items change in it: the
+// software render loop swaps a second, empty frame when an item asks for an
+// update while the window polishes.
+TEST_F(GaugeItemTest, ARoundOfValueChangesBringsOneFrame) {
+    // Three more gauges beside the fixture's.
+    QQmlComponent component(view->engine());
+    component.setData(
+        "import QtQuick\nimport Velmor.Gauge\nRow { y: 240\n"
+        "  Repeater { model: 3; VelmorGauge { width: 120; height: 80 } } }\n",
+        QUrl(QStringLiteral("file:///gauge_item_row.qml")));
+    std::unique_ptr<QObject> row(component.create());
+    ASSERT_TRUE(row) << component.errorString().toStdString();
+    auto* rowItem = qobject_cast<QQuickItem*>(row.get());
+    rowItem->setParentItem(view->contentItem());
+    std::vector<QQuickItem*> gauges{item};
+    for (QQuickItem* c : rowItem->childItems())
+        if (c->property("value").isValid()) gauges.push_back(c);
+    ASSERT_EQ(gauges.size(), 4u);
+    int frames = 0;
+    QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] { ++frames; });
+    Grab();
+    QTest::qWait(100);
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        frames = 0;
+        for (QQuickItem* g : gauges) g->setProperty("value", 10.0 + 7.0 * round);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 2000)) << "round " << round;
+        // Room for a frame more, which the window would ask for at once.
+        QTest::qWait(40);
+        EXPECT_EQ(frames, 1) << "round " << round;
+    }
+    // And the last picture is the gauge's.
+    WidgetGauge ref(300, 240);
+    ref.widget.setProperty("value", 10.0 + 7.0 * (kRounds - 1));
+    EXPECT_TRUE(Grab() == ref.Grab());
+}
+
 TEST_F(GaugeItemTest, AFrameComesOnlyWhenThePictureChanges) {
     int frames = 0;
     QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&] { ++frames; });
