@@ -21,56 +21,14 @@ void CopyWhole(TCanvas* dest, TBitmap* source) {
                 vcl::SRCCOPY);
 }
 
-// How far an element's pixels can reach beyond its geometry: a wide pen
-// covers the pixels whose centres lie within half its width of the path
-// (drawn through pixel centres for odd widths, along their corners, half a
-// pixel further, for even ones), a thin one the pixels its path passes
-// through: within width / 2 + 1 pixels either way.
-int Reach(const TPointerElement& e) { return std::max(1, e.penWidth) / 2 + 1; }
-
-// Beyond this, lines are left to the toolkit's own clipping, whose pixels
-// are not bounded as tightly.
-constexpr int kFar = 1 << 20;
-
-void AddElement(TDirtyRegion& region, const TPointerElement& e, bool needle) {
-    if (!e.present) return;
-    const TRect& g = e.geometry;
-    const int m = Reach(e);
-    if (needle) {
-        if (std::abs(g.Left) >= kFar || std::abs(g.Top) >= kFar || std::abs(g.Right) >= kFar ||
-            std::abs(g.Bottom) >= kFar || e.penWidth > kFar) {
-            region.SetFull();
-            return;
-        }
-        region.AddSegment(g.Right, g.Bottom, g.Left, g.Top, m);
-    } else {
-        region.AddRect(static_cast<long long>(g.Left) - m, static_cast<long long>(g.Top) - m,
-                       static_cast<long long>(g.Right) + m, static_cast<long long>(g.Bottom) + m);
-    }
-}
-
-// A rectangle that holds every pixel of the element.
-TRect ElementBox(const TPointerElement& e) {
-    const TRect& g = e.geometry;
-    const long long m = Reach(e);
-    const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -kFar, kFar)); };
-    return TRect(clamp(std::min(g.Left, g.Right) - m), clamp(std::min(g.Top, g.Bottom) - m),
-                 clamp(std::max(g.Left, g.Right) + m + 1), clamp(std::max(g.Top, g.Bottom) + m + 1));
-}
-
 // Draws the marker `e` on `c` over a background of `background` filling `area`,
 // and appends the area's pixel bytes, row by row, to `out`.
-void DrawMarkerOver(TBitmap* bmp, const TPointerElement& e, const TRect& area, TColor background,
+void DrawMarkerOver(TBitmap* bmp, const TMarkerDisc& e, const TRect& area, TColor background,
                     std::vector<std::uint8_t>& out) {
     TCanvas* c = bmp->get_Canvas();
     c->get_Brush()->set_Color(background);
     c->FillRect(area);
-    c->get_Pen()->set_Width(e.penWidth);
-    c->get_Pen()->set_Color(e.penColor);
-    c->get_Pen()->set_Style(static_cast<vcl::TPenStyle>(e.penStyle));
-    c->get_Brush()->set_Color(e.brushColor);
-    c->get_Brush()->set_Style(static_cast<vcl::TBrushStyle>(e.brushStyle));
-    c->Ellipse(e.geometry);
+    e.Draw(c);
     const TBitmap* pixels = bmp;
     const int bpp = pixels->BytesPerPixel();
     const std::size_t rowBytes = static_cast<std::size_t>(bpp) * (area.Right - area.Left);
@@ -106,39 +64,48 @@ TBitmap* TRenderer::MakeOutput() {
 // ---- Drawing the needle ---------------------------------------------------------
 
 void TRenderer::DrawPlan(TCanvas* canvas, const TPointerPlan& plan) {
-    DrawElements(canvas, plan, {true, true, true}, nullptr);
+    DrawElements(canvas, plan, nullptr, nullptr);
 }
 
-void TRenderer::DrawElements(TCanvas* canvas, const TPointerPlan& plan, const std::array<bool, 3>& draw,
+void TRenderer::DrawElements(TCanvas* canvas, const TPointerPlan& plan, const std::vector<char>* draw,
                              TRenderer* stamps) {
     vcl::TPen* pen = canvas->get_Pen();
     pen->set_Width(plan.penWidth);
     pen->set_Color(plan.penColor);
-    if (!plan.pointerSegment) return;
+    if (plan.indicators.empty()) return;
 
-    const TRect& s = *plan.pointerSegment;
-    canvas->MoveTo(s.Right, s.Bottom);
-    if (draw[0])
-        canvas->LineTo(s.Left, s.Top);
-    else
-        canvas->MoveTo(s.Left, s.Top);
-    for (std::size_t k = 1; k <= 2; ++k) {
-        if (!plan.elements[k].present || !draw[k]) continue;
-        if (!stamps || !stamps->PutStamp(plan, k)) canvas->Ellipse(plan.elements[k].geometry);
+    for (std::size_t k = 0; k < plan.indicators.size(); ++k) {
+        if (draw && !(*draw)[k]) continue;
+        const TIndicator& e = plan.indicators[k];
+        const auto* marker = std::get_if<TMarkerDisc>(&e.shape);
+        if (!marker || !stamps || !stamps->PutStamp(e.slot, *marker)) e.Draw(canvas);
     }
+    // The canvas's pen and brush as they were, the pen at the needle's tip.
+    pen->set_Width(plan.penWidth);
+    pen->set_Color(plan.penColor);
+    pen->set_Style(static_cast<vcl::TPenStyle>(plan.penStyle));
+    vcl::TBrush* brush = canvas->get_Brush();
+    brush->set_Color(plan.brushColor);
+    brush->set_Style(static_cast<vcl::TBrushStyle>(plan.brushStyle));
+    if (plan.pointerSegment) canvas->MoveTo(plan.pointerSegment->Left, plan.pointerSegment->Top);
 }
 
 // ---- Marker stamps ----------------------------------------------------------------
 
-bool TRenderer::PutStamp(const TPointerPlan& plan, std::size_t k) {
-    const TPointerElement& e = plan.elements[k];
+bool TRenderer::PutStamp(int slot, const TMarkerDisc& e) {
     TBitmap* target = compose_.get();
     const TMarkerStamp::TKey key{e, target->get_Width(), target->get_Height(), target->get_PixelFormat()};
-    TMarkerStamp& st = stamps_[k];
+    auto it = std::find_if(stamps_.begin(), stamps_.end(), [slot](const auto& s) { return s.first == slot; });
+    if (it == stamps_.end()) it = stamps_.insert(stamps_.end(), {slot, TMarkerStamp{}});
+    TMarkerStamp& st = it->second;
     if (st.key != key) {
         st.key.reset();
         // Only a marker that stayed put gets a stamp; one that moves is drawn.
-        if (!(e == composition_->plan.elements[k]) || !MakeStamp(st, e)) return false;
+        const TIndicatorList& last = composition_->plan.indicators;
+        const auto was =
+            std::find_if(last.begin(), last.end(), [slot](const TIndicator& i) { return i.slot == slot; });
+        const TMarkerDisc* before = was != last.end() ? std::get_if<TMarkerDisc>(&was->shape) : nullptr;
+        if (!before || !(*before == e) || !MakeStamp(st, e)) return false;
         st.key = key;
     }
     if (!st.opaque) return false;
@@ -149,16 +116,15 @@ bool TRenderer::PutStamp(const TPointerPlan& plan, std::size_t k) {
     return true;
 }
 
-bool TRenderer::MakeStamp(TMarkerStamp& st, const TPointerElement& e) {
+bool TRenderer::MakeStamp(TMarkerStamp& st, const TMarkerDisc& e) {
     // The marker's pixels: drawn twice through a canvas like the compose
     // bitmap's, once over black and once over white. A pixel that is not the
     // background in either drawing belongs to the marker, and must have the
     // same colour in both for the stamp to stand for the drawing.
     const int w = compose_->get_Width(), h = compose_->get_Height();
-    const int m = Reach(e);
-    const TRect& b = e.geometry;
-    const TRect area(std::max(b.Left - m, 0), std::max(b.Top - m, 0), std::min(b.Right + m, w),
-                     std::min(b.Bottom + m, h));
+    const TRect reach = e.Box();
+    const TRect area(std::max(reach.Left, 0), std::max(reach.Top, 0), std::min(reach.Right, w),
+                     std::min(reach.Bottom, h));
     if (area.Right <= area.Left || area.Bottom <= area.Top) return false;
     // The canvas is the size of the marker's area: the marker is drawn moved
     // by whole pixels so that the area's corner is the canvas's origin.
@@ -167,8 +133,9 @@ bool TRenderer::MakeStamp(TMarkerStamp& st, const TPointerElement& e) {
     s->set_PixelFormat(compose_->get_PixelFormat());
     s->SetSize(area.Right - area.Left, area.Bottom - area.Top);
     s->get_Canvas()->ResetClipRect();
-    TPointerElement moved = e;
-    moved.geometry = TRect(b.Left - area.Left, b.Top - area.Top, b.Right - area.Left, b.Bottom - area.Top);
+    TMarkerDisc moved = e;
+    const TRect& b = e.box;
+    moved.box = TRect(b.Left - area.Left, b.Top - area.Top, b.Right - area.Left, b.Bottom - area.Top);
     const TRect local(0, 0, area.Right - area.Left, area.Bottom - area.Top);
     std::array<std::vector<std::uint8_t>, 2> over;
     DrawMarkerOver(s, moved, local, vcl::clBlack, over[0]);
@@ -279,11 +246,23 @@ bool TRenderer::CollectChanges(const TPointerPlan& plan) {
         if (bodyChangesStamp_ != bodyStamp) return false;
         changed.Add(bodyChanges_);
     }
-    const TPointerPlan& last = composition_->plan;
-    for (std::size_t k = 0; k < plan.elements.size(); ++k) {
-        if (plan.elements[k] == last.elements[k]) continue;
-        AddElement(changed, last.elements[k], k == 0);
-        AddElement(changed, plan.elements[k], k == 0);
+    // The two lists are matched by slot (both in rising order): an
+    // indicator that is new or gone counts where it is or was.
+    const TIndicatorList& last = composition_->plan.indicators;
+    const TIndicatorList& now = plan.indicators;
+    std::size_t i = 0, j = 0;
+    while (i < last.size() || j < now.size()) {
+        if (j == now.size() || (i < last.size() && last[i].slot < now[j].slot)) {
+            last[i++].Reach(changed);
+        } else if (i == last.size() || now[j].slot < last[i].slot) {
+            now[j++].Reach(changed);
+        } else {
+            if (!(last[i] == now[j])) {
+                last[i].Reach(changed);
+                now[j].Reach(changed);
+            }
+            ++i, ++j;
+        }
     }
     return !changed.Full();
 }
@@ -309,23 +288,26 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
     // again also covers its old pixels outside the changed places, so what
     // lay over it there must be drawn again as well. The others keep their
     // pixels, which lie wholly outside the changed places.
-    std::array<bool, 3> draw{};
-    std::array<TRect, 3> boxes;
-    for (std::size_t k = 0; k < plan.elements.size(); ++k) {
-        if (!plan.elements[k].present) continue;
-        boxes[k] = ElementBox(plan.elements[k]);
-        draw[k] = changed.Intersects(boxes[k]);
-        for (std::size_t j = 0; j < k && !draw[k]; ++j) draw[k] = draw[j] && boxes[j].Intersects(boxes[k]);
-    }
-    // Drawn again, an unchanged element gives its old pixels outside the
-    // changed places, and a changed one lies wholly inside them: the drawing
-    // may stop at their bounds (a new caption's box, say, is all the needle
-    // crossing it needs).
+    const TIndicatorList& list = plan.indicators;
+    draw_.assign(list.size(), 0);
+    boxes_.resize(list.size());
+    bool clip = false;
     const TRect bounds = changed.Bounds();
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        boxes_[k] = list[k].Box();
+        bool d = changed.Intersects(boxes_[k]);
+        for (std::size_t j = 0; j < k && !d; ++j) d = draw_[j] && boxes_[j].Intersects(boxes_[k]);
+        draw_[k] = d;
+        // Drawn again, an unchanged indicator gives its old pixels outside
+        // the changed places, and a changed one lies wholly inside them: the
+        // drawing may stop at their bounds (a new caption's box, say, is all
+        // the needle crossing it needs). Stamps keep to their own pixels.
+        if (d && !std::holds_alternative<TMarkerDisc>(list[k].shape) && !bounds.Contains(boxes_[k]))
+            clip = true;
+    }
     TCanvas* canvas = compose->get_Canvas();
-    const bool clip = draw[0] && !bounds.Contains(boxes[0]);
     if (clip) canvas->SetClipRect(bounds);
-    DrawElements(canvas, plan, draw, this);
+    DrawElements(canvas, plan, &draw_, this);
     if (clip) canvas->ResetClipRect();
 }
 
@@ -379,10 +361,14 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
 
 void TRenderer::Remember(const TPointerPlan& plan) {
     TCanvas* canvas = compose_->get_Canvas();
-    if (canvas->get_ClipRect() == TRect(0, 0, compose_->get_Width(), compose_->get_Height()))
-        composition_ = TComposition{body_->get_Canvas()->get_ChangeStamp(), canvas->get_ChangeStamp(),
-                                    output_ ? output_->get_Canvas()->get_ChangeStamp() : 0, plan};
-    else
+    if (canvas->get_ClipRect() == TRect(0, 0, compose_->get_Width(), compose_->get_Height())) {
+        // Assigned in place: the indicator list keeps its storage.
+        if (!composition_) composition_ = TComposition{};
+        composition_->bodyStamp = body_->get_Canvas()->get_ChangeStamp();
+        composition_->composeStamp = canvas->get_ChangeStamp();
+        composition_->outputStamp = output_ ? output_->get_Canvas()->get_ChangeStamp() : 0;
+        composition_->plan = plan;
+    } else
         composition_.reset();
     bodyChangesStamp_.reset();
     pendingBase_.reset();

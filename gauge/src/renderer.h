@@ -24,11 +24,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Unt_velmorgauge.h"
 #include "area_resample.h"
 #include "dirty_region.h"
+#include "indicators.h"
 #include "vcl/graphics.h"
 #include "vcl/sysutils.h"
 #include "vcl/types.h"
@@ -116,20 +118,6 @@ struct TBodyRecord {
     TRect captionBounds;                     // empty when no caption was drawn
 };
 
-// One thing the needle's drawing draws: element 0 is the needle, 1 and 2 the
-// markers of the largest and the smallest value, each either absent or drawn
-// with the given pen (and, for markers, brush) over the given segment or box.
-struct TPointerElement {
-    bool present = false;
-    TRect geometry;  // needle: (Left, Top) tip, (Right, Bottom) root; marker: the ellipse's box
-    int penWidth = 0;
-    TColor penColor = 0;  // resolved
-    int penStyle = 0;
-    TColor brushColor = 0;  // resolved
-    int brushStyle = 0;
-    bool operator==(const TPointerElement&) const = default;
-};
-
 struct TPointerPlan {
     int antiAliasScale = 1;  // as TLook's
     // Bitmap pixels per control pixel, and the device pixel ratio that the
@@ -140,12 +128,18 @@ struct TPointerPlan {
     double deviceRatio = 1.0;
     bool AreaReduced() const { return antiAliasScale != 1 && deviceRatio != 1.0; }
     // The pen the drawing leaves on the canvas, as set, also while the value
-    // is invalid and nothing is drawn.
+    // is invalid and nothing is drawn; the pen's style and the brush are the
+    // canvas's own, left as they were.
     int penWidth = 0;
     TColor penColor = 0;
-    std::array<TPointerElement, 3> elements;
+    int penStyle = 0;
+    TColor brushColor = 0;
+    int brushStyle = 0;
+    // What is drawn, in order (see indicators.h).
+    TIndicatorList indicators;
     // The gauge's FPointerSegment and FMarkerSegment after the drawing, where
-    // it writes them (the needle's only while the value is valid).
+    // it writes them (the needle's only while the value is valid). The pen
+    // is left at the needle's tip.
     std::optional<TRect> pointerSegment;
     std::optional<TRect> markerSegment;
 };
@@ -225,7 +219,7 @@ private:
     // as runs of pixel bytes and later copied into place.
     struct TMarkerStamp {
         struct TKey {
-            TPointerElement element;
+            TMarkerDisc marker;
             int width = 0, height = 0, format = 0;  // of the bitmap it was made for
             bool operator==(const TKey&) const = default;
         };
@@ -262,17 +256,18 @@ private:
     void FinishChanges(const TPointerPlan& plan);
     // Remembers the state after a composition of `plan`.
     void Remember(const TPointerPlan& plan);
-    // DrawPlan with only the elements marked in `draw` drawn; with
-    // `stamps`, markers may be put down from its stamps.
-    static void DrawElements(TCanvas* canvas, const TPointerPlan& plan, const std::array<bool, 3>& draw,
+    // DrawPlan with only the indicators marked in `draw` drawn (all of
+    // them without it); with `stamps`, markers may be put down from its
+    // stamps.
+    static void DrawElements(TCanvas* canvas, const TPointerPlan& plan, const std::vector<char>* draw,
                              TRenderer* stamps);
-    // Puts marker `k` of `plan` down from its stamp, making the stamp first
+    // Puts marker `e` in `slot` down from its stamp, making the stamp first
     // when the marker is unchanged since the last composition; false when it
     // must be drawn through the canvas.
-    bool PutStamp(const TPointerPlan& plan, std::size_t k);
+    bool PutStamp(int slot, const TMarkerDisc& e);
     // Makes the stamp of marker `e` for the compose bitmap; false when the
     // marker has no pixels there.
-    bool MakeStamp(TMarkerStamp& stamp, const TPointerElement& e);
+    bool MakeStamp(TMarkerStamp& stamp, const TMarkerDisc& e);
     // The stamp's runs from the marker's pixels in `area` (bpp bytes a
     // pixel) drawn over black and over white.
     static void TakeRuns(TMarkerStamp& stamp, const TRect& area, int bpp,
@@ -309,12 +304,15 @@ private:
     TDirtyRegion pending_;
     std::optional<TShown> shown_;
 
-    std::array<TMarkerStamp, 3> stamps_;
+    // The markers' stamps by slot.
+    std::vector<std::pair<int, TMarkerStamp>> stamps_;
     std::unique_ptr<TBitmap> stampCanvas_;  // a marker-sized bitmap to draw stamps on
 
     // Scratch storage, kept between refreshes.
     TDirtyRegion scratch_;
     std::vector<TRect> blocks_;
+    std::vector<char> draw_;
+    std::vector<TRect> boxes_;
     std::uint64_t restoredBytes_ = 0;
 };
 

@@ -96,35 +96,29 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     plan.deviceRatio = get_DevicePixelRatio();
     plan.penWidth = FPointerWidth * scale;
     plan.penColor = FPointerColor;
+    plan.penStyle = canvas->get_Pen()->get_Style();
+    plan.brushColor = canvas->get_Brush()->get_Color();
+    plan.brushStyle = canvas->get_Brush()->get_Style();
     if (!FValidValue) return plan;
 
-    TPointerElement pen;
-    pen.present = true;
-    pen.penWidth = plan.penWidth;
-    pen.penColor = vcl::ColorToRGB(FPointerColor);
-    pen.penStyle = canvas->get_Pen()->get_Style();
-
-    TPointerElement& needle = plan.elements[0];
-    needle = pen;
+    const TIndicatorPen pen{plan.penWidth, vcl::ColorToRGB(FPointerColor), plan.penStyle};
     TRect segment;
     PolarToCartesian(FRadius, FHubRadiusPx, FModel.Angle, &segment);
     plan.pointerSegment = segment;
-    needle.geometry = segment;
+    plan.indicators.push_back({kSlotMainNeedle, TNeedleLine{segment, pen}});
     if (!FOptions.Contains(opShowMinMax)) return plan;
 
     const int d = 2 * scale;
-    const auto marker = [&](TPointerElement& e, double value) {
+    const auto marker = [&](int slot, double value) {
         if (!(FFullScaleMin <= value && value <= FFullScaleMax)) return;
         PolarToCartesian(FRadius, FRadius, FModel.ValueToAngle(value), &segment);
         plan.markerSegment = segment;
         const int x = segment.Right, y = segment.Bottom;
-        e = pen;
-        e.geometry = TRect(x - d, y - d, x + d, y + d);
-        e.brushColor = vcl::ColorToRGB(canvas->get_Brush()->get_Color());
-        e.brushStyle = canvas->get_Brush()->get_Style();
+        plan.indicators.push_back({slot, TMarkerDisc{TRect(x - d, y - d, x + d, y + d), pen,
+                                                     vcl::ColorToRGB(plan.brushColor), plan.brushStyle}});
     };
-    marker(plan.elements[1], FMaxValue);
-    marker(plan.elements[2], FMinValue);
+    marker(kSlotMaxMarker, FMaxValue);
+    marker(kSlotMinMarker, FMinValue);
     return plan;
 }
 

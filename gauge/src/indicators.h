@@ -1,0 +1,94 @@
+// The things drawn over the dial, one type a kind: the needle as a line, the
+// markers of the largest and smallest value as discs. A kind knows its own
+// shape: Draw puts it on a canvas, Reach adds every pixel that drawing can
+// change to a region of changed pixels (as tightly as the shape allows, so
+// that a moving indicator restores little more than it sweeps), and Box is
+// a rectangle that holds those pixels.
+//
+// A kind's values are plain data compared whole: an indicator that compares
+// equal from one composition to the next draws the very same pixels.
+// Colours are kept resolved (a system colour's palette entry is what the
+// pixels show); the canvas's pen and brush as set are the plan's to restore.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "dirty_region.h"
+#include "vcl/graphics.h"
+#include "vcl/types.h"
+
+namespace velmor {
+
+using vcl::TCanvas;
+using vcl::TColor;
+using vcl::TRect;
+
+// A pen in bitmap pixels, its colour resolved.
+struct TIndicatorPen {
+    int width = 0;
+    TColor color = 0;
+    int style = 0;  // vcl::TPenStyle
+    bool operator==(const TIndicatorPen&) const = default;
+    void ApplyTo(TCanvas* canvas) const;
+};
+
+// The needle as a line from its root at the hub's radius to its tip, drawn
+// with the pen (round ends for wide pens).
+struct TNeedleLine {
+    TRect segment;  // (Left, Top) the tip, (Right, Bottom) the root
+    TIndicatorPen pen;
+    bool operator==(const TNeedleLine&) const = default;
+
+    void Draw(TCanvas* canvas) const;
+    void Reach(TDirtyRegion& region) const;
+    TRect Box() const;
+};
+
+// A disc in the box, outlined with the pen and filled with the brush. Its
+// pixels are the same wherever it is drawn over (aliased, opaque), so the
+// renderer may keep them as a stamp.
+struct TMarkerDisc {
+    TRect box;  // the ellipse's box (right and bottom edges outside)
+    TIndicatorPen pen;
+    TColor brushColor = 0;  // resolved
+    int brushStyle = 0;     // vcl::TBrushStyle
+    bool operator==(const TMarkerDisc&) const = default;
+
+    void Draw(TCanvas* canvas) const;
+    void Reach(TDirtyRegion& region) const;
+    TRect Box() const;
+};
+
+using TIndicatorShape = std::variant<TNeedleLine, TMarkerDisc>;
+
+// Where an indicator is drawn among the others (lower first, so under the
+// ones that follow) and what it is matched with in the plan of the last
+// composition: the same slot is the same indicator.
+enum TIndicatorSlot : int {
+    kSlotMainNeedle = 100,
+    kSlotMaxMarker = 101,
+    kSlotMinMarker = 102,
+};
+
+struct TIndicator {
+    int slot = 0;
+    TIndicatorShape shape;
+    bool operator==(const TIndicator&) const = default;
+
+    void Draw(TCanvas* canvas) const {
+        std::visit([canvas](const auto& s) { s.Draw(canvas); }, shape);
+    }
+    void Reach(TDirtyRegion& region) const {
+        std::visit([&region](const auto& s) { s.Reach(region); }, shape);
+    }
+    TRect Box() const {
+        return std::visit([](const auto& s) { return s.Box(); }, shape);
+    }
+};
+
+// The indicators of one composition in drawing order, their slots rising.
+using TIndicatorList = std::vector<TIndicator>;
+
+}  // namespace velmor
