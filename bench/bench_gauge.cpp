@@ -81,6 +81,16 @@ void DemoTick(benchmark::State& state) {
     }
 }
 
+// The whole body drawn again: a change of the ticks' colour back and forth.
+void BodyRedraw(benchmark::State& state) {
+    DemoGauge demo(state.range(0) == 3);
+    bool dark = false;
+    for (auto _ : state) {
+        dark = !dark;
+        demo.gauge->set_TicksColor(dark ? 0x00000000 : 0x00202020);
+    }
+}
+
 void BoxFilter(benchmark::State& state) {
     vcl::TBitmap src, dst;
     src.set_PixelFormat(vcl::pf24bit);
@@ -120,6 +130,7 @@ void MemcpyCompose(benchmark::State& state) {
 // Each case's argument is the anti-aliasing factor.
 BENCHMARK_TEMPLATE(ValueUpdate, 1)->Name("value_update")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3);
+BENCHMARK(BodyRedraw)->Name("body_redraw")->Arg(1)->Arg(3);
 BENCHMARK(BoxFilter)->Name("box_filter");
 BENCHMARK_TEMPLATE(MemcpyCompose, 1)->Name("memcpy_compose")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(ValueUpdate, 2)->Name("value_update_2x")->Arg(1)->Arg(3);

@@ -19,7 +19,18 @@
 // device's pixels by area averaging instead of the box filter.
 //
 // Angles are radians: 0 points left from the dial centre, pi/2 up, and angles
-// grow clockwise on screen. Sizes set by the user are control pixels; all
+// grow clockwise on screen. The public members that speak of angles
+// (AngleMin, AngleRange, AngleExceed, ClickedAngle, AngleForValue,
+// ValueForAngle) take degrees with the same convention: 0 pointing left,
+// rising clockwise over the top (90 is 12 o'clock).
+//
+// The scale. One model (gauge/src/scale.cpp) gives every part of the gauge
+// its scale: the map from values to angles and back (linear or logarithmic,
+// either direction), the bands and the ticks with their label texts. The
+// layout, the drawing, the band of the value and the clicked value all read
+// it. The three-band properties (LowBand, HighBand, their colours and
+// options, CurrentBand, OnChangingBand) are a view onto it that holds while
+// no band list is set. Sizes set by the user are control pixels; all
 // geometry is computed and drawn in bitmap pixels (control pixels x FScale x
 // FDeviceScale).
 //
@@ -45,6 +56,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/controls.h"
 #include "vcl/extctrls.h"
@@ -91,15 +103,45 @@ inline constexpr TOptions AllOptions = TOptions::FromMask(0x1FF);
 // The band in which a value lies.
 enum TBand { bnLow, bnMid, bnHigh };
 
+// How values are spread over the arc: evenly, or evenly by their decimal
+// logarithm (a decade takes the same angle everywhere; the minimum must lie
+// above zero).
+enum TScaleType { stLinear, stLogarithmic };
+
+// One band of a band list: the closed interval From .. To of scale values
+// (From <= To), drawn in Color as an arc along the dial circle and clipped
+// to the scale when drawn. Name is what the gauge reports for the band (an
+// accessible description, for instance).
+struct TGaugeBand {
+    double From = 0.0;
+    double To = 0.0;
+    TColor Color = 0;
+    std::string Name;
+    bool operator==(const TGaugeBand&) const = default;
+};
+
+// A tick label as drawn last: the tick's value, its text and the box of the
+// text in control pixels (Right and Bottom exclusive, rounded outwards).
+struct TTickLabel {
+    double Value = 0.0;
+    std::string Text;
+    TRect Box;
+    bool operator==(const TTickLabel&) const = default;
+};
+
 // The needle's state: the linear value-to-angle map, the drawn angle, the
 // angle it heads for and a damped spring that moves it there in steps of Dt.
+// The map is linear in the scale's coordinate: the value itself on a linear
+// scale, its decimal logarithm on a logarithmic one (the gauge's
+// AngleForValue applies the logarithm first). A reversed scale has a
+// negative gain.
 struct VELMOR_GAUGE_API TPointerModel {
     double Angle = 0.0;     // radians: where the needle is drawn
     double Target = 0.0;    // radians: the current value's angle
     double kT = 100.0;      // 1/s^2: spring stiffness
     double kF = 10.0;       // 1/s: damping
-    double Gain = 1.0;      // radians per value unit
-    double Offset = 0.0;    // radians: the angle of the value 0
+    double Gain = 1.0;      // radians per unit of the scale coordinate
+    double Offset = 0.0;    // radians: the angle of the coordinate 0
     double Velocity = 0.0;  // radians per second
     double Dt = 0.03;       // seconds: one step, and the timer period
 
@@ -233,6 +275,77 @@ public:
     void set_OnChangingBand(TNotifyEvent v) { FOnChangingBand = std::move(v); }
     TNotifyEvent get_OnExceeding() const { return FOnExceeding; }
     void set_OnExceeding(TNotifyEvent v) { FOnExceeding = std::move(v); }
+
+    // ---- The scale -------------------------------------------------------
+    // ScaleType (default stLinear). stLogarithmic is refused while
+    // FullScaleMin is not above zero; on a logarithmic scale FullScaleMin
+    // refuses values at or below zero. There a value at or below zero holds
+    // the needle at the minimum's end stop, as values below the scale do
+    // (and fires OnExceeding as they do); its angle is that end stop's.
+    // Default ticks on a logarithmic scale: a main tick at every power of
+    // ten within the scale, sub ticks at 2 .. 9 times it (over more than 50
+    // decades a main tick every so many decades, so that at most 50 are
+    // drawn, and sub ticks at the decades between); NumMainTicks and
+    // NumSubTicks do not apply to them.
+    TScaleType get_ScaleType() const { return FScaleType; }
+    void set_ScaleType(TScaleType v);
+    // Reversed (default false): the minimum at the far end of the arc
+    // (AngleMin + AngleRange) and values rising counter-clockwise. The
+    // needle, bands, markers, ticks and the clicked value follow.
+    bool get_Reversed() const { return FReversed; }
+    void set_Reversed(bool v);
+    // TickValues (default empty): the values of the main ticks. The list is
+    // kept sorted ascending and without duplicates (the setter sorts it);
+    // more than 200 values, or a value that is not finite, is refused
+    // whole. Values outside the scale are kept but not drawn. Between two
+    // neighbouring main ticks NumSubTicks - 1 sub ticks divide the angle
+    // evenly (none for a negative NumSubTicks, and none at all where they
+    // would exceed 10 000), and a sub tick lies under every main tick. An
+    // empty list gives the default ticks: NumMainTicks equal divisions of
+    // the arc (linear) or the decades (logarithmic).
+    std::vector<double> get_TickValues() const { return FTickValues; }
+    void set_TickValues(std::vector<double> v);
+    // Bands (default empty): a list of up to 64 bands drawn in its order, a
+    // later band over an earlier one, in place of the three bands. An empty
+    // list is no list: the three bands are drawn again (ClearBands does the
+    // same). Refused whole: more than 64 bands, or a band whose From is
+    // above its To or either is not a number. Bands are kept as set and
+    // clipped to the scale when drawn and when classifying; the band
+    // options (opShowMinBand, opShowMidBand, opShowHighBand) belong to the
+    // three bands and do not hide list bands. CurrentBand and
+    // OnChangingBand keep the three-band classification by LowBand and
+    // HighBand also while a list is set.
+    std::vector<TGaugeBand> get_Bands() const { return FBands; }
+    void set_Bands(std::vector<TGaugeBand> v);
+    void ClearBands() { set_Bands({}); }
+    // The index in Bands of the band the value lies in (clipped to the
+    // scale, ends included; where bands overlap the later one), -1 for none
+    // and whenever no list is set. Evaluated afresh after every change of
+    // the value, the scale limits, the scale type or the bands;
+    // OnChangingBandIndex fires when it changes. While the value is
+    // invalid (NaN) it stays.
+    int get_CurrentBandIndex() const { return FCurrentBandIndex; }
+    // The name of that band, empty for none.
+    std::string get_CurrentBandName() const;
+    TNotifyEvent get_OnChangingBandIndex() const { return FOnChangingBandIndex; }
+    void set_OnChangingBandIndex(TNotifyEvent v) { FOnChangingBandIndex = std::move(v); }
+
+    // ---- Where things are ------------------------------------------------
+    // The angle in degrees (0 left, rising clockwise over the top) that the
+    // scale gives `value`, before the end stops hold the needle: values
+    // beyond the scale lie beyond its ends (on a logarithmic scale values at
+    // or below zero give the minimum's end stop). Not finite for a value
+    // whose angle overflows.
+    double AngleForValue(double value) const;
+    // The value that the scale shows at `degrees` (the inverse of
+    // AngleForValue; angles beyond the ends give values beyond the scale).
+    double ValueForAngle(double degrees) const;
+    // The point at `value`'s angle and `radiusShare` times the dial radius
+    // from the dial centre, in control pixels (rounded to the nearest).
+    TPoint PointForValue(double value, double radiusShare) const;
+    // The tick labels as the body was drawn last, in the order drawn: empty
+    // while the numbers are not shown or a background picture is set.
+    std::vector<TTickLabel> TickLabels() const;
 
     // ---- Layout operations ----------------------------------------------
     // Sets the span (degrees, with AngleRange's rules) and centres the arc on
@@ -376,6 +489,12 @@ protected:
            FHubColor = 0, FLowBandColor = 0, FMidBandColor = 0, FHighBandColor = 0;
     TNotifyEvent FOnChangingBand;
     TNotifyEvent FOnExceeding;
+    TScaleType FScaleType = stLinear;
+    bool FReversed = false;
+    std::vector<double> FTickValues;
+    std::vector<TGaugeBand> FBands;
+    int FCurrentBandIndex = -1;
+    TNotifyEvent FOnChangingBandIndex;
 
 private:
     // The drawing bitmaps, what the incremental rendering remembers between
@@ -393,6 +512,19 @@ private:
     TPointerPlan PointerPlan(TCanvas* canvas) const;
     // The needle's and markers' segments that drawing `plan` leaves.
     void TakeSegments(const TPointerPlan& plan);
+    // ---- The scale model (gauge/src/scale.cpp) ----
+    // The angle (radians) of a value and the value at an angle.
+    double AngleOf(double value) const;
+    double ValueAt(double angle) const;
+    // The map's gain and offset from the limits, the arc, the type and the
+    // direction (kept when they would not be finite).
+    void MakeMap();
+    // The ticks, the band arcs and the label texts of the look in `look`.
+    void ScaleLook(TBodyInputs& in) const;
+    // Whether the limits suit the scale type.
+    bool FitsScaleType(TScaleType type, double lo, double hi) const;
+    // CurrentBandIndex evaluated afresh; OnChangingBandIndex on a change.
+    void UpdateBandIndex();
     // Holds the needle's angle within the arc widened by the exceed angle;
     // true when it lay beyond (a NaN stays and is not beyond).
     bool ClampNeedle();

@@ -8,7 +8,6 @@
 
 #include "geometry.h"
 #include "renderer.h"
-#include "vcl/sysutils.h"
 
 namespace velmor {
 namespace {
@@ -48,14 +47,6 @@ bool ArcMayTouch(const TRect& box, int w, const TRect& r) {
             if (!(u * u + v * v < 1.0)) return true;
         }
     return false;  // every corner inside the inner ellipse: so is the whole rectangle
-}
-
-// The text of the tick number at `angle`.
-std::string NumberText(const TLook& look, double angle) {
-    vcl::TFormatSettings format;
-    format.DecimalSeparator = look.decimalSeparator;
-    format.ThousandSeparator = look.thousandSeparator;
-    return vcl::FloatToStrF((angle - look.offset) / look.gain, vcl::ffGeneral, look.precision, 2, format);
 }
 
 // One drawing of the body's steps onto a canvas, from one snapshot.
@@ -113,10 +104,10 @@ private:
     void TextOut(int x, int y, const std::string& text, int width, const TRect& bounds);
 
     void Bevel(vcl::TBevelCut cut, const TRect& r, int lineWidth, int frameWidth);
-    void Band(TOption option, const TPoint& from, const TPoint& to, TColor color, bool mayTouch);
+    void Band(const TBandArc& band, bool mayTouch);
     // A tick line from the dial circle inward; `segments` of the record.
     void Tick(double angle, int length, std::vector<TRect>* segments, std::size_t index);
-    void Number(std::size_t index, double angle, int pointSize);
+    void Number(std::size_t index, const TTickMark& tick, int pointSize);
 
     TCanvas* canvas_;
     vcl::TPen* pen_;
@@ -227,21 +218,20 @@ void TBodyPass::Caption() {
     if (record_) record_->captionBounds = bounds;
 }
 
-// 6. Bands: arcs of the dial circle, counter-clockwise from the higher-value
-// point to the lower-value one. Equal end points would give a full circle, so
-// such a band is left out.
+// 6. Bands: arcs of the dial circle, each counter-clockwise from its first
+// point to its second, in the scale's order (bands that are not shown are
+// not in it).
 void TBodyPass::Bands() {
     pen_->set_Width(look_.bandPx);
     // A negative radius (ManualTune's) gives an inverted square, drawn like the upright one.
     const bool mayTouch = !clip_ || ArcMayTouch(Upright(look_.dialRect), std::max(1, look_.bandPx), *clip_);
-    Band(opShowHighBand, look_.endPoint, look_.highBandPoint, look_.highBandColor, mayTouch);
-    Band(opShowMidBand, look_.highBandPoint, look_.lowBandPoint, look_.midBandColor, mayTouch);
-    Band(opShowMinBand, look_.lowBandPoint, look_.startPoint, look_.lowBandColor, mayTouch);
+    for (const TBandArc& band : look_.bands) Band(band, mayTouch);
 }
 
-void TBodyPass::Band(TOption option, const TPoint& from, const TPoint& to, TColor color, bool mayTouch) {
-    if (!look_.Shows(option) || !cls_VelmorGauge::AreDifferent(from, to)) return;
-    pen_->set_Color(color);
+void TBodyPass::Band(const TBandArc& band, bool mayTouch) {
+    const TPoint& from = band.from;
+    const TPoint& to = band.to;
+    pen_->set_Color(band.color);
     const TRect& d = look_.dialRect;
     const TRect u = Upright(d);
     const int reach = std::max(1, look_.bandPx) / 2 + 2;
@@ -266,11 +256,8 @@ void TBodyPass::SubTicks() {
     look_.ticksFont.ApplyTo(*canvas_->get_Font());
     if (!look_.Shows(opShowSubTicks)) return;
     std::vector<TRect>* segments = record_ ? &record_->subTicks : nullptr;
-    for (int i = 0; i <= look_.tickCount; ++i) {
-        const double angle =
-            clip_ ? 0.0 : static_cast<double>(i) * look_.angleRange / look_.tickCount + look_.angleMin;
-        Tick(angle, look_.subTickPx, segments, static_cast<std::size_t>(i));
-    }
+    for (std::size_t i = 0; i < look_.subTicks.size(); ++i)
+        Tick(look_.subTicks[i], look_.subTickPx, segments, i);
 }
 
 // 9. Main ticks, each followed by its number. The numbers sit inside the
@@ -279,18 +266,17 @@ void TBodyPass::MainTicksAndNumbers() {
     const bool ticks = look_.Shows(opShowMainTicks), numbers = look_.Shows(opShowTickNumbers);
     const int pointSize = canvas_->get_Font()->get_Size();
     std::vector<TRect>* segments = record_ ? &record_->mainTicks : nullptr;
-    for (int j = 0; j <= look_.numMainTicks; ++j) {
-        const std::size_t index = static_cast<std::size_t>(j);
-        const double angle =
-            clip_ ? 0.0 : static_cast<double>(j) * look_.angleRange / look_.numMainTicks + look_.angleMin;
-        if (ticks) Tick(angle, look_.mainTickPx, segments, index);
-        if (numbers) Number(index, angle, pointSize);
+    for (std::size_t j = 0; j < look_.mainTicks.size(); ++j) {
+        const TTickMark& tick = look_.mainTicks[j];
+        if (ticks) Tick(tick.angle, look_.mainTickPx, segments, j);
+        if (numbers) Number(j, tick, pointSize);
     }
 }
 
-void TBodyPass::Number(std::size_t index, double angle, int pointSize) {
-    const TPoint p = clip_ ? record_->numberCentres[index]
-                           : PolarPoint(look_.center, look_.radius - look_.mainTickPx - pointSize - 3, angle);
+void TBodyPass::Number(std::size_t index, const TTickMark& tick, int pointSize) {
+    const TPoint p =
+        clip_ ? record_->numberCentres[index]
+              : PolarPoint(look_.center, look_.radius - look_.mainTickPx - pointSize - 3, tick.angle);
     if (recording_) record_->numberCentres.push_back(p);
     brush_->set_Color(look_.displayColor);
     if (clip_) {
@@ -300,7 +286,7 @@ void TBodyPass::Number(std::size_t index, double angle, int pointSize) {
         return;
     }
     TTickNumber n;
-    n.text = NumberText(look_, angle);
+    n.text = tick.text;
     n.height = canvas_->TextHeight(n.text);
     n.width = canvas_->TextWidth(n.text);
     const int x = p.x - n.width / 2, y = p.y - n.height / 2;
@@ -327,8 +313,8 @@ void TBodyPass::Hub() {
 
 // Whether the record holds every tick and number that the look draws.
 bool RecordsTicks(const TBodyRecord& record, const TLook& look) {
-    const std::size_t mains = look.numMainTicks < 0 ? 0 : static_cast<std::size_t>(look.numMainTicks) + 1;
-    const std::size_t subs = look.tickCount < 0 ? 0 : static_cast<std::size_t>(look.tickCount) + 1;
+    const std::size_t mains = look.mainTicks.size();
+    const std::size_t subs = look.subTicks.size();
     if (look.Shows(opShowTickNumbers) &&
         (record.numbers.size() != mains || record.numberCentres.size() != mains))
         return false;

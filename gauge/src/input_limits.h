@@ -2,6 +2,7 @@
 // and the guard that keeps its public entry points on the GUI thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vcl/controls.h"
@@ -25,6 +26,10 @@ inline bool AreTickCounts(int main, int sub) {
     return main >= -kMaxTicks && main <= kMaxTicks && sub >= -kMaxTicks && sub <= kMaxTicks &&
            product >= -kMaxTicks && product <= kMaxTicks;
 }
+
+// A list of tick values holds at most 200 values, a band list at most 64 bands.
+inline constexpr std::size_t kMaxTickValues = 200;
+inline constexpr std::size_t kMaxBands = 64;
 
 // The bitmaps of anti-aliasing hold at most 64 M pixels each (about 192 MB
 // at three bytes a pixel): beyond that anti-aliasing is refused. `scale` is

@@ -64,23 +64,12 @@ void cls_VelmorGauge::UpdateDimensions() {
     if (std::fabs(FFullScaleMax - FFullScaleMin) < MinValueRange)
         FFullScaleMax = FFullScaleMin + MinValueRange;
 
-    // 2., 3. The map sends FullScaleMin to the start angle, FullScaleMax to its end.
-    const double range = get_ValueRange();
-    if (range != 0.0 && std::isfinite(range)) {
-        const double gain = FAngleRangeRad / range;
-        double offset =
-            (FFullScaleMax * FAngleMinRad - (FAngleMinRad + FAngleRangeRad) * FFullScaleMin) / range;
-        // Limits near the end of the double range overflow the products
-        // above; the same offset then comes from the start angle directly.
-        if (!std::isfinite(offset)) offset = FAngleMinRad - gain * FFullScaleMin;
-        if (std::isfinite(gain) && std::isfinite(offset)) {
-            FModel.SetGain(gain);
-            FModel.SetOffset(offset);
-        }
-    }
+    // 2., 3. The map sends FullScaleMin to the start angle, FullScaleMax to
+    // its end (the other way round when reversed).
+    MakeMap();
 
     // 4. Re-place the needle under the new map; the target stays.
-    FModel.Angle = FModel.ValueToAngle(FValue);
+    FModel.Angle = AngleOf(FValue);
     ClampNeedle();
 
     FDeviceScale = DeviceScale();
@@ -195,8 +184,8 @@ void cls_VelmorGauge::LayOut(int scale) {
     PolarToCartesian(FRadius * 0.5, FAngleMinRad + FAngleRangeRad * 0.5, &FMidPoint);
     PolarToCartesian(FRadius, FAngleMinRad + FAngleRangeRad, &FEndPoint);
     PolarToCartesian(FRadius, FAngleMinRad, &FStartPoint);
-    PolarToCartesian(FRadius, FModel.ValueToAngle(FHighBand), &FHighBandPoint);
-    PolarToCartesian(FRadius, FModel.ValueToAngle(FLowBand), &FLowBandPoint);
+    PolarToCartesian(FRadius, AngleOf(FHighBand), &FHighBandPoint);
+    PolarToCartesian(FRadius, AngleOf(FLowBand), &FLowBandPoint);
 }
 
 // ---- Layout methods ------------------------------------------------------------

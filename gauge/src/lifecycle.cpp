@@ -155,8 +155,15 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     FMaxValue = Source->FMaxValue;
     FMinValue = Source->FMinValue;
 
+    // A logarithmic scale takes only positive limits: linear first when the
+    // source is, its own type once the limits are in.
+    if (Source->get_ScaleType() == stLinear) set_ScaleType(stLinear);
     set_FullScaleMax(Source->get_FullScaleMax());
     set_FullScaleMin(Source->get_FullScaleMin());
+    set_ScaleType(Source->get_ScaleType());
+    set_Reversed(Source->get_Reversed());
+    set_TickValues(Source->get_TickValues());
+    set_Bands(Source->get_Bands());
     set_HighBand(Source->get_HighBand());
     set_LowBand(Source->get_LowBand());
 
@@ -204,6 +211,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     if (!self) {
         FOnChangingBand = Source->FOnChangingBand;
         FOnExceeding = Source->FOnExceeding;
+        FOnChangingBandIndex = Source->FOnChangingBandIndex;
     }
 
     set_AntiAliased(Source->get_AntiAliased());

@@ -56,6 +56,21 @@ struct TFontSpec {
     bool operator==(const TFontSpec&) const = default;
 };
 
+// A band as drawn: an arc of the dial circle counter-clockwise on screen from
+// the ray through `from` to the ray through `to`, in `color` (`rgb` resolved).
+struct TBandArc {
+    TPoint from, to;
+    TColor color = 0, rgb = 0;
+    bool operator==(const TBandArc&) const = default;
+};
+
+// A main tick: its value, its angle (radians) and its label's text.
+struct TTickMark {
+    double value = 0, angle = 0;
+    std::string text;
+    bool operator==(const TTickMark&) const = default;
+};
+
 // Everything the body's drawing reads apart from the caption and its font.
 // Colours are kept as set (the canvas draws them so) and resolved.
 struct TLook {
@@ -75,13 +90,18 @@ struct TLook {
     TOptions options;
 
     TRect contentRect, dialRect;
-    TPoint center, midPoint, endPoint, startPoint, highBandPoint, lowBandPoint;
-    double radius = 0, hubRadiusPx = 0, angleMin = 0, angleRange = 0;
-    int bandPx = 0, subTickPx = 0, mainTickPx = 0, numMainTicks = 0, tickCount = 0;
+    TPoint center, midPoint;
+    double radius = 0, hubRadiusPx = 0;
+    int bandPx = 0, subTickPx = 0, mainTickPx = 0;
 
-    // The tick numbers: the value at an angle is (angle - offset) / gain,
-    // written in the general format with `precision` digits.
-    double gain = 1, offset = 0;
+    // The scale as drawn (gauge/src/scale.cpp): the band arcs in drawing
+    // order, the sub ticks' angles and the main ticks with their labels.
+    std::vector<TBandArc> bands;
+    std::vector<double> subTicks;
+    std::vector<TTickMark> mainTicks;
+
+    // The label texts are written from these (general format, `precision`
+    // digits).
     int precision = 0;
     char decimalSeparator = '.', thousandSeparator = ',';
     TFontSpec ticksFont;
@@ -194,6 +214,9 @@ public:
     // whole scale) is reduced to the canvas's size by area averaging first.
     void Paint(TCanvas* canvas, int width, int height, int antiAliasScale, int scale, double ratio,
                bool wholeFrame);
+
+    // The body as last drawn into the body bitmap, if it was.
+    const TBodyRecord* DrawnBody() const { return drawn_ ? &*drawn_ : nullptr; }
 
     // Bytes of the compose bitmap that incremental compositions restored
     // from the body (and so drew over and, anti-aliased, filtered) so far.

@@ -55,27 +55,18 @@ TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
     k.dialRect = FDialRect;
     k.center = FCenter;
     k.midPoint = FMidPoint;
-    k.endPoint = FEndPoint;
-    k.startPoint = FStartPoint;
-    k.highBandPoint = FHighBandPoint;
-    k.lowBandPoint = FLowBandPoint;
     k.radius = FRadius;
     k.hubRadiusPx = FHubRadiusPx;
-    k.angleMin = FAngleMinRad;
-    k.angleRange = FAngleRangeRad;
     k.bandPx = FBandPx;
     k.subTickPx = FSubTickPx;
     k.mainTickPx = FMainTickPx;
-    k.numMainTicks = FNumMainTicks;
-    k.tickCount = FTickCount;
 
-    k.gain = FModel.Gain;
-    k.offset = FModel.Offset;
     k.precision = FPrecision;
     const vcl::TFormatSettings& format = vcl::FormatSettings();
     k.decimalSeparator = format.DecimalSeparator;
     k.thousandSeparator = format.ThousandSeparator;
     k.ticksFont = TFontSpec::Of(*FTicksFont, k.scale);
+    ScaleLook(in);
 
     k.clipRect = canvas->get_ClipRect();
     k.penStyle = canvas->get_Pen()->get_Style();
@@ -111,7 +102,7 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     const int d = 2 * scale;
     const auto marker = [&](int slot, double value) {
         if (!(FFullScaleMin <= value && value <= FFullScaleMax)) return;
-        PolarToCartesian(FRadius, FRadius, FModel.ValueToAngle(value), &segment);
+        PolarToCartesian(FRadius, FRadius, AngleOf(value), &segment);
         plan.markerSegment = segment;
         const int x = segment.Right, y = segment.Bottom;
         plan.indicators.push_back({slot, TMarkerDisc{TRect(x - d, y - d, x + d, y + d), pen,

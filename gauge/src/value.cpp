@@ -36,7 +36,7 @@ void cls_VelmorGauge::set_Value(double v) {
     FValidValue = true;
     FValue = v;
 
-    FModel.Target = FModel.ValueToAngle(FValue);
+    FModel.Target = AngleOf(FValue);
     if (FEnableDynamic && std::isfinite(FModel.Target)) {
         // Enabling a running timer keeps its period, so fast updates still step.
         FDynTimer->set_Enabled(true);
@@ -65,6 +65,7 @@ void cls_VelmorGauge::set_Value(double v) {
             FCurrentBand = band;
             if (FOnChangingBand) FOnChangingBand(this);
         }
+        UpdateBandIndex();
         if ((FValue > FFullScaleMax || FValue < FFullScaleMin) && FOnExceeding) FOnExceeding(this);
     } catch (...) {
         // A handler that throws ends the call, but the value is assigned by
@@ -87,12 +88,14 @@ void cls_VelmorGauge::set_FullScaleMax(double v) {
     // equal to the minimum would pass; the span must be positive and finite.
     const double span = v - FFullScaleMin;
     if (!(span > 0.0) || !std::isfinite(span)) return;
+    if (!FitsScaleType(FScaleType, FFullScaleMin, v)) return;
 
     FFullScaleMax = v;
     if (FHighBand >= FFullScaleMax) FHighBand = FFullScaleMax;
     if (FLowBand > FHighBand) FLowBand = FHighBand;
     UpdateDimensions();
     Redraw();
+    UpdateBandIndex();
 }
 
 void cls_VelmorGauge::set_FullScaleMin(double v) {
@@ -101,12 +104,14 @@ void cls_VelmorGauge::set_FullScaleMin(double v) {
     if (!(v <= FFullScaleMax - MinValueRange)) return;
     const double span = FFullScaleMax - v;
     if (!(span > 0.0) || !std::isfinite(span)) return;
+    if (!FitsScaleType(FScaleType, v, FFullScaleMax)) return;
 
     FFullScaleMin = v;
     if (FLowBand <= FFullScaleMin) FLowBand = FFullScaleMin;
     if (FHighBand < FLowBand) FHighBand = FLowBand;
     UpdateDimensions();
     Redraw();
+    UpdateBandIndex();
 }
 
 double cls_VelmorGauge::get_ValueRange() const { return FFullScaleMax - FFullScaleMin; }
@@ -142,7 +147,7 @@ void cls_VelmorGauge::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     Redraw();
 }
 
-double cls_VelmorGauge::get_ClickedValue() const { return FModel.AngleToValue(FClickedAngle); }
+double cls_VelmorGauge::get_ClickedValue() const { return ValueAt(FClickedAngle); }
 
 int cls_VelmorGauge::get_ClickedAngle() const { return round(FClickedAngle * kRadToDeg); }
 
