@@ -8,8 +8,17 @@
 #       <dir> under include/velmor (Development). The target velmor_libraries
 #       builds them all.
 #   velmor_install_program(<target> DESTINATION <dir> COMPONENT <component>)
-#       an executable or plugin that links the libraries: installed with a run
-#       path that finds them relative to <dir>.
+#       an executable or plugin (a MODULE library: no soname) that links the
+#       libraries: installed with a run path that finds them relative to <dir>.
+# Install components, one Debian package each: Runtime (the shared
+# libraries), Qml (the QML module), Designer (the Qt Designer plugin),
+# Development, Demo and Doc (the API reference).
+#
+# Run paths: installed under a prefix of its own (cmake --install --prefix
+# DIR), every binary finds the project's libraries through $ORIGIN, so that
+# the tree can be moved. Installed under /usr (the Debian packages), the
+# libraries lie where the dynamic loader looks by itself, and the installed
+# files carry no run path at all (Debian's policy).
 #   velmor_pkg_config(<file name> NAME <name> DESCRIPTION <text> LIBS <-l...>
 #                     [CFLAGS <flag>...] [REQUIRES <module>...]
 #                     [REQUIRES_PRIVATE <module>...])
@@ -20,8 +29,10 @@ include(CMakePackageConfigHelpers)
 
 # The libraries' ABI: SOVERSION is raised whenever a change breaks programs
 # built against an earlier version.
-set(VELMOR_ABI_VERSION 1.0.0)
-set(VELMOR_SOVERSION 1)
+# Raised to 2 for the Qt face's reworked classes (out-of-line members, private
+# pointers, scoped enums) and the control's scale model.
+set(VELMOR_ABI_VERSION 2.0.0)
+set(VELMOR_SOVERSION 2)
 # Headers go to include/velmor; users' include path points there, so that
 # #include "Unt_velmorgauge.h" and #include "vcl/controls.h" work as in the tree.
 set(VELMOR_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/velmor)
@@ -45,6 +56,29 @@ endfunction()
 # Builds every library of the package and nothing else.
 add_custom_target(velmor_libraries)
 
+# The install prefixes whose library folder the dynamic loader searches by
+# itself: there the installed binaries lose their run path.
+set(VELMOR_SYSTEM_PREFIXES /usr CACHE STRING
+  "Install prefixes where the installed libraries and programs carry no run path")
+
+# After <target> is installed into <destination> (relative to the prefix, or
+# absolute) as part of <component>: its run path is removed when the prefix
+# is one of VELMOR_SYSTEM_PREFIXES.
+function(velmor_drop_rpath_on_system_prefix target destination component)
+  if(IS_ABSOLUTE "${destination}")
+    set(file "\$ENV{DESTDIR}${destination}/$<TARGET_FILE_NAME:${target}>")
+  else()
+    set(file "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>")
+  endif()
+  install(CODE "
+    string(REGEX REPLACE \"(.)/+\$\" \"\\\\1\" velmor_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+    set(velmor_system_prefixes \"${VELMOR_SYSTEM_PREFIXES}\")
+    list(FIND velmor_system_prefixes \"\${velmor_prefix}\" velmor_system_prefix)
+    if(NOT velmor_system_prefix EQUAL -1)
+      file(RPATH_REMOVE FILE \"${file}\")
+    endif()" COMPONENT ${component})
+endfunction()
+
 function(velmor_install_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADERS" "")
   add_dependencies(velmor_libraries ${target})
@@ -66,6 +100,10 @@ function(velmor_install_library target)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+  if(type STREQUAL "SHARED_LIBRARY")
+    velmor_drop_rpath_on_system_prefix(${target} ${CMAKE_INSTALL_LIBDIR} Runtime)
+    set_property(GLOBAL APPEND PROPERTY VELMOR_SHARED_LIBRARIES ${target})
+  endif()
   if(arg_HEADERS)
     install(DIRECTORY ${arg_HEADERS}/ DESTINATION ${VELMOR_INSTALL_INCLUDEDIR} COMPONENT Development
       FILES_MATCHING PATTERN "*.h")
@@ -100,6 +138,9 @@ function(velmor_install_program target)
   install(TARGETS ${target}
     RUNTIME DESTINATION ${arg_DESTINATION} COMPONENT ${arg_COMPONENT}
     LIBRARY DESTINATION ${arg_DESTINATION} COMPONENT ${arg_COMPONENT})
+  if(BUILD_SHARED_LIBS)
+    velmor_drop_rpath_on_system_prefix(${target} ${arg_DESTINATION} ${arg_COMPONENT})
+  endif()
 endfunction()
 
 # The pkg-config files name their prefix relative to where they lie
@@ -168,22 +209,78 @@ function(velmor_install_package)
 endfunction()
 
 # Debian packages from the build tree: cpack -G DEB (or plain cpack) in the
-# build directory makes one package per install component.
+# build directory makes one package per install component:
+#   libvelmorgauge<soname>       Runtime      the four shared libraries
+#   qml6-module-velmor-gauge     Qml          the QML module Velmor.Gauge
+#   libvelmorgauge-qt6-designer  Designer     the Qt Designer plugin
+#   libvelmorgauge-dev           Development  headers, link names, CMake and pkg-config files
+#   libvelmorgauge-doc           Doc          the API reference (HTML)
+#   velmor-gauge-demo            Demo         the demonstration program
+# The runtime package's name carries the libraries' soname, so that programs
+# built against an earlier ABI keep theirs beside it.
 macro(velmor_debian_packages)
   set(components Runtime Development)
+  if(TARGET velmor_quick_plugin)
+    list(APPEND components Qml)
+  endif()
+  if(TARGET velmor_gauge_designer)
+    list(APPEND components Designer)
+  endif()
+  if(VELMOR_DOCS_HTML)
+    list(APPEND components Doc)
+  endif()
   if(TARGET velmor-gauge-demo)
     list(APPEND components Demo)
   endif()
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelmorgauge${VELMOR_SOVERSION})
+  set(CPACK_DEBIAN_QML_PACKAGE_NAME qml6-module-velmor-gauge)
+  set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME libvelmorgauge-qt6-designer)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelmorgauge-dev)
+  set(CPACK_DEBIAN_DOC_PACKAGE_NAME libvelmorgauge-doc)
   set(CPACK_DEBIAN_DEMO_PACKAGE_NAME velmor-gauge-demo)
-  # Every package carries the licence where Debian expects it.
+  # Every package carries the licence and the changelog where Debian expects
+  # them (a native package: changelog.gz, compressed at most).
+  set(changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+  file(STRINGS ${changelog} changelog_top LIMIT_COUNT 1)
+  if(NOT changelog_top MATCHES "^velmor-gauge \\(${PROJECT_VERSION}\\) ")
+    message(WARNING "cmake/debian/changelog has no entry for version ${PROJECT_VERSION} at the top")
+  endif()
+  find_program(VELMOR_GZIP gzip)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+  if(VELMOR_GZIP)
+    execute_process(COMMAND ${VELMOR_GZIP} -9nc ${changelog}
+      OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   foreach(component IN LISTS components)
     string(TOUPPER ${component} upper)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
-      RENAME copyright COMPONENT ${component})
+    set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${docdir} RENAME copyright
+      COMPONENT ${component})
+    if(VELMOR_GZIP)
+      install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${docdir} COMPONENT ${component})
+    endif()
   endforeach()
+
+  # The runtime package's control files: the shlibs file (what a package
+  # built against the libraries depends on: this package, at least this
+  # version) and the trigger that runs ldconfig once after installing or
+  # removing it. Written here rather than by CPack, whose shlibs file would
+  # take every shared object of every package, the plugins without a soname
+  # as well.
+  get_property(shared_libraries GLOBAL PROPERTY VELMOR_SHARED_LIBRARIES)
+  set(shlibs "")
+  foreach(library IN LISTS shared_libraries)
+    string(APPEND shlibs "$<TARGET_FILE_PREFIX:${library}>$<TARGET_FILE_BASE_NAME:${library}> "
+      "${VELMOR_SOVERSION} ${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (>= ${PROJECT_VERSION})\n")
+  endforeach()
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/debian/shlibs CONTENT "${shlibs}")
+  file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
+  if(shared_libraries)
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+      ${PROJECT_BINARY_DIR}/debian/shlibs ${PROJECT_BINARY_DIR}/debian/triggers)
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  endif()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME velmor-gauge)
@@ -204,30 +301,58 @@ macro(velmor_debian_packages)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/velmor-gauge")
   set(CPACK_DEBIAN_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DOC_PACKAGE_SECTION doc)
+  set(CPACK_DEBIAN_DOC_PACKAGE_ARCHITECTURE all)
   set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION utils)
-  # Library dependencies from the binaries (dpkg-shlibdeps); the project's
-  # own libraries are looked up in the build tree and then depend on the
-  # runtime package through the component dependencies below.
+  # Library dependencies from the binaries (dpkg-shlibdeps): Qt's and the C++
+  # runtime's. The project's own libraries are looked up in the build tree;
+  # the packages that use them depend on the runtime package of the same
+  # version through the component dependencies below.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   get_property(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS GLOBAL PROPERTY VELMOR_LIBRARY_DIRS)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
   set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
   set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
+  set(CPACK_COMPONENT_QML_DEPENDS Runtime)
+  set(CPACK_COMPONENT_DESIGNER_DEPENDS Runtime)
   set(CPACK_COMPONENT_DEMO_DEPENDS Runtime)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS qt6-base-dev)
+  set(suggests "")
+  foreach(component IN ITEMS Qml Designer Doc)
+    if(component IN_LIST components)
+      string(TOUPPER ${component} upper)
+      list(APPEND suggests ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+    endif()
+  endforeach()
+  list(JOIN suggests ", " CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS)
+  set(CPACK_DEBIAN_DESIGNER_PACKAGE_ENHANCES designer-qt6)
   # The first line is the package's summary.
+  set(about "A dial-gauge control with a circular-arc scale, ticks, numbers, three value
+bands, a caption, max/min markers and a needle that jumps or swings to its
+value, optionally anti-aliased, for C++ and Qt 6 programs.")
   set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Velmor Gauge dial-gauge control (libraries)
-A dial-gauge control with a circular-arc scale, ticks, numbers, three value
-bands, a caption, max/min markers and a needle that jumps or swings to its
-value, optionally anti-aliased. This package holds the shared libraries (the
-gauge, vcl, the component layer on Qt 6 Widgets that it draws on, and the
-gauge as a Qt widget), the QML module Velmor.Gauge and the Qt Designer plugin.")
+${about}
+This package holds the shared libraries: the gauge, vcl (the component layer
+on Qt 6 Widgets that it draws on), and the gauge as a Qt widget
+(velmor::GaugeWidget).")
+  set(CPACK_COMPONENT_QML_DESCRIPTION "Velmor Gauge dial-gauge control (QML module)
+${about}
+This package holds the QML module Velmor.Gauge (the item VelmorGauge) for Qt
+Quick programs: import Velmor.Gauge.")
+  set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "Velmor Gauge dial-gauge control (Qt Designer plugin)
+${about}
+This package holds the Qt Designer plugin that puts velmor::GaugeWidget in
+Designer's widget box, with its properties in the property editor.")
   set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Velmor Gauge dial-gauge control (development files)
-A dial-gauge control with a circular-arc scale, ticks, numbers, three value
-bands, a caption, max/min markers and a needle that jumps or swings to its
-value. This package holds the headers (include/velmor), the CMake package
+${about}
+This package holds the headers (include/velmor), the CMake package
 (find_package(VelmorGauge), targets Velmor::gauge and Velmor::widgets) and
 the pkg-config files velmorgauge.pc and velmorgauge-widgets.pc.")
+  set(CPACK_COMPONENT_DOC_DESCRIPTION "Velmor Gauge dial-gauge control (API reference)
+${about}
+This package holds the API reference in HTML: velmor::GaugeWidget, its
+properties with their defaults and ranges, signals and enumerations, and the
+control underneath it.")
   set(CPACK_COMPONENT_DEMO_DESCRIPTION "Velmor Gauge Test, a demonstration of the dial gauge
 One window with a running dial gauge driven by a simulated signal, and track
 bars, colour boxes and a check box that change its scale, ticks, bands, arc,

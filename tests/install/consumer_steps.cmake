@@ -92,9 +92,12 @@ function(build_pkgconfig_consumer out_exe module build_dir)
 endfunction()
 
 # Runs the consumer without LD_LIBRARY_PATH: the libraries are found through
-# the run paths alone. LC_ALL=C.UTF-8: the consumer compares texts written
-# with the decimal point.
+# the run paths alone; ENV <VAR=value>... (LD_LIBRARY_PATH among them) for
+# libraries installed where only the system's folder would hold them.
+# LC_ALL=C.UTF-8: the consumer compares texts written with the decimal point.
 function(run_consumer exe)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENV")
   step("run ${exe}"
-    "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "${exe}")
+    "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH ${arg_ENV} QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+      "${exe}")
 endfunction()

@@ -69,6 +69,16 @@ foreach(h IN LISTS headers)
   endif()
 endforeach()
 
+# Installed outside the system's folders, the libraries and programs find
+# each other relative to where they lie ($ORIGIN): the prefix can be moved.
+file(GLOB shared "${libdir}/libvelmor_*.so.*.*")
+foreach(f IN LISTS shared)
+  capture(elf readelf -d "${f}")
+  if(NOT elf_output MATCHES "\\(RUNPATH\\)[^\n]*\\[\\$ORIGIN\\]")
+    message(FATAL_ERROR "install test: ${f} lacks the run path $ORIGIN:\n${elf_output}")
+  endif()
+endforeach()
+
 build_cmake_consumer(exe "${prefix}" "${pkgdir}" "${WORK_DIR}/cmake-consumer")
 run_consumer("${exe}")
 # pkg-config from the prefix's own directory first; shared libraries are

@@ -1,18 +1,25 @@
 # Driven by the install.packages test (cmake -P): makes the Debian packages of
-# the build tree at VELMOR_BINARY_DIR with CPack, checks which files and
-# dependencies each one holds, unpacks them all into a scratch root and
-# builds the consumer project there through the CMake package and through
-# pkg-config, runs both, and checks that the unpacked demo and libraries find
-# each other through their run paths. Any failing step fails the test.
+# the build tree at VELMOR_BINARY_DIR with CPack, checks which files, control
+# files and dependencies each one holds, that no binary in them carries a run
+# path (they are installed under /usr, where the dynamic loader finds the
+# libraries by itself) and that lintian finds no error in them (its warnings
+# are printed), unpacks them all into a scratch root and builds the consumer
+# project there through the CMake package and through pkg-config, runs both,
+# and checks that the unpacked demo, plugins and libraries load the root's
+# copies of each other (the root's library folder given to the loader, as the
+# system's is on a real install). Any failing step fails the test.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var VELMOR_BINARY_DIR VELMOR_VERSION CONSUMER_SOURCE_DIR WORK_DIR CONSUMER_GENERATOR
-            CONSUMER_CXX_COMPILER INSTALL_LIBDIR SOVERSION)
+            CONSUMER_CXX_COMPILER INSTALL_LIBDIR SOVERSION LINTIAN)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "run_package_test.cmake: ${var} is not set")
   endif()
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/consumer_steps.cmake)
+if(NOT EXISTS "${LINTIAN}")
+  message(FATAL_ERROR "install test: lintian is missing (scripts/setup.sh installs it)")
+endif()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -28,9 +35,21 @@ step("cpack -G DEB"
 # anchored at both ends) and what it must not (anywhere in the path).
 set(lib "usr/${INSTALL_LIBDIR}")
 set(runtime libvelmorgauge${SOVERSION})
+set(qml qml6-module-velmor-gauge)
+set(designer libvelmorgauge-qt6-designer)
 set(dev libvelmorgauge-dev)
+set(doc libvelmorgauge-doc)
 set(demo velmor-gauge-demo)
 set(packages ${runtime} ${dev})
+if(QML_IMPORT_CHECK)
+  list(APPEND packages ${qml})
+endif()
+if(DESIGNER_PLUGIN_DIR)
+  list(APPEND packages ${designer})
+endif()
+if(EXPECT_DOC)
+  list(APPEND packages ${doc})
+endif()
 if(EXPECT_DEMO)
   list(APPEND packages ${demo})
 endif()
@@ -40,20 +59,21 @@ set(${runtime}_has
   "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}"
   "${lib}/libvelmor_gauge\\.so\\.${SOVERSION}\\.[0-9]+\\.[0-9]+"
   "${lib}/libvelmor_gaugeqt\\.so\\.${SOVERSION}"
-  "${lib}/libvelmor_widgets\\.so\\.${SOVERSION}"
-  "usr/share/doc/${runtime}/copyright")
+  "${lib}/libvelmor_widgets\\.so\\.${SOVERSION}")
 # Link names (.so) belong to the development package; the QML module's
 # plugin, which only the QML engine loads, and the Designer plugin, which
-# only Designer loads, are part of the runtime.
-set(${runtime}_lacks "^usr/include/" "^${lib}/[^/]+\\.so$" "\\.a$" "/cmake/" "/pkgconfig/" "^usr/bin/")
-if(QML_IMPORT_CHECK)
-  list(APPEND ${runtime}_has
-    "usr/${INSTALL_QMLDIR}/Velmor/Gauge/libvelmor_quick_plugin\\.so"
-    "usr/${INSTALL_QMLDIR}/Velmor/Gauge/qmldir")
-endif()
-if(DESIGNER_PLUGIN_DIR)
-  list(APPEND ${runtime}_has "usr/${DESIGNER_PLUGIN_DIR}/libvelmor_gauge_designer\\.so")
-endif()
+# only Designer loads, have packages of their own, so that a widget program
+# needs neither Qt Quick nor Designer.
+set(${runtime}_lacks "^usr/include/" "^${lib}/[^/]+\\.so$" "\\.a$" "/cmake/" "/pkgconfig/" "^usr/bin/"
+  "/qt6/")
+set(${qml}_has
+  "usr/${INSTALL_QMLDIR}/Velmor/Gauge/libvelmor_quick_plugin\\.so"
+  "usr/${INSTALL_QMLDIR}/Velmor/Gauge/qmldir")
+set(${qml}_lacks "^${lib}/lib" "^usr/include/" "^usr/bin/")
+set(${designer}_has "usr/${DESIGNER_PLUGIN_DIR}/libvelmor_gauge_designer\\.so")
+set(${designer}_lacks "^${lib}/lib" "^usr/include/" "^usr/bin/" "/qml/")
+set(${doc}_has "usr/share/doc/${doc}/html/index\\.html" "usr/share/doc/${doc}/html/classvelmor_1_1GaugeWidget\\.html")
+set(${doc}_lacks "^usr/lib/" "^usr/include/" "^usr/bin/")
 set(${dev}_has
   "usr/include/velmor/Unt_velmorgauge\\.h"
   "usr/include/velmor/vcl/controls\\.h"
@@ -64,21 +84,37 @@ set(${dev}_has
   "${lib}/cmake/VelmorGauge/VelmorGaugeConfig\\.cmake"
   "${lib}/cmake/VelmorGauge/VelmorGaugeTargets\\.cmake"
   "${lib}/pkgconfig/velmorgauge\\.pc"
-  "${lib}/pkgconfig/velmorgauge-widgets\\.pc"
-  "usr/share/doc/${dev}/copyright")
+  "${lib}/pkgconfig/velmorgauge-widgets\\.pc")
 set(${dev}_lacks "\\.so\\.[0-9]" "^usr/bin/" "^usr/include/[^/]+$" "^usr/include/vcl/")
 set(${demo}_has
   "usr/bin/velmor-gauge-demo"
   "usr/share/applications/velmor-gauge-demo\\.desktop"
-  "usr/share/icons/hicolor/[0-9x]+/apps/velmor-gauge-demo\\.png"
-  "usr/share/doc/${demo}/copyright")
+  "usr/share/icons/hicolor/[0-9x]+/apps/velmor-gauge-demo\\.png")
 set(${demo}_lacks "^usr/lib/" "^usr/include/")
+# Every package: the licence and the changelog where Debian wants them.
+foreach(pkg IN LISTS packages)
+  list(APPEND ${pkg}_has "usr/share/doc/${pkg}/copyright" "usr/share/doc/${pkg}/changelog\\.gz")
+endforeach()
 
-# Dependencies each package must declare: the runtime package's come from
-# dpkg-shlibdeps (Qt's libraries), the others' from the component relations.
+# Dependencies each package must declare and must not: Qt's libraries come
+# from dpkg-shlibdeps, the project's own packages from the component
+# relations. The libraries need no Qt Quick.
+set(same "\\(= ${VELMOR_VERSION}\\)")
 set(${runtime}_depends "libqt6widgets6" "libstdc\\+\\+6")
-set(${dev}_depends "${runtime} \\(= ${VELMOR_VERSION}\\)" "qt6-base-dev")
-set(${demo}_depends "${runtime} \\(= ${VELMOR_VERSION}\\)")
+set(${runtime}_not_depends "libqt6quick" "libqt6qml" "libqt6designer")
+set(${qml}_depends "${runtime} ${same}" "libqt6quick6" "libqt6qml6")
+set(${designer}_depends "${runtime} ${same}" "libqt6widgets6")
+set(${dev}_depends "${runtime} ${same}" "qt6-base-dev")
+set(${demo}_depends "${runtime} ${same}")
+# The runtime package tells packages built against it what to depend on
+# (shlibs: one line per library, this package at least of this version) and
+# runs ldconfig through a trigger.
+set(${runtime}_control
+  shlibs "libvelmor_platform ${SOVERSION} ${runtime} \\(>= ${VELMOR_VERSION}\\)"
+  shlibs "libvelmor_gauge ${SOVERSION} ${runtime} \\(>= ${VELMOR_VERSION}\\)"
+  shlibs "libvelmor_gaugeqt ${SOVERSION} ${runtime} \\(>= ${VELMOR_VERSION}\\)"
+  shlibs "libvelmor_widgets ${SOVERSION} ${runtime} \\(>= ${VELMOR_VERSION}\\)"
+  triggers "activate-noawait ldconfig")
 
 set(root "${WORK_DIR}/root")
 set(seen "")
@@ -129,28 +165,80 @@ foreach(pkg IN LISTS packages)
       message(FATAL_ERROR "install test: ${pkg} does not depend on ${want}: Depends: ${depends_output}")
     endif()
   endforeach()
+  foreach(unwanted IN LISTS ${pkg}_not_depends)
+    if(depends_output MATCHES "(^|, )${unwanted}")
+      message(FATAL_ERROR "install test: ${pkg} must not depend on ${unwanted}: Depends: ${depends_output}")
+    endif()
+  endforeach()
+  set(control ${${pkg}_control})
+  if(control)
+    set(ctrl_dir "${WORK_DIR}/control/${pkg}")
+    file(MAKE_DIRECTORY "${WORK_DIR}/control")
+    step("dpkg-deb -e ${pkg}" dpkg-deb -e "${deb}" "${ctrl_dir}")
+    while(control)
+      list(POP_FRONT control file want)
+      set(text "")
+      if(EXISTS "${ctrl_dir}/${file}")
+        file(READ "${ctrl_dir}/${file}" text)
+      endif()
+      if(NOT text MATCHES "(^|\n)${want}\n")
+        message(FATAL_ERROR "install test: the control file ${file} of ${pkg} lacks '${want}':\n${text}")
+      endif()
+    endwhile()
+  endif()
+  list(APPEND debs "${deb}")
   step("dpkg-deb -x ${pkg}" dpkg-deb -x "${deb}" "${root}")
 endforeach()
 
+# No binary installed under /usr carries a run path (RPATH or RUNPATH).
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${root}/usr/*")
+foreach(f IN LISTS files)
+  if(IS_SYMLINK "${f}" OR NOT f MATCHES "(\\.so(\\.[0-9.]+)?|/bin/[^/]+)$")
+    continue()
+  endif()
+  capture(elf readelf -d "${f}")
+  if(NOT elf_rc EQUAL 0)
+    message(FATAL_ERROR "install test: readelf -d ${f}: ${elf_output}")
+  endif()
+  if(elf_output MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
+    message(FATAL_ERROR "install test: ${f} carries a run path: ${CMAKE_MATCH_0}")
+  endif()
+endforeach()
+
+# lintian: no error (E:) in any package; its warnings are printed.
+capture(lintian "${LINTIAN}" --tag-display-limit 0 ${debs})
+string(REGEX MATCHALL "(^|\n)[EWX]: [^\n]*" findings "${lintian_output}")
+string(REPLACE "\n" "" findings "${findings}")
+foreach(line IN LISTS findings)
+  message(STATUS "install test: lintian: ${line}")
+endforeach()
+if(NOT lintian_rc MATCHES "^[0-9]+$" OR lintian_output MATCHES "(^|\n)E: ")
+  message(FATAL_ERROR "install test: lintian reports errors (exit ${lintian_rc}):\n${lintian_output}")
+endif()
+
 # The consumer in the scratch root, through the CMake package ...
+# On a real install the libraries lie in the system's library folder, which
+# the loader searches by itself; in the scratch root it is told of the
+# root's.
+set(root_libs "LD_LIBRARY_PATH=${root}/${lib}")
 build_cmake_consumer(exe "${root}/usr" "${root}/${lib}/cmake/VelmorGauge" "${WORK_DIR}/cmake-consumer")
-run_consumer("${exe}")
+run_consumer("${exe}" ENV "${root_libs}")
 # ... and through pkg-config, the root's files first (the system's Qt, when
 # asked for, after them).
 build_pkgconfig_consumer(exe velmorgauge "${WORK_DIR}/pkgconfig-consumer"
-  ENV "PKG_CONFIG_PATH=${root}/${lib}/pkgconfig" LINK "-Wl,-rpath,${root}/${lib}")
-run_consumer("${exe}")
+  ENV "PKG_CONFIG_PATH=${root}/${lib}/pkgconfig")
+run_consumer("${exe}" ENV "${root_libs}")
 if(WIDGETS_CONSUMER_SOURCE_DIR)
   # The widget program through velmorgauge-widgets.pc (Qt's own files from
   # the system).
   build_pkgconfig_consumer(exe velmorgauge-widgets "${WORK_DIR}/pkgconfig-widgets-consumer"
     SOURCE "${WIDGETS_CONSUMER_SOURCE_DIR}/main.cpp"
-    ENV "PKG_CONFIG_PATH=${root}/${lib}/pkgconfig" LINK "-Wl,-rpath,${root}/${lib}")
-  run_consumer("${exe}")
+    ENV "PKG_CONFIG_PATH=${root}/${lib}/pkgconfig")
+  run_consumer("${exe}" ENV "${root_libs}")
 endif()
 
-# The unpacked binaries find the project's libraries inside the root through
-# their run paths, not in the system or through LD_LIBRARY_PATH.
+# The unpacked binaries take the project's libraries from the root (its
+# library folder given to the loader), none from anywhere else.
 file(GLOB binaries "${root}/${lib}/libvelmor_*.so.${SOVERSION}")
 if(QML_IMPORT_CHECK)
   list(APPEND binaries "${root}/usr/${INSTALL_QMLDIR}/Velmor/Gauge/libvelmor_quick_plugin.so")
@@ -162,7 +250,7 @@ if(EXPECT_DEMO)
   list(APPEND binaries "${root}/usr/bin/velmor-gauge-demo")
 endif()
 foreach(binary IN LISTS binaries)
-  capture(ldd "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH ldd "${binary}")
+  capture(ldd "${CMAKE_COMMAND}" -E env "${root_libs}" ldd "${binary}")
   string(REGEX MATCHALL "libvelmor_[a-z]+\\.so[^\n]*" resolved "${ldd_output}")
   if(NOT ldd_rc EQUAL 0 OR ldd_output MATCHES "not found")
     message(FATAL_ERROR "install test: ldd ${binary}:\n${ldd_output}")
@@ -180,7 +268,7 @@ endforeach()
 if(EXPECT_DEMO)
   # Without a display the demo says so and ends with status 2: it got as far
   # as its own code, with all its libraries loaded.
-  capture(demo "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH --unset=DISPLAY --unset=WAYLAND_DISPLAY
+  capture(demo "${CMAKE_COMMAND}" -E env "${root_libs}" --unset=DISPLAY --unset=WAYLAND_DISPLAY
     --unset=QT_QPA_PLATFORM "${root}/usr/bin/velmor-gauge-demo")
   if(NOT demo_rc EQUAL 2 OR NOT demo_output MATCHES "no display")
     message(FATAL_ERROR "install test: the unpacked demo ended with ${demo_rc}:\n${demo_output}")
@@ -191,7 +279,7 @@ if(QML_IMPORT_CHECK)
   # The QML engine loads the unpacked module, and with it the root's libraries.
   step("import Velmor.Gauge from ${root}/usr/${INSTALL_QMLDIR}"
     "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
-      --unset=QML_IMPORT_PATH --unset=LD_LIBRARY_PATH
+      --unset=QML_IMPORT_PATH "${root_libs}"
       "${QML_IMPORT_CHECK}" "${root}/usr/${INSTALL_QMLDIR}")
 endif()
 
