@@ -648,6 +648,78 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
                               static_cast<long long>(r) + m, static_cast<long long>(b) + m, surface_->image));
 }
 
+// ---------------------------------------------------------------------------
+// Polygons
+
+namespace {
+
+// Fills the pixels of `area` whose centres lie inside the polygon (even-odd
+// rule), row by row: a pixel at column x is inside when x + 0.5 lies in
+// [a, b) of a pair of the row's edge crossings.
+void FillPolygon(SpanWriter& out, const TPoint* pts, int count, const QRect& area) {
+    long long top = pts[0].y, bottom = pts[0].y;
+    for (int i = 1; i < count; ++i) {
+        top = std::min<long long>(top, pts[i].y);
+        bottom = std::max<long long>(bottom, pts[i].y);
+    }
+    const long long y0 = std::max<long long>(top, area.top());
+    const long long y1 = std::min<long long>(bottom, static_cast<long long>(area.bottom()) + 1);
+    std::vector<double> xs;
+    for (long long y = y0; y < y1; ++y) {
+        const double yc = static_cast<double>(y) + 0.5;
+        xs.clear();
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            const double ya = pts[j].y, yb = pts[i].y;
+            if ((ya <= yc) == (yb <= yc)) continue;
+            const double xa = pts[j].x, xb = pts[i].x;
+            xs.push_back(xa + (yc - ya) * (xb - xa) / (yb - ya));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+            // Columns whose centres x + 0.5 lie in [xs[k], xs[k + 1]).
+            const double l = std::ceil(xs[k] - 0.5), r = std::ceil(xs[k + 1] - 0.5) - 1.0;
+            const double lo = std::max(l, static_cast<double>(area.left()));
+            const double hi = std::min(r, static_cast<double>(area.right()));
+            if (lo <= hi)
+                out.Span(static_cast<int>(y), static_cast<long long>(lo), static_cast<long long>(hi));
+        }
+    }
+}
+
+}  // namespace
+
+void TCanvas::Polygon(const TPoint* points, int count) {
+    if (!points || count < 2) return;
+    QImage& img = surface_->image;
+    if (img.isNull()) return;
+    if (brush_.get_Style() != bsClear && count >= 3) {
+        const bool direct = SpanWriter::Direct(img.format());
+        QPainter* p = nullptr;
+        if (direct) {
+            surface_->Modified();
+            surface_->ForgetRows();  // the writer asks for the pixels' address anew
+        }
+        if (direct || (p = surface_->Begin())) {
+            long long l = points[0].x, t = points[0].y, r = l, b = t;
+            for (int i = 1; i < count; ++i) {
+                l = std::min<long long>(l, points[i].x), r = std::max<long long>(r, points[i].x);
+                t = std::min<long long>(t, points[i].y), b = std::max<long long>(b, points[i].y);
+            }
+            const QRect area = surface_->DrawableRect() & SafeRect(l, t, r + 1, b + 1, img);
+            if (!area.isEmpty()) {
+                SpanWriter out(p, img, area, ToQColor(brush_.get_Color()));
+                FillPolygon(out, points, count, area);
+                Notify(surface_, area);
+            }
+        }
+    }
+    if (pen_.get_Style() == psClear) return;
+    const TPoint pos = penPos_;
+    MoveTo(points[count - 1].x, points[count - 1].y);
+    for (int i = 0; i < count; ++i) LineTo(points[i].x, points[i].y);
+    penPos_ = pos;
+}
+
 namespace {
 
 // The bytes of `area` of the image, row after row.

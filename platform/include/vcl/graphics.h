@@ -181,6 +181,14 @@ public:
     // box's inscribed ellipse).
     void Ellipse(int x1, int y1, int x2, int y2);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    // The polygon through `count` points (closed back to the first), filled
+    // with the brush and outlined with the pen. The fill covers the pixels
+    // whose centres lie inside the polygon (even-odd rule; a pixel centre on
+    // a left or top edge is inside, on a right or bottom edge outside), so a
+    // polygon's pixels never reach beyond the box of its points. The outline
+    // is LineTo's from point to point; the pen position stays where it was.
+    // Fewer than two points draw nothing.
+    void Polygon(const TPoint* points, int count);
     // Draws text with its top-left corner at (x, y): the box of the text
     // (TextWidth by TextHeight) is first filled with the brush colour (unless
     // the brush is clear), then the glyphs are drawn in the font colour.
