@@ -14,6 +14,8 @@
 #include "Unt_velmorgauge.h"
 #include "vcl/offscreenhost.h"
 
+VELMOR_GAUGE_QT_DEFINE(velmor::GaugeItem)
+
 namespace velmor {
 
 namespace {
@@ -55,7 +57,7 @@ QPoint ControlPoint(const QMouseEvent& e) {
 
 }  // namespace
 
-cls_VelmorGauge& GaugeItem::velmorGauge() const { return *gauge_; }
+GaugeQt::Face& GaugeItem::velmorFace() const { return *face_; }
 
 GaugeItem::GaugeItem(QQuickItem* parent)
     : QQuickPaintedItem(parent), host_(std::make_unique<vcl::TOffscreenHost>()) {
@@ -64,6 +66,7 @@ GaugeItem::GaugeItem(QQuickItem* parent)
     gauge_ = new cls_VelmorGauge(host_.get());
     host_->SetBounds(0, 0, gauge_->get_Width(), gauge_->get_Height());
     gauge_->set_Align(vcl::alClient);
+    face_ = std::make_unique<GaugeQt::Face>(*gauge_);
     GaugeQt::SetControlFont(*gauge_, QGuiApplication::font());
     // Whatever the host must compose again is composed before the next
     // frame, on this thread; the render thread only copies pixels. The item
@@ -75,6 +78,10 @@ GaugeItem::GaugeItem(QQuickItem* parent)
         QQuickItem::update();
     });
     velmorGaugeConnect();
+    // The colours the program never set, as a GaugeWidget with the
+    // application's palette has them, and the numbers in the default locale.
+    velmorGaugeFollowPalette(QGuiApplication::palette(), true);
+    face_->FollowLocale(QLocale());
     setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
     setImplicitSize(gauge_->get_Width(), gauge_->get_Height());
@@ -85,6 +92,7 @@ GaugeItem::~GaugeItem() {
     // The host owns the control and goes first.
     host_.reset();
     gauge_ = nullptr;
+    face_.reset();
 }
 
 void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

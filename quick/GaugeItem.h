@@ -61,7 +61,8 @@ private:
     QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
 
     std::unique_ptr<vcl::TOffscreenHost> host_;
-    cls_VelmorGauge* gauge_ = nullptr;  // owned by host_
+    cls_VelmorGauge* gauge_ = nullptr;     // owned by host_
+    std::unique_ptr<GaugeQt::Face> face_;  // the Qt side of gauge_
     // What the host composed since the last frame took it, in the picture's
     // device pixels (read by the scene graph while this thread waits).
     QRegion changed_;

@@ -14,8 +14,8 @@ class VelmorGaugePlugin : public QQmlExtensionPlugin {
 public:
     void registerTypes(const char* uri) override {
         qmlRegisterType<velmor::GaugeItem>(uri, 1, 0, "VelmorGauge");
-        // The enums of the Qt face (Gauge.High, Gauge.ShowHub ...).
-        qmlRegisterUncreatableMetaObject(velmor::GaugeQt::staticMetaObject, uri, 1, 0, "Gauge",
+        // The item's enums under the name Gauge too (Gauge.High, Gauge.ShowHub ...).
+        qmlRegisterUncreatableMetaObject(velmor::GaugeItem::staticMetaObject, uri, 1, 0, "Gauge",
                                          QStringLiteral("Gauge holds the enums of VelmorGauge"));
     }
 };

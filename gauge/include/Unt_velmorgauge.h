@@ -55,12 +55,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "vcl/controls.h"
 #include "vcl/extctrls.h"
 #include "vcl/graphics.h"
+#include "vcl/sysutils.h"
 #include "vcl/types.h"
 #include "velmorgauge_export.h"
 
@@ -247,6 +249,10 @@ public:
     int get_BandThickness() const { return FBandThickness; }
     void set_BandThickness(int v);
     TFont* get_TicksFont() const { return FTicksFont.get(); }
+    // The decimal and thousand separators of the tick numbers. Until one is
+    // set, those of vcl::FormatSettings() as it is when the body is drawn.
+    vcl::TFormatSettings get_NumberFormat() const;
+    void set_NumberFormat(const vcl::TFormatSettings& v);
     TBitmap* get_BackgroundBmp() const { return FBackgroundBmp.get(); }
     void set_BackgroundBmp(TBitmap* v);
     TBevelCut get_BevelOuter() const { return FBevelOuter; }
@@ -547,6 +553,8 @@ private:
     int FUpdateDepth = 0;
     bool FDeferredRedraw = false;
     bool FDeferredPointer = false;
+    // The tick numbers' separators once set (get_NumberFormat).
+    std::optional<vcl::TFormatSettings> FNumberFormat;
     // True (and the request noted) while a batch is open.
     bool Deferred(bool body);
 };

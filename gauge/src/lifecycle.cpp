@@ -214,6 +214,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
         FOnChangingBandIndex = Source->FOnChangingBandIndex;
     }
 
+    FNumberFormat = Source->FNumberFormat;
     set_AntiAliased(Source->get_AntiAliased());
     Redraw();
 }
@@ -360,6 +361,19 @@ void cls_VelmorGauge::set_HubColor(TColor v) {
     VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FHubColor, v)) Redraw();
 }
+vcl::TFormatSettings cls_VelmorGauge::get_NumberFormat() const {
+    return FNumberFormat ? *FNumberFormat : vcl::FormatSettings();
+}
+
+void cls_VelmorGauge::set_NumberFormat(const vcl::TFormatSettings& v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (FNumberFormat && FNumberFormat->DecimalSeparator == v.DecimalSeparator &&
+        FNumberFormat->ThousandSeparator == v.ThousandSeparator)
+        return;
+    FNumberFormat = v;
+    Redraw();
+}
+
 void cls_VelmorGauge::set_LowBandColor(TColor v) {
     VELMOR_GUI_THREAD_ONLY();
     if (StoreColor(FLowBandColor, v)) Redraw();

@@ -62,7 +62,7 @@ TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
     k.mainTickPx = FMainTickPx;
 
     k.precision = FPrecision;
-    const vcl::TFormatSettings& format = vcl::FormatSettings();
+    const vcl::TFormatSettings format = get_NumberFormat();
     k.decimalSeparator = format.DecimalSeparator;
     k.thousandSeparator = format.ThousandSeparator;
     k.ticksFont = TFontSpec::Of(*FTicksFont, k.scale);

@@ -1,7 +1,10 @@
-// The property accessors on the control and the conversions between the
-// control's types and Qt's.
+// The Qt side of one control: the property accessors with their conversions
+// and Qt rules, the program's marks, the palette's colours and the locale's
+// number format.
 #include "velmor/GaugeQt.h"
 
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,6 +13,10 @@
 #include "vcl/types.h"
 
 namespace velmor::GaugeQt {
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+}  // namespace
 
 static_assert(ShowMainTicks == 1 << opShowMainTicks && ShowSubTicks == 1 << opShowSubTicks &&
               ShowTickNumbers == 1 << opShowTickNumbers && ShowLowBand == 1 << opShowMinBand &&
@@ -90,88 +97,430 @@ Band ToBand(TBand band) {
     return Low;
 }
 
-// ---- Properties -------------------------------------------------------------------
-
-// The generic accessors, one pair per conversion.
-#define VELMOR_GAUGE_QT_GET_Plain(ctl) gauge.get_##ctl()
-#define VELMOR_GAUGE_QT_SET_Plain(ctl) gauge.set_##ctl(v);
-#define VELMOR_GAUGE_QT_GET_Color(ctl) ToQColor(gauge.get_##ctl())
-#define VELMOR_GAUGE_QT_SET_Color(ctl) \
-    if (TColor c = 0; FromQColor(v, &c)) gauge.set_##ctl(c);
-#define VELMOR_GAUGE_QT_GET_Text(ctl) ToQString(gauge.get_##ctl())
-#define VELMOR_GAUGE_QT_SET_Text(ctl) gauge.set_##ctl(FromQString(v));
-#define VELMOR_GAUGE_QT_GET_Flags(ctl) ToOptions(gauge.get_##ctl())
-#define VELMOR_GAUGE_QT_SET_Flags(ctl) gauge.set_##ctl(FromOptions(v));
-
-#define VELMOR_GAUGE_QT_ACCESS_Plain(Type, Arg, name, setter, conv, ctl)                \
-    Type name(const cls_VelmorGauge& gauge) { return VELMOR_GAUGE_QT_GET_##conv(ctl); } \
-    void setter(cls_VelmorGauge& gauge, Arg v) { VELMOR_GAUGE_QT_SET_##conv(ctl) }
-#define VELMOR_GAUGE_QT_ACCESS_Color VELMOR_GAUGE_QT_ACCESS_Plain
-#define VELMOR_GAUGE_QT_ACCESS_Text VELMOR_GAUGE_QT_ACCESS_Plain
-#define VELMOR_GAUGE_QT_ACCESS_Flags VELMOR_GAUGE_QT_ACCESS_Plain
-#define VELMOR_GAUGE_QT_ACCESS_Own(...)  // written out below
-#define VELMOR_GAUGE_QT_ACCESS(Type, Arg, name, setter, signal, conv, ctl, reach) \
-    VELMOR_GAUGE_QT_ACCESS_##conv(Type, Arg, name, setter, conv, ctl)
-#define VELMOR_GAUGE_QT_READ(Type, name, signal, ctl) \
-    Type name(const cls_VelmorGauge& gauge) { return gauge.get_##ctl(); }
-
-VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_ACCESS)
-VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ)
-
-double value(const cls_VelmorGauge& gauge) {
-    return gauge.get_ValidValue() ? gauge.get_Value() : std::numeric_limits<double>::quiet_NaN();
-}
-
-void setValue(cls_VelmorGauge& gauge, double v) { gauge.set_Value(v); }
-
 void SetControlFont(cls_VelmorGauge& gauge, const QFont& font) {
     AssignFont(gauge.get_Font(), font);
     gauge.Perform(vcl::CM_SYSFONTCHANGED);
 }
 
-QFont ticksFont(const cls_VelmorGauge& gauge) { return ToQFont(*gauge.get_TicksFont()); }
+// ---- The Face's state -------------------------------------------------------------
 
-void setTicksFont(cls_VelmorGauge& gauge, const QFont& v) {
-    TFont* font = gauge.get_TicksFont();
+namespace {
+
+constexpr std::size_t kPropertyCount = static_cast<std::size_t>(Property::Count);
+constexpr std::size_t Index(Property p) { return static_cast<std::size_t>(p); }
+
+// The colours the Face keeps: the colour properties, then the numbers' and
+// the caption's (the fonts' colours, which have no property).
+enum class Slot {
+    BodyColor,
+    DisplayColor,
+    TicksColor,
+    PointerColor,
+    HubColor,
+    BorderColor,
+    LowBandColor,
+    MidBandColor,
+    HighBandColor,
+    NumbersColor,
+    CaptionColor,
+    Count
+};
+constexpr std::size_t kSlots = static_cast<std::size_t>(Slot::Count);
+
+constexpr QPalette::ColorRole kNoRole = QPalette::NColorRoles;
+
+struct SlotInfo {
+    int property;  // Property index, -1 for the font colours
+    bool hasRole;
+    QPalette::ColorRole role;  // kNoRole for none
+    bool font;                 // a font's colour: the body is drawn again after a change
+    TColor (*get)(const cls_VelmorGauge&);
+    void (*set)(cls_VelmorGauge&, TColor);
+};
+
+#define VELMOR_GAUGE_QT_SLOT(prop, role, ctl)                               \
+    {                                                                       \
+        static_cast<int>(Property::prop), (role) != kNoRole, (role), false, \
+            [](const cls_VelmorGauge& g) { return g.get_##ctl(); },         \
+            [](cls_VelmorGauge& g, TColor c) { g.set_##ctl(c); }            \
+    }
+const std::array<SlotInfo, kSlots> kSlotInfo = {{
+    VELMOR_GAUGE_QT_SLOT(bodyColor, QPalette::Window, BodyColor),
+    VELMOR_GAUGE_QT_SLOT(displayColor, QPalette::Midlight, DisplayColor),
+    VELMOR_GAUGE_QT_SLOT(ticksColor, QPalette::WindowText, TicksColor),
+    VELMOR_GAUGE_QT_SLOT(pointerColor, QPalette::WindowText, PointerColor),
+    VELMOR_GAUGE_QT_SLOT(hubColor, QPalette::Mid, HubColor),
+    VELMOR_GAUGE_QT_SLOT(borderColor, QPalette::Mid, BorderColor),
+    VELMOR_GAUGE_QT_SLOT(lowBandColor, kNoRole, LowBandColor),
+    VELMOR_GAUGE_QT_SLOT(midBandColor, kNoRole, MidBandColor),
+    VELMOR_GAUGE_QT_SLOT(highBandColor, kNoRole, HighBandColor),
+    {-1, true, QPalette::WindowText, true,
+     [](const cls_VelmorGauge& g) { return g.get_TicksFont()->get_Color(); },
+     [](cls_VelmorGauge& g, TColor c) { g.get_TicksFont()->set_Color(c); }},
+    {-1, true, QPalette::WindowText, true, [](const cls_VelmorGauge& g) { return g.get_Font()->get_Color(); },
+     [](cls_VelmorGauge& g, TColor c) { g.get_Font()->set_Color(c); }},
+}};
+#undef VELMOR_GAUGE_QT_SLOT
+
+QColor Blend(const QColor& a, const QColor& b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// Whether the control takes the limits lo .. hi (its own test).
+bool Accepts(double lo, double hi) {
+    if (!(hi >= lo + cls_VelmorGauge::MinValueRange)) return false;
+    const double span = hi - lo;
+    return span > 0.0 && std::isfinite(span);
+}
+
+// The smallest maximum the control takes above the minimum `lo`.
+double SmallestAbove(double lo) {
+    double hi = lo + cls_VelmorGauge::MinValueRange;
+    if (!(hi > lo)) hi = std::nextafter(lo, kInf);
+    for (int i = 0; i < 4 && !Accepts(lo, hi) && std::isfinite(hi); ++i) hi = std::nextafter(hi, kInf);
+    return hi;
+}
+
+// The largest minimum the control takes below the maximum `hi`.
+double LargestBelow(double hi) {
+    double lo = hi - cls_VelmorGauge::MinValueRange;
+    if (!(lo < hi)) lo = std::nextafter(hi, -kInf);
+    for (int i = 0; i < 4 && !Accepts(lo, hi) && std::isfinite(lo); ++i) lo = std::nextafter(lo, -kInf);
+    return lo;
+}
+
+// The control draws once for a compound change.
+class Batch {
+public:
+    explicit Batch(cls_VelmorGauge& gauge) : gauge_(gauge) { gauge_.BeginUpdate(); }
+    ~Batch() { gauge_.EndUpdate(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    cls_VelmorGauge& gauge_;
+};
+
+}  // namespace
+
+struct Face::Data {
+    explicit Data(cls_VelmorGauge& g) : gauge(g) {}
+
+    cls_VelmorGauge& gauge;
+    std::bitset<kPropertyCount> marks;   // set by the program
+    std::array<bool, kSlots> ownFont{};  // a font colour the program set on the control
+    Snapshot defaults;                   // the control's, when the Face was made
+    Events events;
+    Band shown = Low;  // the band last reported
+    int busy = 0;      // inside a setter: the control's band event waits for its end
+    // The look: the last palette given, whether the control is enabled, the
+    // colours as set or as the Active group gives them, the control's colours
+    // as first seen and as last written.
+    bool haveLook = false;
+    bool enabled = true;
+    QPalette palette;
+    std::array<QColor, kSlots> logical;
+    std::array<TColor, kSlots> initial{};
+    std::array<TColor, kSlots> written{};
+
+    void Mark(Property p) { marks.set(Index(p)); }
+    bool Own(std::size_t slot) const {
+        const int p = kSlotInfo[slot].property;
+        return p >= 0 ? marks.test(static_cast<std::size_t>(p)) : ownFont[slot];
+    }
+    QColor ColorOf(Slot s) const {
+        const auto i = static_cast<std::size_t>(s);
+        return enabled ? ToQColor(kSlotInfo[i].get(gauge)) : logical[i];
+    }
+    void SetColor(Slot s, const QColor& v);
+    void ResetColor(Slot s);
+    void ApplyLook();
+};
+
+namespace {
+
+// Counts a Face setter in progress.
+class Busy {
+public:
+    explicit Busy(int& count) : count_(count) { ++count_; }
+    ~Busy() { --count_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    int& count_;
+};
+
+}  // namespace
+
+void Face::Data::SetColor(Slot s, const QColor& v) {
+    TColor c = 0;
+    if (!FromQColor(v, &c)) return;
+    const auto i = static_cast<std::size_t>(s);
+    marks.set(static_cast<std::size_t>(kSlotInfo[i].property));
+    logical[i] = ToQColor(c);
+    if (haveLook) {
+        ApplyLook();
+        return;
+    }
+    kSlotInfo[i].set(gauge, c);
+    written[i] = kSlotInfo[i].get(gauge);
+}
+
+void Face::Data::ResetColor(Slot s) {
+    const auto i = static_cast<std::size_t>(s);
+    marks.reset(static_cast<std::size_t>(kSlotInfo[i].property));
+    if (haveLook) {
+        ApplyLook();
+        return;
+    }
+    kSlotInfo[i].set(gauge, initial[i]);
+    written[i] = kSlotInfo[i].get(gauge);
+    logical[i] = ToQColor(written[i]);
+}
+
+void Face::Data::ApplyLook() {
+    if (!haveLook) return;
+    // A colour the program put on the control directly is its own from now on.
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        const TColor now = kSlotInfo[i].get(gauge);
+        if (now == written[i]) continue;
+        written[i] = now;
+        logical[i] = ToQColor(now);
+        if (kSlotInfo[i].property >= 0)
+            marks.set(static_cast<std::size_t>(kSlotInfo[i].property));
+        else
+            ownFont[i] = true;
+    }
+    const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+    for (std::size_t i = 0; i < kSlots; ++i)
+        if (kSlotInfo[i].hasRole && !Own(i)) logical[i] = palette.color(QPalette::Active, kSlotInfo[i].role);
+    const auto display = static_cast<std::size_t>(Slot::DisplayColor);
+    const QColor face = !Own(display) ? palette.color(group, kSlotInfo[display].role)
+                        : enabled
+                            ? logical[display]
+                            : Blend(logical[display], palette.color(QPalette::Disabled, QPalette::Window));
+    const Batch batch(gauge);
+    bool fonts = false;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        const SlotInfo& info = kSlotInfo[i];
+        QColor drawn;
+        if (info.hasRole && !Own(i))
+            drawn = palette.color(group, info.role);
+        else if (enabled)
+            drawn = logical[i];
+        else
+            drawn = i == display ? face : Blend(logical[i], face);
+        TColor c = 0;
+        if (!FromQColor(drawn, &c)) continue;
+        if (info.get(gauge) != c) {
+            info.set(gauge, c);
+            fonts = fonts || info.font;
+        }
+        written[i] = info.get(gauge);
+    }
+    if (fonts) gauge.Perform(vcl::CM_SYSFONTCHANGED);
+}
+
+// ---- The Face ----------------------------------------------------------------------
+
+Face::Face(cls_VelmorGauge& gauge) : d_(std::make_unique<Data>(gauge)) {
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        d_->initial[i] = d_->written[i] = kSlotInfo[i].get(gauge);
+        d_->logical[i] = ToQColor(d_->initial[i]);
+    }
+    d_->defaults = CaptureAll();
+    d_->shown = currentBand();
+}
+
+Face::~Face() = default;
+
+cls_VelmorGauge& Face::gauge() const { return d_->gauge; }
+
+bool Face::isSet(Property property) const { return d_->marks.test(Index(property)); }
+
+// The generic accessors, one set per conversion.
+#define VELMOR_GAUGE_QT_GET_Plain(ctl) d_->gauge.get_##ctl()
+#define VELMOR_GAUGE_QT_SET_Plain(ctl) d_->gauge.set_##ctl(v);
+#define VELMOR_GAUGE_QT_GET_Text(ctl) ToQString(d_->gauge.get_##ctl())
+#define VELMOR_GAUGE_QT_SET_Text(ctl) d_->gauge.set_##ctl(FromQString(v));
+#define VELMOR_GAUGE_QT_GET_Flags(ctl) ToOptions(d_->gauge.get_##ctl())
+#define VELMOR_GAUGE_QT_SET_Flags(ctl) d_->gauge.set_##ctl(FromOptions(v));
+
+#define VELMOR_GAUGE_QT_FACE_Plain(Type, Arg, name, setter, resetter, conv, ctl) \
+    Type Face::name() const { return VELMOR_GAUGE_QT_GET_##conv(ctl); }          \
+    void Face::setter(Arg v) {                                                   \
+        const Busy busy(d_->busy);                                               \
+        d_->Mark(Property::name);                                                \
+        VELMOR_GAUGE_QT_SET_##conv(ctl)                                          \
+    }                                                                            \
+    void Face::resetter() {                                                      \
+        setter(d_->defaults.name);                                               \
+        d_->marks.reset(Index(Property::name));                                  \
+    }
+#define VELMOR_GAUGE_QT_FACE_Text VELMOR_GAUGE_QT_FACE_Plain
+#define VELMOR_GAUGE_QT_FACE_Flags VELMOR_GAUGE_QT_FACE_Plain
+#define VELMOR_GAUGE_QT_FACE_Color(Type, Arg, name, setter, resetter, conv, ctl) \
+    Type Face::name() const { return d_->ColorOf(Slot::ctl); }                   \
+    void Face::setter(Arg v) { d_->SetColor(Slot::ctl, v); }                     \
+    void Face::resetter() { d_->ResetColor(Slot::ctl); }
+// value, minimum, maximum and ticksFont: written out below, their resets here.
+#define VELMOR_GAUGE_QT_FACE_Own(Type, Arg, name, setter, resetter, conv, ctl) \
+    void Face::resetter() {                                                    \
+        setter(d_->defaults.name);                                             \
+        d_->marks.reset(Index(Property::name));                                \
+    }
+#define VELMOR_GAUGE_QT_FACE(Type, Arg, name, setter, resetter, signal, conv, ctl, reach) \
+    VELMOR_GAUGE_QT_FACE_##conv(Type, Arg, name, setter, resetter, conv, ctl)
+#define VELMOR_GAUGE_QT_FACE_READ(Type, name, signal, ctl) \
+    Type Face::name() const { return d_->gauge.get_##ctl(); }
+
+VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_FACE)
+VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_FACE_READ)
+
+double Face::value() const {
+    return d_->gauge.get_ValidValue() ? d_->gauge.get_Value() : std::numeric_limits<double>::quiet_NaN();
+}
+
+void Face::setValue(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::value);
+    d_->gauge.set_Value(v);
+}
+
+double Face::minimum() const { return d_->gauge.get_FullScaleMin(); }
+
+double Face::maximum() const { return d_->gauge.get_FullScaleMax(); }
+
+// A limit as QAbstractSlider takes it: beyond the other limit, it moves the
+// other one to the smallest span the control takes. The bands stay as set.
+void Face::setMinimum(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::minimum);
+    cls_VelmorGauge& g = d_->gauge;
+    if (std::isnan(v) || v == g.get_FullScaleMin()) return;
+    const double low = g.get_LowBand(), high = g.get_HighBand();
+    const Batch batch(g);
+    if (Accepts(v, g.get_FullScaleMax())) {
+        g.set_FullScaleMin(v);
+    } else {
+        const double hi = SmallestAbove(v);
+        if (!(hi > g.get_FullScaleMax()) || !Accepts(v, hi)) return;  // refused either way
+        g.set_FullScaleMax(hi);
+        if (g.get_FullScaleMax() != hi) return;  // the span from the old minimum is not finite
+        g.set_FullScaleMin(v);
+    }
+    g.set_LowBand(low);
+    g.set_HighBand(high);
+}
+
+void Face::setMaximum(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::maximum);
+    cls_VelmorGauge& g = d_->gauge;
+    if (std::isnan(v) || v == g.get_FullScaleMax()) return;
+    const double low = g.get_LowBand(), high = g.get_HighBand();
+    const Batch batch(g);
+    if (Accepts(g.get_FullScaleMin(), v)) {
+        g.set_FullScaleMax(v);
+    } else {
+        const double lo = LargestBelow(v);
+        if (!(lo < g.get_FullScaleMin()) || !Accepts(lo, v)) return;
+        g.set_FullScaleMin(lo);
+        if (g.get_FullScaleMin() != lo) return;
+        g.set_FullScaleMax(v);
+    }
+    g.set_LowBand(low);
+    g.set_HighBand(high);
+}
+
+QFont Face::ticksFont() const { return ToQFont(*d_->gauge.get_TicksFont()); }
+
+void Face::setTicksFont(const QFont& v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::ticksFont);
+    TFont* font = d_->gauge.get_TicksFont();
     const QFont before = ToQFont(*font);
     AssignFont(font, v);
     // The control draws its body again for a font that may draw differently.
-    if (ToQFont(*font) != before) gauge.Perform(vcl::CM_SYSFONTCHANGED);
+    if (ToQFont(*font) != before) d_->gauge.Perform(vcl::CM_SYSFONTCHANGED);
 }
 
-Band currentBand(const cls_VelmorGauge& gauge) { return ToBand(gauge.get_CurrentBand()); }
+// High first: with crossed bands a value above highBand is high even when it
+// is below lowBand too; a value on a band's limit is mid (the control's rule).
+Band Face::currentBand() const {
+    const cls_VelmorGauge& g = d_->gauge;
+    const double v = g.get_Value();
+    if (v > g.get_HighBand()) return High;
+    if (v < g.get_LowBand()) return Low;
+    return Mid;
+}
 
-Snapshot CaptureAll(const cls_VelmorGauge& gauge) {
+void Face::resetExtremes() {
+    const Busy busy(d_->busy);
+    d_->gauge.Reset();
+}
+
+Snapshot Face::CaptureAll() const {
     Snapshot s;
-#define VELMOR_GAUGE_QT_CAPTURE(Type, Arg, name, ...) s.name = name(gauge);
-#define VELMOR_GAUGE_QT_CAPTURE_READ(Type, name, ...) s.name = name(gauge);
+#define VELMOR_GAUGE_QT_CAPTURE(Type, Arg, name, ...) s.name = name();
+#define VELMOR_GAUGE_QT_CAPTURE_READ(Type, name, ...) s.name = name();
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_CAPTURE)
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_CAPTURE_READ)
     return s;
 }
 
-Snapshot CaptureValue(const cls_VelmorGauge& gauge) {
+Snapshot Face::CaptureValue() const {
     Snapshot s;
-    s.value = value(gauge);
-    s.validValue = validValue(gauge);
-    s.maxValue = maxValue(gauge);
-    s.minValue = minValue(gauge);
+    s.all = false;
+    s.value = value();
+    s.validValue = validValue();
+    s.maxValue = maxValue();
+    s.minValue = minValue();
     return s;
 }
 
-void Connect(cls_VelmorGauge& gauge, Events events) {
-    auto shared = std::make_shared<Events>(std::move(events));
-    gauge.set_OnChangingBand([shared, &gauge](vcl::TObject*) {
-        if (shared->bandChanged) shared->bandChanged(ToBand(gauge.get_CurrentBand()));
+void Face::Connect(Events events) {
+    d_->events = std::move(events);
+    Data* d = d_.get();
+    cls_VelmorGauge& gauge = d->gauge;
+    gauge.set_OnChangingBand([this, d](vcl::TObject*) {
+        // A change made through the Face reports its band when it is done.
+        if (d->busy == 0) SignalBand();
     });
-    gauge.set_OnExceeding([shared, &gauge](vcl::TObject*) {
-        if (shared->exceeding) shared->exceeding(gauge.get_Value());
+    gauge.set_OnExceeding([d, &gauge](vcl::TObject*) {
+        if (d->events.exceeding) d->events.exceeding(gauge.get_Value());
     });
-    gauge.set_OnMouseDown(
-        [shared, &gauge](vcl::TObject*, vcl::TMouseButton button, vcl::TShiftState, int, int) {
-            if (button == vcl::mbLeft && shared->clicked)
-                shared->clicked(gauge.get_ClickedValue(), gauge.get_ClickedAngle());
-        });
+    gauge.set_OnMouseDown([d, &gauge](vcl::TObject*, vcl::TMouseButton button, vcl::TShiftState, int, int) {
+        if (button == vcl::mbLeft && d->events.clicked)
+            d->events.clicked(gauge.get_ClickedValue(), gauge.get_ClickedAngle());
+    });
+}
+
+void Face::SignalBand() {
+    const Band band = currentBand();
+    if (band == d_->shown) return;
+    d_->shown = band;
+    if (d_->events.bandChanged) d_->events.bandChanged(band);
+}
+
+void Face::FollowPalette(const QPalette& palette, bool enabled) {
+    d_->haveLook = true;
+    d_->palette = palette;
+    d_->enabled = enabled;
+    d_->ApplyLook();
+}
+
+void Face::FollowLocale(const QLocale& locale) {
+    const auto ascii = [](const QString& s, char other) {
+        if (s.isEmpty()) return '\0';
+        return s.size() == 1 && s.at(0).unicode() < 128 ? static_cast<char>(s.at(0).unicode()) : other;
+    };
+    vcl::TFormatSettings format;
+    format.DecimalSeparator = ascii(locale.decimalPoint(), '.');
+    if (format.DecimalSeparator == '\0') format.DecimalSeparator = '.';
+    format.ThousandSeparator = ascii(locale.groupSeparator(), ' ');
+    d_->gauge.set_NumberFormat(format);
 }
 
 }  // namespace velmor::GaugeQt

@@ -1,9 +1,9 @@
 // VelmorGauge's properties, enums and signals against velmor::GaugeWidget's,
 // whose one description both are made from: every property of the widget's
-// own class is on the item with the same type, the same access and the same
-// signal, and every value in a table of ordinary, limit and invalid values is
-// taken or refused by the item as by the widget, with the same signals. The
-// enums reach QML as Gauge.*.
+// own class is on the item with the same type (the enums and flags each
+// class's own, of the same values), the same access and the same signal, and every value in a table of
+// ordinary, limit and invalid values is taken or refused by the item as by the widget, with the same signals.
+// The enums reach QML as Gauge.*.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -23,7 +23,17 @@
 
 namespace {
 
-using Options = velmor::GaugeQt::Options;
+// The type's name with the item's class named as the widget's, whose enums
+// and flags have the same values under its own name.
+QByteArray AsWidgetType(const QMetaType& t) {
+    return QByteArray(t.name()).replace("velmor::GaugeItem::", "velmor::GaugeWidget::");
+}
+
+// Equal values; enums and flags of the two classes by their values.
+bool SameValue(const QVariant& a, const QVariant& b) {
+    if (a.metaType().flags() & QMetaType::IsEnumeration) return a.toInt() == b.toInt();
+    return a == b;
+}
 
 // Values to try on a property of the property's type: ordinary ones, ones at
 // and beyond the limits the control sets, invalid ones; repeated ones check
@@ -48,10 +58,11 @@ std::vector<QVariant> Candidates(const QMetaProperty& p) {
     default:
         break;
     }
-    if (p.metaType() == QMetaType::fromType<Options>())
-        return {QVariant::fromValue(Options(velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowCaption)),
-                QVariant::fromValue(Options(velmor::GaugeQt::AllOptions)),
-                QVariant::fromValue(Options(0x7000)), QVariant::fromValue(Options())};
+    if (p.metaType() == QMetaType::fromType<velmor::GaugeWidget::Options>())
+        return {QVariant::fromValue(velmor::GaugeWidget::ShowHub | velmor::GaugeWidget::ShowCaption),
+                QVariant::fromValue(velmor::GaugeWidget::Options(velmor::GaugeWidget::AllOptions)),
+                QVariant::fromValue(velmor::GaugeWidget::Options(0x7000)),
+                QVariant::fromValue(velmor::GaugeWidget::Options())};
     return {};
 }
 
@@ -82,7 +93,7 @@ TEST(GaugeItemProperties, TheWidgetsPropertiesBehaveAlikeOnTheItem) {
         QObject* item = made.item.get();
         const QMetaProperty ip = item->metaObject()->property(item->metaObject()->indexOfProperty(wp.name()));
         ASSERT_TRUE(ip.isValid()) << "missing on the item";
-        EXPECT_EQ(ip.metaType(), wp.metaType());
+        EXPECT_EQ(AsWidgetType(ip.metaType()), AsWidgetType(wp.metaType()));
         EXPECT_EQ(ip.isWritable(), wp.isWritable());
         ASSERT_EQ(ip.hasNotifySignal(), wp.hasNotifySignal());
         if (wp.hasNotifySignal()) {
@@ -90,7 +101,7 @@ TEST(GaugeItemProperties, TheWidgetsPropertiesBehaveAlikeOnTheItem) {
             EXPECT_EQ(ip.notifySignal().name(), wp.notifySignal().name());
             EXPECT_EQ(ip.notifySignal().parameterCount(), wp.notifySignal().parameterCount());
         }
-        EXPECT_EQ(item->property(wp.name()), widget.property(wp.name())) << "default";
+        EXPECT_TRUE(SameValue(item->property(wp.name()), widget.property(wp.name()))) << "default";
         if (!wp.isWritable()) continue;
         const std::vector<QVariant> values = Candidates(wp);
         ASSERT_FALSE(values.empty()) << "no values for the type " << wp.typeName();
@@ -103,7 +114,7 @@ TEST(GaugeItemProperties, TheWidgetsPropertiesBehaveAlikeOnTheItem) {
             // NaN reads back as NaN on both.
             const bool bothNaN = want.metaType().id() == QMetaType::Double && std::isnan(want.toDouble()) &&
                                  std::isnan(got.toDouble());
-            EXPECT_TRUE(bothNaN || got == want) << "after " << v.toString().toStdString();
+            EXPECT_TRUE(bothNaN || SameValue(got, want)) << "after " << v.toString().toStdString();
             EXPECT_EQ(itemLog.Take(), widgetLog.Take()) << "after " << v.toString().toStdString();
             ++tried;
         }
@@ -132,8 +143,8 @@ TEST(GaugeItemProperties, EnumsAreThereForQml) {
         "VelmorGauge { options: Gauge.ShowHub | Gauge.ShowCaption; value: 90\n"
         "  property bool high: currentBand === Gauge.High }");
     ASSERT_TRUE(made.item);
-    EXPECT_EQ(made.item->property("options").value<Options>(),
-              Options(velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowCaption));
+    EXPECT_EQ(made.item->property("options").toInt(),
+              (velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowCaption).toInt());
     EXPECT_TRUE(made.item->property("high").toBool());
 }
 

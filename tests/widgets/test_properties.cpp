@@ -30,8 +30,8 @@ struct PropertyCase {
 // refused value.
 const PropertyCase kProperties[] = {
     {"value", 12.5, {}, {"maxValueChanged(12.5)"}},
-    {"minimum", -10.0, 100.0},
-    {"maximum", 250.0, -5.0},
+    {"minimum", -10.0, kNaN},
+    {"maximum", 250.0, kNaN},
     {"lowBand", 20.0, {}},
     {"highBand", 90.0, {}},
     {"caption", QString::fromUtf8("Drehzahl \xC3\xBC / min"), {}},
@@ -195,18 +195,30 @@ TEST(GaugeWidgetProperties, ValuesSignalTheValueBandExtremesAndExceeding) {
     EXPECT_EQ(w.currentBand(), GaugeWidget::Mid);
 }
 
+// What a signal carrying `v` logs.
+std::string Logged(const char* signal, double v) {
+    return std::string(signal) + "(" + QVariant(v).toString().toStdString() + ")";
+}
+
 TEST(GaugeWidgetProperties, AChangeThatMovesOtherPropertiesSignalsEachOfThem) {
-    GaugeWidget w;  // bands at 30 and 80
+    GaugeWidget w;  // 0 .. 100, bands at 30 and 80
+    const double inf = std::numeric_limits<double>::infinity();
     RunSteps(
         w, {
-               {"maximum below the high band",
-                [](GaugeWidget& g) { g.setMaximum(50); },
-                {"maximumChanged(50)", "highBandChanged(50)"}},
-               {"minimum above the low band",
+               {"maximum below the minimum",
+                [](GaugeWidget& g) { g.setMaximum(-20); },
+                {"maximumChanged(-20)", Logged("minimumChanged", std::nextafter(-20.0, -inf))}},
+               {"minimum above the maximum",
                 [](GaugeWidget& g) { g.setMinimum(40); },
-                {"minimumChanged(40)", "lowBandChanged(40)"}},
+                {"minimumChanged(40)", Logged("maximumChanged", std::nextafter(40.0, inf))}},
+               {"the value's band after a band moved",
+                [](GaugeWidget& g) { g.setHighBand(-1); },
+                {"highBandChanged(-1)", "bandChanged(High)"}},
                {"a negative pointer width is stored as 1", [](GaugeWidget& g) { g.setPointerWidth(-3); }, {}},
            });
+    // The bands stay as set whatever the limits.
+    EXPECT_EQ(w.lowBand(), 30.0);
+    EXPECT_EQ(w.highBand(), -1.0);
 }
 
 TEST(GaugeWidgetProperties, ControlEventsSignalAlsoForChangesMadeOnTheControl) {

@@ -143,8 +143,7 @@ TEST(GaugeWidget, TheWidgetsFontDrawsTheCaptionAndAPaletteChangeRepaints) {
     EXPECT_TRUE(w.gauge()->get_Font()->get_Style().Contains(vcl::fsBold));
     EXPECT_NE(w.grab().toImage(), before);
 
-    // A new palette repaints; the control's colours stay its own.
-    const QColor body = w.bodyColor();
+    // A new palette repaints; the colours the program never set follow it.
     int paints = 0;
     struct PaintCounter : QObject {
         int* n;
@@ -159,7 +158,7 @@ TEST(GaugeWidget, TheWidgetsFontDrawsTheCaptionAndAPaletteChangeRepaints) {
     p.setColor(QPalette::Window, Qt::darkBlue);
     w.setPalette(p);
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000));
-    EXPECT_EQ(w.bodyColor(), body);
+    EXPECT_EQ(w.bodyColor(), QColor(Qt::darkBlue));
     w.removeEventFilter(&counter);
 }
 

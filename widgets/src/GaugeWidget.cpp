@@ -1,5 +1,5 @@
 // GaugeWidget: the control hosted in the widget, its size hints, tooltip and
-// reactions to the widget's font and palette.
+// reactions to the widget's font, palette, style, enabled state and locale.
 #include "velmor/GaugeWidget.h"
 
 #include <QAccessible>
@@ -16,6 +16,8 @@
 #include "vcl/qthost.h"
 #include "vcl/sysutils.h"
 
+VELMOR_GAUGE_QT_DEFINE(velmor::GaugeWidget)
+
 namespace velmor {
 
 namespace {
@@ -30,7 +32,7 @@ const bool accessibleInstalled = [] {
 
 // Shows the tooltip: the user's when one is set, otherwise the value. It is
 // installed after the host's filter, so it sees the event first.
-class GaugeWidget::TipFilter : public QObject {
+class TipFilter : public QObject {
 public:
     explicit TipFilter(GaugeWidget* widget) : widget_(widget) {}
 
@@ -51,22 +53,46 @@ private:
     GaugeWidget* widget_;
 };
 
-cls_VelmorGauge& GaugeWidget::velmorGauge() const { return *gauge_; }
+namespace {
 
-GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent) {
+// The radius that the ticks, the numbers and the hub need.
+int NeededRadius(const cls_VelmorGauge& g);
+// The widget size whose dial gets `radius` at the current arc.
+QSize SizeForRadius(cls_VelmorGauge& g, double radius);
+
+}  // namespace
+
+struct GaugeWidget::Private {
+    vcl::TWinControl* host = nullptr;  // stands for the widget; owns gauge
+    cls_VelmorGauge* gauge = nullptr;
+    std::unique_ptr<GaugeQt::Face> face;
+    std::unique_ptr<TipFilter> tipFilter;
+
+    // Tooltip and accessibility after a new value.
+    static void ValueShown(GaugeWidget* w);
+};
+
+GaugeQt::Face& GaugeWidget::velmorFace() const { return *d->face; }
+
+cls_VelmorGauge* GaugeWidget::gauge() const { return d->gauge; }
+
+GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
     // The control covers the whole widget with its own picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    host_ = vcl::HostInWidget(this);
-    gauge_ = new cls_VelmorGauge(host_);
-    gauge_->set_Align(vcl::alClient);
-    GaugeQt::SetControlFont(*gauge_, font());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    d->host = vcl::HostInWidget(this);
+    d->gauge = new cls_VelmorGauge(d->host);
+    d->gauge->set_Align(vcl::alClient);
+    d->face = std::make_unique<GaugeQt::Face>(*d->gauge);
+    GaugeQt::SetControlFont(*d->gauge, font());
     velmorGaugeConnect();
-    tipFilter_ = std::make_unique<TipFilter>(this);
-    installEventFilter(tipFilter_.get());
+    velmorGaugeFollowPalette(palette(), isEnabled());
+    d->face->FollowLocale(locale());
+    d->tipFilter = std::make_unique<TipFilter>(this);
+    installEventFilter(d->tipFilter.get());
 
-    connect(this, &GaugeWidget::valueChanged, this, &GaugeWidget::ValueShown);
+    connect(this, &GaugeWidget::valueChanged, this, [this] { Private::ValueShown(this); });
     connect(this, &GaugeWidget::captionChanged, this, [this] {
         QAccessibleEvent ev(this, QAccessible::NameChanged);
         gaugeAccessibleUpdate(&ev);
@@ -92,38 +118,44 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent) {
 }
 
 GaugeWidget::~GaugeWidget() {
-    removeEventFilter(tipFilter_.get());
+    removeEventFilter(d->tipFilter.get());
     // The host owns the control and goes first, while the widget is whole.
-    delete host_;
-    host_ = nullptr;
-    gauge_ = nullptr;
+    delete d->host;
+    d->host = nullptr;
+    d->gauge = nullptr;
 }
 
 QString GaugeWidget::valueText() const {
-    if (!gauge_->get_ValidValue()) return {};
-    return QLocale().toString(gauge_->get_Value(), 'g', 15);
+    if (!d->gauge->get_ValidValue()) return {};
+    return locale().toString(d->gauge->get_Value(), 'g', 15);
 }
 
-void GaugeWidget::ValueShown() {
-    QAccessibleValueChangeEvent ev(this,
-                                   gauge_->get_ValidValue() ? QVariant(gauge_->get_Value()) : QVariant());
+void GaugeWidget::Private::ValueShown(GaugeWidget* w) {
+    const cls_VelmorGauge& g = *w->d->gauge;
+    QAccessibleValueChangeEvent ev(w, g.get_ValidValue() ? QVariant(g.get_Value()) : QVariant());
     gaugeAccessibleUpdate(&ev);
     // A tooltip on show follows the value.
-    if (QToolTip::isVisible() && toolTip().isEmpty() && underMouse()) {
-        const QString text = valueText();
-        if (!text.isEmpty()) QToolTip::showText(QCursor::pos(), text, this, rect(), toolTipDuration());
+    if (QToolTip::isVisible() && w->toolTip().isEmpty() && w->underMouse()) {
+        const QString text = w->valueText();
+        if (!text.isEmpty()) QToolTip::showText(QCursor::pos(), text, w, w->rect(), w->toolTipDuration());
     }
 }
 
 void GaugeWidget::changeEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::FontChange:
-        GaugeQt::SetControlFont(*gauge_, font());
+        GaugeQt::SetControlFont(*d->gauge, font());
         updateGeometry();
         update();
         break;
     case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+        velmorGaugeFollowPalette(palette(), isEnabled());
         update();
+        break;
+    case QEvent::LocaleChange:
+        d->face->FollowLocale(locale());
         break;
     default:
         break;
@@ -131,8 +163,13 @@ void GaugeWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
 }
 
-int GaugeWidget::NeededRadius() const {
-    const cls_VelmorGauge& g = *gauge_;
+QSize GaugeWidget::minimumSizeHint() const { return SizeForRadius(*d->gauge, NeededRadius(*d->gauge)); }
+
+QSize GaugeWidget::sizeHint() const { return SizeForRadius(*d->gauge, 2.0 * NeededRadius(*d->gauge)); }
+
+namespace {
+
+int NeededRadius(const cls_VelmorGauge& g) {
     const TOptions options = g.get_Options();
     int ticks = 0;
     if (options.Contains(opShowMainTicks)) ticks = std::max(ticks, g.get_LengthMainTicks());
@@ -146,8 +183,8 @@ int GaugeWidget::NeededRadius() const {
         const double lo = g.get_FullScaleMin(), span = g.get_FullScaleMax() - lo;
         int widest = 0;
         for (int j = 0; j <= count; ++j) {
-            const std::string text =
-                vcl::FloatToStrF(lo + span * j / count, vcl::ffGeneral, g.get_Precision(), 2);
+            const std::string text = vcl::FloatToStrF(lo + span * j / count, vcl::ffGeneral,
+                                                      g.get_Precision(), 2, g.get_NumberFormat());
             widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
         }
         numbers = std::max(0, g.get_LengthMainTicks()) + g.get_TicksFont()->get_Size() + 3 + widest;
@@ -156,12 +193,11 @@ int GaugeWidget::NeededRadius() const {
     return std::max(ticks, numbers) + hub + std::max(0, g.get_BandThickness()) / 2 + 4;
 }
 
-QSize GaugeWidget::SizeForRadius(double radius) const {
+QSize SizeForRadius(cls_VelmorGauge& g, double radius) {
     // The room the control's fit needs for `radius`: each end of the arc
     // limits the radius by an extent over a cosine (the other extent when
     // the cosine is about zero), the half arc by its height as well.
     constexpr double kHalfPi = 1.5707963267948966, kPi = 3.141592653589793, kDegToRad = kPi / 180.0;
-    const cls_VelmorGauge& g = *gauge_;
     const double start = g.get_AngleMin() * kDegToRad;
     const double m = std::fmod(start, kHalfPi);
     const double o = m + g.get_AngleRange() * kDegToRad;
@@ -194,13 +230,11 @@ QSize GaugeWidget::SizeForRadius(double radius) const {
     }
     const int extraW = g.get_MarginLeft() + g.get_MarginRight() + 2 * g.get_Padding();
     const int extraH = g.get_MarginTop() + g.get_MarginBottom() + 2 * g.get_Padding();
-    const vcl::TSizeConstraints* limits = gauge_->get_Constraints();
+    const vcl::TSizeConstraints* limits = g.get_Constraints();
     return {std::max(limits->get_MinWidth(), static_cast<int>(std::ceil(w)) + extraW),
             std::max(limits->get_MinHeight(), static_cast<int>(std::ceil(h)) + extraH)};
 }
 
-QSize GaugeWidget::minimumSizeHint() const { return SizeForRadius(NeededRadius()); }
-
-QSize GaugeWidget::sizeHint() const { return SizeForRadius(2.0 * NeededRadius()); }
+}  // namespace
 
 }  // namespace velmor

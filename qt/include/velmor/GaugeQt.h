@@ -4,17 +4,21 @@
 // QtWidgets or QtQuick.
 //
 // It holds:
-//  - the enums of the Qt interface: Band (Q_ENUM) and Options (Q_FLAGS, the
-//    nine display options; each flag's bit is the control's option bit);
 //  - the property list VELMOR_GAUGE_PROPERTIES and the read-only list
 //    VELMOR_GAUGE_READ_ONLY_PROPERTIES, from which the Q_PROPERTYs, getters,
-//    setter slots and NOTIFY signals of every Qt class are generated;
-//  - the getters and setters on the control with the conversions (TColor
-//    BGR <-> QColor, UTF-8 std::string <-> QString, TFont <-> QFont, TOptions
-//    <-> Options, TBand <-> Band), and Snapshot/CaptureAll/CaptureValue, which the
-//    generated setters use to signal exactly what a change changed;
-//  - Connect, which wires the control's events to the signals bandChanged,
-//    exceeding and clicked.
+//    setter slots, RESET functions and NOTIFY signals of every Qt class are
+//    generated;
+//  - velmor::GaugeQt::Face, the Qt side of one control: the properties with
+//    their conversions (TColor BGR <-> QColor, UTF-8 std::string <-> QString,
+//    TFont <-> QFont, TOptions <-> Options, TBand <-> Band), the Qt rules on
+//    top of the control's (limits that move each other, bands kept as set, a
+//    current band that is always true), which properties the program set,
+//    the colours it takes from a palette and the number format from a locale;
+//  - the shared enums (velmor::GaugeQt::Band, Option, Options), plain C++
+//    types the conversions work with. Each Qt class owns enums of the same
+//    values under its own name (Q_ENUM / Q_FLAG in the class), so moc, uic,
+//    Designer, QML and qDebug all write velmor::GaugeWidget::ShowHub for the
+//    widget.
 //
 // How a Qt class uses it (GaugeWidget, widgets/, is the worked example):
 //
@@ -27,32 +31,39 @@
 //   public:
 //       ...
 //   private:
-//       cls_VelmorGauge* gauge_ = nullptr;  // the one control it shows
+//       std::unique_ptr<MyGaugePrivate> d;  // holds the control and its Face
 //   };
 //   }
 //
 //   // source
-//   cls_VelmorGauge& MyGauge::velmorGauge() const { return *gauge_; }
+//   VELMOR_GAUGE_QT_DEFINE(velmor::MyGauge)  // every generated member, out of line
+//   velmor::GaugeQt::Face& MyGauge::velmorFace() const { return d->face; }
 //   MyGauge::MyGauge(...) {
-//       gauge_ = ...;          // create the control first,
+//       ...                    // create the control and its Face first,
 //       velmorGaugeConnect();  // then hook its events to the signals
+//       velmorGaugeFollowPalette(palette, enabled);  // colours the program never set
+//       velmorFace().FollowLocale(locale);           // the numbers' separators
 //   }
 //
-// and links Velmor::gaugeqt (Velmor::widgets brings it along).
+// and links Velmor::gaugeqt (Velmor::widgets brings it along). Nothing in the
+// class's header depends on the Face's or the class's private layout: every
+// generated member is defined in the class's own library.
 //
 // The macro in the class body declares, after Q_OBJECT:
 //  - per entry of VELMOR_GAUGE_PROPERTIES: Q_PROPERTY(Type name READ name
-//    WRITE setName NOTIFY nameChanged), the getter, the setter as a public
-//    slot and the signal nameChanged(Type);
+//    WRITE setName RESET resetName NOTIFY nameChanged FINAL), the getter, the
+//    setter and the reset function as public slots and the signal
+//    nameChanged(Type);
 //  - per entry of VELMOR_GAUGE_READ_ONLY_PROPERTIES: the property, its getter
 //    and its signal;
 //  - currentBand (NOTIFY bandChanged), exceeding(double value),
 //    clicked(double value, int angleDegrees) and the slot resetExtremes();
-//  - the types Band, Option and Options as members (MyGauge::Band,
-//    MyGauge::High, MyGauge::ShowHub), which are the ones of this header;
-//  - velmorGaugeConnect() and velmorGaugeNotify(), private and defined here,
-//    and velmorGauge(), private, which the class defines (its control).
-// Everything but velmorGauge() is defined inline in the class body.
+//  - the enums Band (Q_ENUM: Low, Mid, High) and Option with the flags
+//    Options (Q_FLAG: ShowMainTicks ... ShowCaption, AllOptions; each flag's
+//    bit is 1 << the control's TOption ordinal) and their | operators;
+//  - velmorFace(), private, which the class defines (the Face of its
+//    control), and the private helpers velmorGaugeConnect(),
+//    velmorGaugeNotify() and velmorGaugeFollowPalette().
 // moc sees all of it: it expands the macros with the include paths that
 // AUTOMOC passes on from the target's link libraries.
 //
@@ -60,12 +71,28 @@
 // it refuses leaves every property as it was); afterwards each property whose
 // value differs from before emits its signal once, with the new value, so a
 // refused or unchanged assignment signals nothing and a change that moves
-// other properties too (a maximum below the high band moves the band) signals
-// each of them. Doubles compare with NaN equal to NaN. bandChanged, exceeding
-// and clicked come from the control's events (OnChangingBand, OnExceeding,
-// OnMouseDown with the left button) and so also follow changes made on the
-// control directly; the Qt class owns these three events of its control.
-// Property signals follow only changes made through the Qt class.
+// other properties too signals each of them. Doubles compare with NaN equal
+// to NaN. Setting a property marks it as set by the program; its reset
+// function clears the mark and gives it its default again (a colour: the
+// palette's, see Face::FollowPalette; the others: the control's default).
+//
+// The limits, as QAbstractSlider's: a minimum at or above the maximum moves
+// the maximum up to the smallest span the control accepts above it, a
+// maximum at or below the minimum moves the minimum down so; so the order in
+// which a form or QML sets them does not matter. A limit the control refuses
+// either way (NaN, or a span that is not finite) leaves both as they were.
+// The bands stay as set whatever the limits (the control draws bands beyond
+// the limits at the scale's ends).
+//
+// currentBand is the band of the value between the bands as they are now:
+// High above highBand, else Low below lowBand, else Mid (so with crossed
+// bands a value above highBand is high). It is computed again after every
+// change of the value, the limits or the bands made through the class, and
+// bandChanged comes once whenever it changed, also for a value assigned on
+// the control directly (its OnChangingBand event). exceeding and clicked come
+// from the control's events (OnExceeding, OnMouseDown with the left button);
+// the Qt class owns these three events of its control. Property signals
+// follow only changes made through the Qt class.
 //
 // `value` reads NaN while the control holds no valid value (after a NaN was
 // assigned); the control keeps its last number, which reappears as soon as a
@@ -73,21 +100,24 @@
 #pragma once
 
 #include <QColor>
+#include <QFlags>
 #include <QFont>
+#include <QLocale>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "Unt_velmorgauge.h"
 #include "velmor/gaugeqt_export.h"
 
 namespace velmor::GaugeQt {
-Q_NAMESPACE_EXPORT(VELMOR_GAUGEQT_API)
 
 // The band in which the value lies (the control's TBand).
 enum Band { Low, Mid, High };
-Q_ENUM_NS(Band)
 
 // The display options; the bit of each is 1 << the control's TOption ordinal.
 enum Option {
@@ -103,61 +133,80 @@ enum Option {
     AllOptions = 0x1FF
 };
 Q_DECLARE_FLAGS(Options, Option)
-Q_FLAG_NS(Options)
 
 }  // namespace velmor::GaugeQt
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 
 // The writable properties:
-//   X(Type, SetterArgument, name, setter, notifySignal, Conversion, ControlProperty, Reach)
+//   X(Type, SetterArgument, name, setter, resetter, notifySignal, Conversion, ControlProperty, Reach)
+// Type `Options` is the class's own flags in a Qt class and GaugeQt::Options
+// in the shared code.
 // Conversion names how the control's get_/set_ControlProperty map to Type:
 //   Plain  the same type on both sides
-//   Color  TColor <-> QColor (system colours read as the palette's colour;
-//          an invalid QColor is refused; alpha is dropped)
+//   Color  TColor <-> QColor (an invalid QColor is refused; alpha is
+//          dropped); follows the palette while the program has not set it
 //   Text   UTF-8 std::string <-> QString
 //   Flags  TOptions <-> Options (bits outside the nine options are dropped)
-//   Own    written by hand in the source (value, ticksFont)
+//   Own    written by hand in the source (value, minimum, maximum, ticksFont)
 // Reach names what an assignment can change, and so what the setter compares
 // before and after: All properties, or only the Value ones (value,
 // validValue, maxValue, minValue), which spares a value update the rest.
-#define VELMOR_GAUGE_PROPERTIES(X)                                                                         \
-    X(double, double, value, setValue, valueChanged, Own, Value, Value)                                    \
-    X(double, double, minimum, setMinimum, minimumChanged, Plain, FullScaleMin, All)                       \
-    X(double, double, maximum, setMaximum, maximumChanged, Plain, FullScaleMax, All)                       \
-    X(double, double, lowBand, setLowBand, lowBandChanged, Plain, LowBand, All)                            \
-    X(double, double, highBand, setHighBand, highBandChanged, Plain, HighBand, All)                        \
-    X(QString, const QString&, caption, setCaption, captionChanged, Text, Caption, All)                    \
-    X(int, int, precision, setPrecision, precisionChanged, Plain, Precision, All)                          \
-    X(int, int, angleMin, setAngleMin, angleMinChanged, Plain, AngleMin, All)                              \
-    X(int, int, angleRange, setAngleRange, angleRangeChanged, Plain, AngleRange, All)                      \
-    X(int, int, angleExceed, setAngleExceed, angleExceedChanged, Plain, AngleExceed, All)                  \
-    X(bool, bool, antiAliased, setAntiAliased, antiAliasedChanged, Plain, AntiAliased, All)                \
-    X(bool, bool, dynamic, setDynamic, dynamicChanged, Plain, EnableDynamic, All)                          \
-    X(int, int, numMainTicks, setNumMainTicks, numMainTicksChanged, Plain, NumMainTicks, All)              \
-    X(int, int, numSubTicks, setNumSubTicks, numSubTicksChanged, Plain, NumSubTicks, All)                  \
-    X(int, int, lengthMainTicks, setLengthMainTicks, lengthMainTicksChanged, Plain, LengthMainTicks, All)  \
-    X(int, int, lengthSubTicks, setLengthSubTicks, lengthSubTicksChanged, Plain, LengthSubTicks, All)      \
-    X(int, int, bandThickness, setBandThickness, bandThicknessChanged, Plain, BandThickness, All)          \
-    X(int, int, pointerWidth, setPointerWidth, pointerWidthChanged, Plain, PointerWidth, All)              \
-    X(int, int, hubRadius, setHubRadius, hubRadiusChanged, Plain, HubRadius, All)                          \
-    X(QColor, const QColor&, bodyColor, setBodyColor, bodyColorChanged, Color, BodyColor, All)             \
-    X(QColor, const QColor&, displayColor, setDisplayColor, displayColorChanged, Color, DisplayColor, All) \
-    X(QColor, const QColor&, ticksColor, setTicksColor, ticksColorChanged, Color, TicksColor, All)         \
-    X(QColor, const QColor&, pointerColor, setPointerColor, pointerColorChanged, Color, PointerColor, All) \
-    X(QColor, const QColor&, hubColor, setHubColor, hubColorChanged, Color, HubColor, All)                 \
-    X(QColor, const QColor&, borderColor, setBorderColor, borderColorChanged, Color, BorderColor, All)     \
-    X(QColor, const QColor&, lowBandColor, setLowBandColor, lowBandColorChanged, Color, LowBandColor, All) \
-    X(QColor, const QColor&, midBandColor, setMidBandColor, midBandColorChanged, Color, MidBandColor, All) \
-    X(QColor, const QColor&, highBandColor, setHighBandColor, highBandColorChanged, Color, HighBandColor,  \
-      All)                                                                                                 \
-    X(QFont, const QFont&, ticksFont, setTicksFont, ticksFontChanged, Own, TicksFont, All)                 \
-    X(velmor::GaugeQt::Options, velmor::GaugeQt::Options, options, setOptions, optionsChanged, Flags,      \
-      Options, All)
+// Defaults (the control's): value 0, minimum 0, maximum 100, lowBand 30,
+// highBand 80, caption "[u]", precision 4, angleMin 30, angleRange 120,
+// angleExceed 6 (degrees), antiAliased and dynamic off, 10 main ticks of 15
+// pixels with 5 sub ticks of 8 each, bandThickness 4, pointerWidth 1,
+// hubRadius 4, ticksFont Tahoma 8 pt, options AllOptions; the colours see
+// Face::FollowPalette.
+#define VELMOR_GAUGE_PROPERTIES(X)                                                                          \
+    X(double, double, value, setValue, resetValue, valueChanged, Own, Value, Value)                         \
+    X(double, double, minimum, setMinimum, resetMinimum, minimumChanged, Own, FullScaleMin, All)            \
+    X(double, double, maximum, setMaximum, resetMaximum, maximumChanged, Own, FullScaleMax, All)            \
+    X(double, double, lowBand, setLowBand, resetLowBand, lowBandChanged, Plain, LowBand, All)               \
+    X(double, double, highBand, setHighBand, resetHighBand, highBandChanged, Plain, HighBand, All)          \
+    X(QString, const QString&, caption, setCaption, resetCaption, captionChanged, Text, Caption, All)       \
+    X(int, int, precision, setPrecision, resetPrecision, precisionChanged, Plain, Precision, All)           \
+    X(int, int, angleMin, setAngleMin, resetAngleMin, angleMinChanged, Plain, AngleMin, All)                \
+    X(int, int, angleRange, setAngleRange, resetAngleRange, angleRangeChanged, Plain, AngleRange, All)      \
+    X(int, int, angleExceed, setAngleExceed, resetAngleExceed, angleExceedChanged, Plain, AngleExceed, All) \
+    X(bool, bool, antiAliased, setAntiAliased, resetAntiAliased, antiAliasedChanged, Plain, AntiAliased,    \
+      All)                                                                                                  \
+    X(bool, bool, dynamic, setDynamic, resetDynamic, dynamicChanged, Plain, EnableDynamic, All)             \
+    X(int, int, numMainTicks, setNumMainTicks, resetNumMainTicks, numMainTicksChanged, Plain, NumMainTicks, \
+      All)                                                                                                  \
+    X(int, int, numSubTicks, setNumSubTicks, resetNumSubTicks, numSubTicksChanged, Plain, NumSubTicks, All) \
+    X(int, int, lengthMainTicks, setLengthMainTicks, resetLengthMainTicks, lengthMainTicksChanged, Plain,   \
+      LengthMainTicks, All)                                                                                 \
+    X(int, int, lengthSubTicks, setLengthSubTicks, resetLengthSubTicks, lengthSubTicksChanged, Plain,       \
+      LengthSubTicks, All)                                                                                  \
+    X(int, int, bandThickness, setBandThickness, resetBandThickness, bandThicknessChanged, Plain,           \
+      BandThickness, All)                                                                                   \
+    X(int, int, pointerWidth, setPointerWidth, resetPointerWidth, pointerWidthChanged, Plain, PointerWidth, \
+      All)                                                                                                  \
+    X(int, int, hubRadius, setHubRadius, resetHubRadius, hubRadiusChanged, Plain, HubRadius, All)           \
+    X(QColor, const QColor&, bodyColor, setBodyColor, resetBodyColor, bodyColorChanged, Color, BodyColor,   \
+      All)                                                                                                  \
+    X(QColor, const QColor&, displayColor, setDisplayColor, resetDisplayColor, displayColorChanged, Color,  \
+      DisplayColor, All)                                                                                    \
+    X(QColor, const QColor&, ticksColor, setTicksColor, resetTicksColor, ticksColorChanged, Color,          \
+      TicksColor, All)                                                                                      \
+    X(QColor, const QColor&, pointerColor, setPointerColor, resetPointerColor, pointerColorChanged, Color,  \
+      PointerColor, All)                                                                                    \
+    X(QColor, const QColor&, hubColor, setHubColor, resetHubColor, hubColorChanged, Color, HubColor, All)   \
+    X(QColor, const QColor&, borderColor, setBorderColor, resetBorderColor, borderColorChanged, Color,      \
+      BorderColor, All)                                                                                     \
+    X(QColor, const QColor&, lowBandColor, setLowBandColor, resetLowBandColor, lowBandColorChanged, Color,  \
+      LowBandColor, All)                                                                                    \
+    X(QColor, const QColor&, midBandColor, setMidBandColor, resetMidBandColor, midBandColorChanged, Color,  \
+      MidBandColor, All)                                                                                    \
+    X(QColor, const QColor&, highBandColor, setHighBandColor, resetHighBandColor, highBandColorChanged,     \
+      Color, HighBandColor, All)                                                                            \
+    X(QFont, const QFont&, ticksFont, setTicksFont, resetTicksFont, ticksFontChanged, Own, TicksFont, All)  \
+    X(Options, Options, options, setOptions, resetOptions, optionsChanged, Flags, Options, All)
 
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
-// currentBand is declared on its own: its signal, bandChanged, comes from
-// the control's event.
+// currentBand is declared on its own: its signal, bandChanged, follows the
+// Face's band.
 #define VELMOR_GAUGE_READ_ONLY_PROPERTIES(X)           \
     X(bool, validValue, validValueChanged, ValidValue) \
     X(double, maxValue, maxValueChanged, MaxValue)     \
@@ -194,18 +243,35 @@ bool Same(const T& a, const T& b) {
     return a == b;
 }
 
-// ---- Properties on the control ------------------------------------------------
+// Between a Qt class's own enums and flags and the shared ones (the same
+// values); other types pass as they are.
+template <class T, class U>
+T FromShared(const U& u) {
+    if constexpr (std::is_same_v<T, U>)
+        return u;
+    else if constexpr (std::is_enum_v<T>)
+        return static_cast<T>(u);
+    else
+        return T::fromInt(u.toInt());
+}
+template <class U>
+const U& ToShared(const U& u) {
+    return u;
+}
+template <class E>
+Options ToShared(const QFlags<E>& u) {
+    return Options::fromInt(u.toInt());
+}
 
-#define VELMOR_GAUGE_QT_DECLARE_ACCESS(Type, Arg, name, setter, ...) \
-    VELMOR_GAUGEQT_API Type name(const cls_VelmorGauge& gauge);      \
-    VELMOR_GAUGEQT_API void setter(cls_VelmorGauge& gauge, Arg v);
-#define VELMOR_GAUGE_QT_DECLARE_READ(Type, name, signal, ctl) \
-    VELMOR_GAUGEQT_API Type name(const cls_VelmorGauge& gauge);
-VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_DECLARE_ACCESS)
-VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_DECLARE_READ)
-#undef VELMOR_GAUGE_QT_DECLARE_ACCESS
-#undef VELMOR_GAUGE_QT_DECLARE_READ
-VELMOR_GAUGEQT_API Band currentBand(const cls_VelmorGauge& gauge);
+// ---- The properties -------------------------------------------------------------
+
+// One enumerator per writable property, in the list's order.
+enum class Property {
+#define VELMOR_GAUGE_QT_ENUMERATOR(Type, Arg, name, ...) name,
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_ENUMERATOR)
+#undef VELMOR_GAUGE_QT_ENUMERATOR
+        Count
+};
 
 // Every property's value at one moment.
 struct Snapshot {
@@ -215,94 +281,212 @@ struct Snapshot {
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_FIELD)
 #undef VELMOR_GAUGE_QT_FIELD
 #undef VELMOR_GAUGE_QT_READ_FIELD
+    // Whether every property was read, or only the Value ones (value,
+    // validValue, maxValue, minValue; the others keep their defaults).
+    bool all = true;
 };
-// CaptureAll reads every property; CaptureValue only value, validValue,
-// maxValue and minValue (the others keep their defaults).
-VELMOR_GAUGEQT_API Snapshot CaptureAll(const cls_VelmorGauge& gauge);
-VELMOR_GAUGEQT_API Snapshot CaptureValue(const cls_VelmorGauge& gauge);
-using CaptureFunction = Snapshot (*)(const cls_VelmorGauge& gauge);
 
-// What the Qt class does with the control's events.
+// What the Qt class does with the control's events and the band.
 struct Events {
     std::function<void(Band band)> bandChanged;
     std::function<void(double value)> exceeding;
     std::function<void(double value, int angleDegrees)> clicked;
 };
-// Sets the control's OnChangingBand, OnExceeding and OnMouseDown to call
-// `events` (a left press calls `clicked` with the control's clicked value
-// and angle).
-VELMOR_GAUGEQT_API void Connect(cls_VelmorGauge& gauge, Events events);
+
+// The Qt side of one control, shared by every Qt class that shows one. The
+// control must outlive it.
+class VELMOR_GAUGEQT_API Face {
+public:
+    explicit Face(cls_VelmorGauge& gauge);
+    ~Face();
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    cls_VelmorGauge& gauge() const;
+
+#define VELMOR_GAUGE_QT_FACE_ACCESS(Type, Arg, name, setter, resetter, ...) \
+    Type name() const;                                                      \
+    void setter(Arg v);                                                     \
+    void resetter();
+#define VELMOR_GAUGE_QT_FACE_READ(Type, name, ...) Type name() const;
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_FACE_ACCESS)
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_FACE_READ)
+#undef VELMOR_GAUGE_QT_FACE_ACCESS
+#undef VELMOR_GAUGE_QT_FACE_READ
+    // The band of the value between the bands as they are now.
+    Band currentBand() const;
+    // Restarts the largest and smallest value seen at the current value.
+    void resetExtremes();
+
+    // Whether the program set the property (by its setter, since the last
+    // reset); a colour that the program set on the control directly counts
+    // as set from the next FollowPalette on.
+    bool isSet(Property property) const;
+
+    Snapshot CaptureAll() const;
+    Snapshot CaptureValue() const;
+
+    // Sets the control's OnChangingBand, OnExceeding and OnMouseDown to call
+    // `events` (a left press calls `clicked` with the control's clicked value
+    // and angle; a new band of a value assigned on the control, bandChanged).
+    void Connect(Events events);
+    // Calls events.bandChanged when currentBand differs from the band it
+    // last reported (the generated setters call it after each change).
+    void SignalBand();
+
+    // The colours that the program never set, from `palette`: the face
+    // (displayColor) Midlight, the frame around it (bodyColor, the widget's
+    // background) Window, ticksColor, the numbers and the caption
+    // WindowText, the needle (pointerColor) WindowText, hubColor Mid,
+    // borderColor (the flat frame of a bvSpace bevel) Mid; the lowered bevel
+    // around the face is the control's own Dark and Light. The band colours
+    // have no role and keep the control's green, yellow and red. `enabled`
+    // false draws the palette's Disabled group instead and blends every
+    // colour without a role or set by the program half-way towards the face.
+    // The getters read the colours as set or as the palette's Active group
+    // gives them, never the greyed ones. One redraw at most.
+    void FollowPalette(const QPalette& palette, bool enabled);
+    // The tick numbers' decimal and group separators from `locale` (a
+    // separator outside ASCII becomes '.' for the decimal point and a space
+    // for the groups).
+    void FollowLocale(const QLocale& locale);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
 
 }  // namespace velmor::GaugeQt
 
 // ---- The declarations inside a Qt class ------------------------------------------
 
-#define VELMOR_GAUGE_QT_Q_PROPERTY(Type, Arg, name, setter, signal, ...) \
-    Q_PROPERTY(Type name READ name WRITE setter NOTIFY signal)
-#define VELMOR_GAUGE_QT_Q_READ_PROPERTY(Type, name, signal, ...) Q_PROPERTY(Type name READ name NOTIFY signal)
-#define VELMOR_GAUGE_QT_GETTER(Type, Arg, name, ...) \
-    Type name() const { return ::velmor::GaugeQt::name(velmorGauge()); }
-#define VELMOR_GAUGE_QT_READ_GETTER(Type, name, ...) \
-    Type name() const { return ::velmor::GaugeQt::name(velmorGauge()); }
-#define VELMOR_GAUGE_QT_SETTER(Type, Arg, name, setter, signal, conv, ctl, reach)                    \
-    void setter(Arg v) {                                                                             \
-        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::Capture##reach(velmorGauge()); \
-        ::velmor::GaugeQt::setter(velmorGauge(), v);                                                 \
-        velmorGaugeNotify(before, &::velmor::GaugeQt::Capture##reach);                               \
-    }
-#define VELMOR_GAUGE_QT_SIGNAL(Type, Arg, name, setter, signal, ...) void signal(Type name);
+#define VELMOR_GAUGE_QT_Q_PROPERTY(Type, Arg, name, setter, resetter, signal, ...) \
+    Q_PROPERTY(Type name READ name WRITE setter RESET resetter NOTIFY signal FINAL)
+#define VELMOR_GAUGE_QT_Q_READ_PROPERTY(Type, name, signal, ...) \
+    Q_PROPERTY(Type name READ name NOTIFY signal FINAL)
+#define VELMOR_GAUGE_QT_GETTER_DECL(Type, Arg, name, ...) Type name() const;
+#define VELMOR_GAUGE_QT_READ_GETTER_DECL(Type, name, ...) Type name() const;
+#define VELMOR_GAUGE_QT_SETTER_DECL(Type, Arg, name, setter, resetter, ...) \
+    void setter(Arg v);                                                     \
+    void resetter();
+#define VELMOR_GAUGE_QT_SIGNAL(Type, Arg, name, setter, resetter, signal, ...) void signal(Type name);
 #define VELMOR_GAUGE_QT_READ_SIGNAL(Type, name, signal, ...) void signal(Type name);
-#define VELMOR_GAUGE_QT_EMIT_IF_CHANGED(Type, Arg, name, setter, signal, ...) \
-    if (!::velmor::GaugeQt::Same(before.name, after.name)) Q_EMIT signal(after.name);
-#define VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED(Type, name, signal, ...) \
-    if (!::velmor::GaugeQt::Same(before.name, after.name)) Q_EMIT signal(after.name);
 
 // Placed right after Q_OBJECT; `Class` is the class's fully qualified name.
-// The class defines velmorGauge() (its control) in its source.
-#define VELMOR_GAUGE_QT_OBJECT(Class)                                                              \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_Q_PROPERTY)                                            \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_Q_READ_PROPERTY)                             \
-    Q_PROPERTY(velmor::GaugeQt::Band currentBand READ currentBand NOTIFY bandChanged)              \
-public:                                                                                            \
-    using Band = ::velmor::GaugeQt::Band;                                                          \
-    using enum ::velmor::GaugeQt::Band;                                                            \
-    using Option = ::velmor::GaugeQt::Option;                                                      \
-    using enum ::velmor::GaugeQt::Option;                                                          \
-    using Options = ::velmor::GaugeQt::Options;                                                    \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER)                                                \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER)                                 \
-    Band currentBand() const { return ::velmor::GaugeQt::currentBand(velmorGauge()); }             \
-public Q_SLOTS:                                                                                    \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SETTER)                                                \
-    /* Restarts the largest and smallest value seen at the current value. */                       \
-    void resetExtremes() {                                                                         \
-        const ::velmor::GaugeQt::Snapshot before = ::velmor::GaugeQt::CaptureValue(velmorGauge()); \
-        velmorGauge().Reset();                                                                     \
-        velmorGaugeNotify(before, &::velmor::GaugeQt::CaptureValue);                               \
-    }                                                                                              \
-Q_SIGNALS:                                                                                         \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SIGNAL)                                                \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_SIGNAL)                                 \
-    void bandChanged(Class::Band band);                                                            \
-    void exceeding(double value);                                                                  \
-    void clicked(double value, int angleDegrees);                                                  \
-                                                                                                   \
-private:                                                                                           \
-    ::velmor::cls_VelmorGauge& velmorGauge() const;                                                \
-    /* Emits the signal of every property that differs from `before`, both read by `capture`. */   \
-    void velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before,                              \
-                           ::velmor::GaugeQt::CaptureFunction capture) {                           \
-        const ::velmor::GaugeQt::Snapshot after = capture(velmorGauge());                          \
-        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                   \
-        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                    \
-    }                                                                                              \
-    /* Hooks the control's events to bandChanged, exceeding and clicked. */                        \
-    void velmorGaugeConnect() {                                                                    \
-        ::velmor::GaugeQt::Events events;                                                          \
-        events.bandChanged = [this](::velmor::GaugeQt::Band band) { Q_EMIT bandChanged(band); };   \
-        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                      \
-        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };        \
-        ::velmor::GaugeQt::Connect(velmorGauge(), std::move(events));                              \
-    }                                                                                              \
-                                                                                                   \
+// The class defines velmorFace() in its source, next to
+// VELMOR_GAUGE_QT_DEFINE(Class).
+#define VELMOR_GAUGE_QT_OBJECT(Class)                                                             \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_Q_PROPERTY)                                           \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_Q_READ_PROPERTY)                            \
+    Q_PROPERTY(Band currentBand READ currentBand NOTIFY bandChanged FINAL)                        \
+public:                                                                                           \
+    /* The band in which the value lies. */                                                       \
+    enum Band { Low, Mid, High };                                                                 \
+    Q_ENUM(Band)                                                                                  \
+    /* The display options; the bit of each is 1 << the control's TOption ordinal. */             \
+    enum Option {                                                                                 \
+        ShowMainTicks = 0x001,                                                                    \
+        ShowSubTicks = 0x002,                                                                     \
+        ShowTickNumbers = 0x004,                                                                  \
+        ShowLowBand = 0x008,                                                                      \
+        ShowMidBand = 0x010,                                                                      \
+        ShowHighBand = 0x020,                                                                     \
+        ShowMinMax = 0x040,                                                                       \
+        ShowHub = 0x080,                                                                          \
+        ShowCaption = 0x100,                                                                      \
+        AllOptions = 0x1FF                                                                        \
+    };                                                                                            \
+    Q_DECLARE_FLAGS(Options, Option)                                                              \
+    Q_FLAG(Options)                                                                               \
+    friend constexpr Options operator|(Option a, Option b) noexcept { return Options(a) | b; }    \
+    friend constexpr Options operator|(Option a, Options b) noexcept { return b | a; }            \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER_DECL)                                          \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER_DECL)                           \
+    Band currentBand() const;                                                                     \
+public Q_SLOTS:                                                                                   \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SETTER_DECL)                                          \
+    /* Restarts the largest and smallest value seen at the current value. */                      \
+    void resetExtremes();                                                                         \
+Q_SIGNALS:                                                                                        \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SIGNAL)                                               \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_SIGNAL)                                \
+    void bandChanged(Class::Band band);                                                           \
+    void exceeding(double value);                                                                 \
+    void clicked(double value, int angleDegrees);                                                 \
+                                                                                                  \
+private:                                                                                          \
+    ::velmor::GaugeQt::Face& velmorFace() const;                                                  \
+    /* Emits the signal of every property that differs from `before`, then bandChanged if due. */ \
+    void velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before);                            \
+    /* Hooks the control's events to bandChanged, exceeding and clicked. */                       \
+    void velmorGaugeConnect();                                                                    \
+    /* Face::FollowPalette with the signals of the colours it changed. */                         \
+    void velmorGaugeFollowPalette(const QPalette& palette, bool enabled);                         \
+                                                                                                  \
 public:
+
+// ---- The definitions, in the Qt class's source ------------------------------------
+
+#define VELMOR_GAUGE_QT_GETTER_DEF(Class, Type, name) \
+    auto Class::name() const->Type { return ::velmor::GaugeQt::FromShared<Type>(velmorFace().name()); }
+#define VELMOR_GAUGE_QT_DEF(Class, Type, Arg, name, setter, resetter, signal, conv, ctl, reach) \
+    VELMOR_GAUGE_QT_GETTER_DEF(Class, Type, name)                                               \
+    void Class::setter(Arg v) {                                                                 \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().Capture##reach();               \
+        velmorFace().setter(::velmor::GaugeQt::ToShared(v));                                    \
+        velmorGaugeNotify(before);                                                              \
+    }                                                                                           \
+    void Class::resetter() {                                                                    \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().Capture##reach();               \
+        velmorFace().resetter();                                                                \
+        velmorGaugeNotify(before);                                                              \
+    }
+#define VELMOR_GAUGE_QT_READ_DEF(Class, Type, name, signal, ctl) VELMOR_GAUGE_QT_GETTER_DEF(Class, Type, name)
+#define VELMOR_GAUGE_QT_EMIT_IF_CHANGED(Type, Arg, name, setter, resetter, signal, ...) \
+    if (!::velmor::GaugeQt::Same(before.name, after.name))                              \
+        Q_EMIT signal(::velmor::GaugeQt::FromShared<Type>(after.name));
+#define VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED(Type, name, signal, ...) \
+    if (!::velmor::GaugeQt::Same(before.name, after.name)) Q_EMIT signal(after.name);
+// The list's entries bound to the class being defined (velmor_gauge_qt_self::Self).
+#define VELMOR_GAUGE_QT_BIND_DEF(...) VELMOR_GAUGE_QT_DEF(velmor_gauge_qt_self::Self, __VA_ARGS__)
+#define VELMOR_GAUGE_QT_BIND_READ_DEF(...) VELMOR_GAUGE_QT_READ_DEF(velmor_gauge_qt_self::Self, __VA_ARGS__)
+
+// Defines every member that VELMOR_GAUGE_QT_OBJECT declared except
+// velmorFace(). Placed once at global scope in the class's source; `Class`
+// is the fully qualified name.
+#define VELMOR_GAUGE_QT_DEFINE(Class)                                                               \
+    namespace velmor_gauge_qt_self {                                                                \
+    using Self = Class;                                                                             \
+    }                                                                                               \
+    static_assert(static_cast<int>(Class::High) == ::velmor::GaugeQt::High &&                       \
+                  static_cast<int>(Class::AllOptions) == ::velmor::GaugeQt::AllOptions &&           \
+                  static_cast<int>(Class::ShowCaption) == ::velmor::GaugeQt::ShowCaption);          \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_DEF)                                               \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_BIND_READ_DEF)                                \
+    auto Class::currentBand() const->Band { return static_cast<Band>(velmorFace().currentBand()); } \
+    void Class::resetExtremes() {                                                                   \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().CaptureValue();                     \
+        velmorFace().resetExtremes();                                                               \
+        velmorGaugeNotify(before);                                                                  \
+    }                                                                                               \
+    void Class::velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before) {                      \
+        const ::velmor::GaugeQt::Snapshot after =                                                   \
+            before.all ? velmorFace().CaptureAll() : velmorFace().CaptureValue();                   \
+        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                    \
+        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                     \
+        velmorFace().SignalBand();                                                                  \
+    }                                                                                               \
+    void Class::velmorGaugeConnect() {                                                              \
+        ::velmor::GaugeQt::Events events;                                                           \
+        events.bandChanged = [this](::velmor::GaugeQt::Band band) {                                 \
+            Q_EMIT bandChanged(static_cast<Band>(band));                                            \
+        };                                                                                          \
+        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                       \
+        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };         \
+        velmorFace().Connect(std::move(events));                                                    \
+    }                                                                                               \
+    void Class::velmorGaugeFollowPalette(const QPalette& palette, bool enabled) {                   \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().CaptureAll();                       \
+        velmorFace().FollowPalette(palette, enabled);                                               \
+        velmorGaugeNotify(before);                                                                  \
+    }
