@@ -1,5 +1,6 @@
-// VelmorGauge, the gauge as a Qt Quick item (QML module Velmor.Gauge,
-// registered by GaugePlugin.cpp).
+// VelmorGauge, the gauge as a Qt Quick item (QML module Velmor.Gauge; the
+// QML_NAMED_ELEMENT mark below gives the module's registration and its
+// .qmltypes, see quick/CMakeLists.txt).
 //
 // The item holds one control tree of its own: an offscreen host, with the
 // gauge filling it. The gauge draws as it always does; the host composes its
@@ -20,6 +21,7 @@
 // has them. QML sees the enums as Gauge.High, Gauge.ShowHub and so on.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QQuickPaintedItem>
 #include <QRect>
 #include <QRegion>
@@ -36,6 +38,7 @@ namespace velmor {
 
 class GaugeItem : public QQuickPaintedItem {
     Q_OBJECT
+    QML_NAMED_ELEMENT(VelmorGauge)
     VELMOR_GAUGE_QT_OBJECT(velmor::GaugeItem)
 
 public:

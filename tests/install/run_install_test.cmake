@@ -91,9 +91,19 @@ run_consumer("${exe}")
 # The QML module, imported from the prefix's QML folder alone.
 if(QML_IMPORT_CHECK)
   set(qml_module "${prefix}/${INSTALL_QMLDIR}/Velmor/Gauge")
-  foreach(f qmldir libvelmor_quick_plugin.so)
+  foreach(f qmldir libvelmor_quick_plugin.so velmor_quick_plugin.qmltypes)
     if(NOT EXISTS "${qml_module}/${f}")
       message(FATAL_ERROR "install test: not installed: ${qml_module}/${f}")
+    endif()
+  endforeach()
+  # Every file that the qmldir names (the type information for the tools,
+  # the plugin) lies beside it.
+  file(STRINGS "${qml_module}/qmldir" qmldir_lines REGEX "^(typeinfo|plugin) ")
+  foreach(line IN LISTS qmldir_lines)
+    string(REGEX REPLACE "^typeinfo +([^ ]+).*" "\\1" named "${line}")
+    string(REGEX REPLACE "^plugin +([^ ]+).*" "lib\\1.so" named "${named}")
+    if(NOT EXISTS "${qml_module}/${named}")
+      message(FATAL_ERROR "install test: the qmldir names ${named}, which is not installed (${line})")
     endif()
   endforeach()
   step("import Velmor.Gauge from ${prefix}/${INSTALL_QMLDIR}"

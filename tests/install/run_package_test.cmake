@@ -68,7 +68,8 @@ set(${runtime}_lacks "^usr/include/" "^${lib}/[^/]+\\.so$" "\\.a$" "/cmake/" "/p
   "/qt6/")
 set(${qml}_has
   "usr/${INSTALL_QMLDIR}/Velmor/Gauge/libvelmor_quick_plugin\\.so"
-  "usr/${INSTALL_QMLDIR}/Velmor/Gauge/qmldir")
+  "usr/${INSTALL_QMLDIR}/Velmor/Gauge/qmldir"
+  "usr/${INSTALL_QMLDIR}/Velmor/Gauge/velmor_quick_plugin\\.qmltypes")
 set(${qml}_lacks "^${lib}/lib" "^usr/include/" "^usr/bin/")
 set(${designer}_has "usr/${DESIGNER_PLUGIN_DIR}/libvelmor_gauge_designer\\.so")
 set(${designer}_lacks "^${lib}/lib" "^usr/include/" "^usr/bin/" "/qml/")
