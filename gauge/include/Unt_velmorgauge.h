@@ -65,6 +65,7 @@
 #include "vcl/sysutils.h"
 #include "vcl/types.h"
 #include "velmorgauge_export.h"
+#include "velmorgauge_labels.h"
 
 namespace velmor {
 
@@ -85,6 +86,7 @@ using vcl::TTimer;
 
 class TRenderer;
 struct TBodyInputs;
+struct TLook;
 struct TPointerPlan;
 
 // Display options; a member's ordinal is its bit in Options.
@@ -336,6 +338,53 @@ public:
     TNotifyEvent get_OnChangingBandIndex() const { return FOnChangingBandIndex; }
     void set_OnChangingBandIndex(TNotifyEvent v) { FOnChangingBandIndex = std::move(v); }
 
+    // ---- Label texts and their fit ---------------------------------------
+    // TickLabelFormat (default empty, the number alone): the tick labels'
+    // text, "%1" standing for the number ("%1 °C"); "%%" writes a "%", a
+    // format without "%1" shows its own text only. UTF-8.
+    std::string get_TickLabelFormat() const { return FTickLabelFormat; }
+    void set_TickLabelFormat(const std::string& v);
+    // TickLabelNotation (default tnPlain, the general format with Precision
+    // digits): tnSI writes SI prefixes ("1k", "2.5M", "10µ"), tnScientific
+    // powers of ten ("1e-3"; "10⁻³" on a logarithmic scale). Precision
+    // applies to the mantissa. Other values are refused.
+    TTickLabelNotation get_TickLabelNotation() const { return FTickLabelNotation; }
+    void set_TickLabelNotation(TTickLabelNotation v);
+    // OnTickLabel (default none): gives each tick label's text from its
+    // value, in place of the format and the notation; an empty text leaves
+    // that label out. Called while the body is drawn, and so while laying out
+    // and painting: a handler that throws gets that label the format's text
+    // (the exception goes no further). Every assignment draws the labels
+    // again, but that of none while none is set.
+    TLabelTextEvent get_OnTickLabel() const { return FOnTickLabel; }
+    void set_OnTickLabel(TLabelTextEvent v);
+    // ValueTextFormat (default empty, the number alone): the value text's
+    // format (see TickLabelFormat). The value text is the hint's text: the
+    // value in the general format with 15 digits, or "NaN" while it is
+    // invalid, through this format.
+    std::string get_ValueTextFormat() const { return FValueTextFormat; }
+    void set_ValueTextFormat(const std::string& v);
+    std::string ValueText(double value) const;
+    // AvoidLabelCollisions (default false): the tick labels drawn so that no
+    // two of them meet, nor any the caption, leaving a control pixel between
+    // them: where they would, every 2nd, 5th, 10th ... label is drawn (whole
+    // decades on a logarithmic scale), the scale's ends where they fit, and
+    // the ticks font is made smaller, down to 7 control pixels; the densest
+    // step wins, with the largest font that fits it (gauge/src/label_fit.h).
+    // A caption that changes the fit draws the body again.
+    bool get_AvoidLabelCollisions() const { return FAvoidLabelCollisions; }
+    void set_AvoidLabelCollisions(bool v);
+    // FontsFollowSize (default false): the ticks font and the caption's font
+    // scaled with the dial's radius, as set at a radius of 100 control
+    // pixels, at least 7 control pixels (or as set, when that is smaller) and
+    // at most four times as set.
+    bool get_FontsFollowSize() const { return FFontsFollowSize; }
+    void set_FontsFollowSize(bool v);
+    // The pixels that the caption's text can cover as drawn last (its text
+    // box with the glyphs' overhang), in control pixels, rounded outwards;
+    // empty while no caption is drawn or a background picture is set.
+    TRect CaptionBox() const;
+
     // ---- Where things are ------------------------------------------------
     // The angle in degrees (0 left, rising clockwise over the top) that the
     // scale gives `value`, before the end stops hold the needle: values
@@ -501,6 +550,10 @@ protected:
     std::vector<TGaugeBand> FBands;
     int FCurrentBandIndex = -1;
     TNotifyEvent FOnChangingBandIndex;
+    std::string FTickLabelFormat, FValueTextFormat;
+    TTickLabelNotation FTickLabelNotation = tnPlain;
+    TLabelTextEvent FOnTickLabel;
+    bool FAvoidLabelCollisions = false, FFontsFollowSize = false;
 
 private:
     // The drawing bitmaps, what the incremental rendering remembers between
@@ -529,6 +582,12 @@ private:
     void ScaleLook(TBodyInputs& in) const;
     // Whether the limits suit the scale type.
     bool FitsScaleType(TScaleType type, double lo, double hi) const;
+    // ---- Labels (gauge/src/labels.cpp) ----
+    // The text of the tick label of `value`.
+    std::string TickLabelText(double value, const TLook& look) const;
+    // The fonts that follow the dial's radius, then the tick labels fitted,
+    // in the look of `in` (with AvoidLabelCollisions and FontsFollowSize).
+    void FitLabels(TBodyInputs& in) const;
     // CurrentBandIndex evaluated afresh; OnChangingBandIndex on a change.
     void UpdateBandIndex();
     // Holds the needle's angle within the arc widened by the exceed angle;

@@ -282,11 +282,16 @@ void TBodyPass::Number(std::size_t index, const TTickMark& tick, int pointSize) 
     if (clip_) {
         // The number as the full drawing left it.
         const TTickNumber& n = record_->numbers[index];
-        TextOut(p.x - n.width / 2, p.y - n.height / 2, n.text, n.width, n.bounds);
+        if (!n.text.empty()) TextOut(p.x - n.width / 2, p.y - n.height / 2, n.text, n.width, n.bounds);
         return;
     }
     TTickNumber n;
     n.text = tick.text;
+    if (n.text.empty()) {
+        // A label left out (by the fit, or by the label handler).
+        if (record_) record_->numbers.push_back(std::move(n));
+        return;
+    }
     n.height = canvas_->TextHeight(n.text);
     n.width = canvas_->TextWidth(n.text);
     const int x = p.x - n.width / 2, y = p.y - n.height / 2;

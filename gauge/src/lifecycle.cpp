@@ -188,6 +188,11 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_LengthMainTicks(Source->get_LengthMainTicks());
     set_LengthSubTicks(Source->get_LengthSubTicks());
     set_BandThickness(Source->get_BandThickness());
+    set_TickLabelFormat(Source->get_TickLabelFormat());
+    set_TickLabelNotation(Source->get_TickLabelNotation());
+    set_ValueTextFormat(Source->get_ValueTextFormat());
+    set_AvoidLabelCollisions(Source->get_AvoidLabelCollisions());
+    set_FontsFollowSize(Source->get_FontsFollowSize());
 
     // Copied object to object: the background goes around its setter, so
     // neither the control's size nor the body bitmap changes here.
@@ -212,6 +217,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
         FOnChangingBand = Source->FOnChangingBand;
         FOnExceeding = Source->FOnExceeding;
         FOnChangingBandIndex = Source->FOnChangingBandIndex;
+        FOnTickLabel = Source->FOnTickLabel;  // drawn by the Redraw below
     }
 
     FNumberFormat = Source->FNumberFormat;

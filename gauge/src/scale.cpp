@@ -33,15 +33,6 @@ namespace velmor {
 
 namespace {
 
-// A tick label's text: the value in the general format with the look's
-// precision and separators.
-std::string TickLabelText(double value, const TLook& look) {
-    vcl::TFormatSettings format;
-    format.DecimalSeparator = look.decimalSeparator;
-    format.ThousandSeparator = look.thousandSeparator;
-    return vcl::FloatToStrF(value, vcl::ffGeneral, look.precision, 2, format);
-}
-
 // The most main ticks the decades of a logarithmic scale get.
 constexpr int kMostDecadeTicks = 50;
 
@@ -292,6 +283,7 @@ std::vector<TTickLabel> cls_VelmorGauge::TickLabels() const {
     const std::size_t n = std::min(drawn->numbers.size(), drawn->look.mainTicks.size());
     for (std::size_t i = 0; i < n && i < drawn->numberCentres.size(); ++i) {
         const TTickNumber& number = drawn->numbers[i];
+        if (number.text.empty()) continue;  // a label left out
         const TPoint& p = drawn->numberCentres[i];
         const int x = p.x - number.width / 2, y = p.y - number.height / 2;
         labels.push_back(TTickLabel{drawn->look.mainTicks[i].value, number.text,

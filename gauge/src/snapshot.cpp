@@ -73,6 +73,7 @@ TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
 
     in.caption = FCaption;
     in.captionFont = TFontSpec::Of(*get_Font(), k.scale);
+    FitLabels(in);
     return in;
 }
 

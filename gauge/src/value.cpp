@@ -27,7 +27,7 @@ void cls_VelmorGauge::set_Value(double v) {
         // The last number, its band, the needle and the timer stay; the
         // needle and the markers are hidden while the value is invalid.
         FValidValue = false;
-        set_Hint("NaN");
+        set_Hint(ValueText(v));
         RedrawPointer();
         return;
     }
@@ -71,12 +71,12 @@ void cls_VelmorGauge::set_Value(double v) {
         // A handler that throws ends the call, but the value is assigned by
         // then: the hint and the needle show it before the exception goes
         // on, so that what the gauge reads and what it shows stay one.
-        set_Hint(vcl::FloatToStr(FValue));
+        set_Hint(ValueText(FValue));
         RedrawPointer();
         throw;
     }
 
-    set_Hint(vcl::FloatToStr(FValue));
+    set_Hint(ValueText(FValue));
     RedrawPointer();
 }
 

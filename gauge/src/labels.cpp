@@ -1,0 +1,172 @@
+// The labels of the gauge: the tick labels' and the value's texts from their
+// formats, notation and handler (label_text.h), the fonts that follow the
+// dial's size and the tick labels fitted so that none meets another or the
+// caption (label_fit.h).
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Unt_velmorgauge.h"
+#include "geometry.h"
+#include "input_limits.h"
+#include "label_fit.h"
+#include "label_text.h"
+#include "renderer.h"
+#include "vcl/sysutils.h"
+
+namespace velmor {
+
+namespace {
+
+// Whether the value is a power of ten (a tick at a whole decade).
+bool IsDecade(double value) {
+    if (!(value > 0) || !std::isfinite(value)) return false;
+    const double e = std::log10(value);
+    return std::abs(e - std::round(e)) < 1e-9;
+}
+
+// `height` with the sign of `like` (a font's height below zero is the
+// character height, above it the cell height).
+int WithSign(int height, int like) { return like < 0 ? -height : height; }
+
+// A box of bitmap pixels in control pixels, rounded outwards.
+TRect ToControl(const TRect& r, int scale) {
+    const double s = scale;
+    return TRect(static_cast<int>(std::floor(r.Left / s)), static_cast<int>(std::floor(r.Top / s)),
+                 static_cast<int>(std::ceil(r.Right / s)), static_cast<int>(std::ceil(r.Bottom / s)));
+}
+
+}  // namespace
+
+std::string cls_VelmorGauge::TickLabelText(double value, const TLook& look) const {
+    TLabelTextStyle style;
+    style.format = FTickLabelFormat;
+    style.notation = FTickLabelNotation;
+    style.precision = look.precision;
+    style.exponentDigits = 2;
+    style.logarithmic = FScaleType == stLogarithmic;
+    style.separators.DecimalSeparator = look.decimalSeparator;
+    style.separators.ThousandSeparator = look.thousandSeparator;
+    return LabelText(value, style, FOnTickLabel);
+}
+
+std::string cls_VelmorGauge::ValueText(double value) const {
+    const std::string number = vcl::FloatToStr(value);
+    return FValueTextFormat.empty() ? number : ApplyLabelFormat(FValueTextFormat, number);
+}
+
+void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
+    TLook& k = in.look;
+    if (FFontsFollowSize) {
+        const double scale = k.scale;
+        const auto follow = [&](TFontSpec& font) {
+            font.height =
+                WithSign(FollowedFontHeight(std::abs(font.height), std::abs(k.radius), scale), font.height);
+        };
+        follow(k.ticksFont);
+        follow(in.captionFont);
+    }
+    if (!FAvoidLabelCollisions || !k.Shows(opShowTickNumbers)) return;
+
+    // The labels that have a text, in scale order.
+    std::vector<std::size_t> ticks;
+    TLabelFitInput fit;
+    for (std::size_t i = 0; i < k.mainTicks.size(); ++i) {
+        if (k.mainTicks[i].text.empty()) continue;
+        ticks.push_back(i);
+        fit.labels.push_back(
+            {k.mainTicks[i].value, FScaleType == stLogarithmic && IsDecade(k.mainTicks[i].value)});
+    }
+    if (ticks.empty()) return;
+
+    // Measured as the body draws them (body.cpp): a label centred inside its
+    // main tick, one point size of its font plus 3 pixels further in; the
+    // caption centred on the mid point, its top edge on the mid point's row.
+    TBitmap scratch;
+    TCanvas* canvas = scratch.get_Canvas();
+    TFont* font = canvas->get_Font();
+    if (k.Shows(opShowCaption) && !in.caption.empty()) {
+        in.captionFont.ApplyTo(*font);
+        const int w = canvas->TextWidth(in.caption);
+        fit.caption = canvas->TextBounds(k.midPoint.x - w / 2, k.midPoint.y, in.caption);
+    }
+    TFontSpec spec = k.ticksFont;
+    int applied = -1;
+    fit.box = [&](std::size_t j, int height) {
+        if (height != applied) {
+            spec.height = WithSign(height, k.ticksFont.height);
+            spec.ApplyTo(*font);
+            applied = height;
+        }
+        const TTickMark& tick = k.mainTicks[ticks[j]];
+        const TPoint p = PolarPoint(k.center, k.radius - k.mainTickPx - font->get_Size() - 3, tick.angle);
+        const int w = canvas->TextWidth(tick.text), h = canvas->TextHeight(tick.text);
+        const int x = p.x - w / 2, y = p.y - h / 2;
+        return TRect(x, y, x + w, y + h);
+    };
+    fit.preferredHeight = std::abs(k.ticksFont.height);
+    fit.minHeight = 7 * k.scale;
+    fit.gap = k.scale;  // a control pixel, also once rounded outwards to control pixels
+    fit.logarithmic = FScaleType == stLogarithmic;
+    const TLabelFit result = velmor::FitLabels(fit);
+
+    k.ticksFont.height = WithSign(result.height, k.ticksFont.height);
+    std::vector<bool> shown(k.mainTicks.size(), false);
+    for (const std::size_t j : result.shown) shown[ticks[j]] = true;
+    for (const std::size_t i : ticks)
+        if (!shown[i]) k.mainTicks[i].text.clear();
+}
+
+TRect cls_VelmorGauge::CaptionBox() const {
+    const TBodyRecord* drawn = FRenderer->DrawnBody();
+    if (!drawn || ExtBackground() || drawn->captionBounds.IsEmpty()) return TRect();
+    return ToControl(drawn->captionBounds, std::max(1, drawn->look.scale));
+}
+
+// ---- Setters ---------------------------------------------------------------------------
+
+void cls_VelmorGauge::set_TickLabelFormat(const std::string& v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FTickLabelFormat) return;
+    FTickLabelFormat = v;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_TickLabelNotation(TTickLabelNotation v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FTickLabelNotation || (v != tnPlain && v != tnSI && v != tnScientific)) return;
+    FTickLabelNotation = v;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_OnTickLabel(TLabelTextEvent v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (!v && !FOnTickLabel) return;
+    FOnTickLabel = std::move(v);
+    Redraw();
+}
+
+void cls_VelmorGauge::set_ValueTextFormat(const std::string& v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FValueTextFormat) return;
+    FValueTextFormat = v;
+    set_Hint(ValueText(FValidValue ? FValue : std::nan("")));
+}
+
+void cls_VelmorGauge::set_AvoidLabelCollisions(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FAvoidLabelCollisions) return;
+    FAvoidLabelCollisions = v;
+    Redraw();
+}
+
+void cls_VelmorGauge::set_FontsFollowSize(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FFontsFollowSize) return;
+    FFontsFollowSize = v;
+    Redraw();
+}
+
+}  // namespace velmor
