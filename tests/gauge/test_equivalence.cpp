@@ -66,6 +66,9 @@ struct Config {
     bool antiAliased;
     void (*setup)(EqGauge* g);
     double ratio = 1.0;  // the device pixel ratio drawn for
+    // The labels are fitted around the caption: a caption that changes the
+    // fit draws the whole body, so the refreshes are not all incremental.
+    bool refits = false;
 };
 
 // Like the demonstration's gauge after its first show.
@@ -150,6 +153,20 @@ void Squeezed(EqGauge* g) {
     g->set_Height(80);
 }
 
+// Many labels thinned and shrunk around the caption, in SI notation with a
+// unit, their fonts and the caption's following the dial's size.
+void LabelsFitted(EqGauge* g) {
+    g->SetCenteredLayout(300);
+    g->set_FullScaleMax(20000);
+    g->set_NumMainTicks(40);
+    g->get_TicksFont()->set_Size(11);
+    g->set_TickLabelFormat("%1 V");
+    g->set_TickLabelNotation(tnSI);
+    g->set_FontsFollowSize(true);
+    g->set_AvoidLabelCollisions(true);
+    g->set_Caption("20000");
+}
+
 const Config kConfigs[] = {
     {"Demo1x", 413, 405, false, DemoLook},
     {"Demo3x", 413, 405, true, DemoLook},
@@ -178,6 +195,9 @@ const Config kConfigs[] = {
     {"Bevels3xRatio1_5", 240, 200, true, Bevels, 1.5},
     {"Picture3xRatio2", 0, 0, true, Picture, 2.0},
     {"WideArcCrowdedRatio1_25", 260, 260, false, WideArcCrowded, 1.25},
+    {"LabelsFitted1x", 330, 300, false, LabelsFitted, 1.0, true},
+    {"LabelsFitted3x", 330, 300, true, LabelsFitted, 1.0, true},
+    {"LabelsFittedRatio2", 330, 300, false, LabelsFitted, 2.0, true},
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -325,6 +345,22 @@ std::vector<Op> Script() {
     ops.push_back({"angle", [](EqGauge* g) { g->set_AngleRange(g->get_AngleRange() - 10); }});
     ops.push_back(Tick(75));
     for (double v : {76.0, 77.0, 78.0, 10.0, 9.0, 8.0}) ops.push_back(Tick(v));
+    // The label settings. With labels fitted around the caption a caption
+    // may change the fit, so the refreshes need not be incremental.
+    ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});
+    ops.push_back({"label format", [](EqGauge* g) { g->set_TickLabelFormat("%1 u"); }});
+    ops.push_back({"label notation", [](EqGauge* g) { g->set_TickLabelNotation(tnScientific); }});
+    for (double v : {7.0, 100.0, 1000000.0}) ops.push_back(Whole(Tick(v)));
+    ops.push_back({"fonts follow size", [](EqGauge* g) { g->set_FontsFollowSize(true); }});
+    ops.push_back(Whole(Caption("a much longer caption than before, wider than the dial")));
+    ops.push_back({"resize smaller", [](EqGauge* g) { g->set_Width(g->get_Width() - 30); }});
+    ops.push_back({"label handler", [](EqGauge* g) {
+                       g->set_OnTickLabel(
+                           [](double v) { return v < 50 ? std::string() : vcl::FloatToStr(v); });
+                   }});
+    ops.push_back(Whole(Tick(12)));
+    ops.push_back({"value text format", [](EqGauge* g) { g->set_ValueTextFormat("%1 %%"); }});
+    ops.push_back(Whole(Tick(13)));
     return ops;
 }
 
@@ -366,7 +402,7 @@ protected:
             op.apply(gauges[i]);
         }
         SCOPED_TRACE(op.name);
-        if (op.incremental) {
+        if (op.incremental && !GetParam().refits) {
             EXPECT_EQ(fast->FIncrementalCompositions - compositions,
                       static_cast<unsigned>(fast->redrawPointers));
             EXPECT_EQ(fast->FIncrementalBodyRedraws - bodies,
@@ -391,7 +427,9 @@ TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
         if (HasFatalFailure()) return;
     }
     // The script's ticks took the incremental way, and so did most refreshes.
-    EXPECT_GT(gauges[0]->FIncrementalCompositions, 60u);
+    if (!GetParam().refits) {
+        EXPECT_GT(gauges[0]->FIncrementalCompositions, 60u);
+    }
 }
 
 // The needle and the markers at every pen width from none to wide, odd and

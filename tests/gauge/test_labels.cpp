@@ -1,0 +1,279 @@
+// The gauge's labels: the tick labels' format, notation and handler, the
+// value text's format, labels that never collide at any size, and fonts that
+// follow the dial's size.
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DemoLook.h"
+#include "gauge_fixture.h"
+#include "gauge_state.h"
+#include "vcl/sysutils.h"
+
+namespace velmor::test {
+namespace {
+
+using teststate::BitmapDifference;
+
+std::vector<std::string> Texts(const cls_VelmorGauge* g) {
+    std::vector<std::string> texts;
+    for (const TTickLabel& l : g->TickLabels()) texts.push_back(l.Text);
+    return texts;
+}
+
+class LabelsTest : public GaugeHost {
+protected:
+    void SetUp() override {
+        GaugeHost::SetUp();
+        form->set_ClientWidth(820);
+        form->set_ClientHeight(820);
+    }
+};
+
+TEST_F(LabelsTest, FormatAndNotationMakeTheTickLabels) {
+    gauge->set_FullScaleMax(5000);
+    gauge->set_NumMainTicks(5);
+    EXPECT_EQ(Texts(gauge), (std::vector<std::string>{"0", "1000", "2000", "3000", "4000", "5000"}));
+    gauge->set_TickLabelFormat(
+        "%1 \xC2\xB0"
+        "C");
+    gauge->set_TickLabelNotation(tnSI);
+    EXPECT_EQ(Texts(gauge), (std::vector<std::string>{"0 \xC2\xB0"
+                                                      "C",
+                                                      "1k \xC2\xB0"
+                                                      "C",
+                                                      "2k \xC2\xB0"
+                                                      "C",
+                                                      "3k \xC2\xB0"
+                                                      "C",
+                                                      "4k \xC2\xB0"
+                                                      "C",
+                                                      "5k \xC2\xB0"
+                                                      "C"}));
+    // Refused: a notation that is none of the three.
+    gauge->ResetCounts();
+    gauge->set_TickLabelNotation(static_cast<TTickLabelNotation>(7));
+    EXPECT_EQ(gauge->get_TickLabelNotation(), tnSI);
+    EXPECT_TRUE(gauge->NothingRefreshed());
+    // Logarithmic decades in scientific notation.
+    gauge->set_TickLabelFormat("");
+    gauge->set_FullScaleMin(0.01);
+    gauge->set_FullScaleMax(100);
+    gauge->set_ScaleType(stLogarithmic);
+    gauge->set_TickLabelNotation(tnScientific);
+    EXPECT_EQ(Texts(gauge), (std::vector<std::string>{"10\xE2\x81\xBB\xC2\xB2", "10\xE2\x81\xBB\xC2\xB9",
+                                                      "10\xE2\x81\xB0", "10\xC2\xB9", "10\xC2\xB2"}));
+}
+
+TEST_F(LabelsTest, TheHandlerOverridesAndMayLeaveLabelsOut) {
+    gauge->set_TickLabelFormat("%1 V");
+    gauge->set_OnTickLabel([](double v) {
+        // The values come from the ticks' angles: within rounding of the divisions.
+        if (std::abs(v - 50) < 1e-9) return std::string();
+        if (std::abs(v - 60) < 1e-9) throw std::runtime_error("no text for 60");
+        std::string text = "<";
+        text += vcl::FloatToStr(v);
+        return text += ">";
+    });
+    // 50 left out; 60's handler threw: the format's text.
+    EXPECT_EQ(Texts(gauge), (std::vector<std::string>{"<0>", "<10>", "<20>", "<30>", "<40>", "60 V", "<70>",
+                                                      "<80>", "<90>", "<100>"}));
+    // No handler again: the format's labels, all of them.
+    gauge->set_OnTickLabel({});
+    EXPECT_EQ(Texts(gauge).size(), 11u);
+    EXPECT_EQ(Texts(gauge)[5], "50 V");
+    // None assigned while none is set: nothing to draw again.
+    gauge->ResetCounts();
+    gauge->set_OnTickLabel({});
+    EXPECT_TRUE(gauge->NothingRefreshed());
+}
+
+TEST_F(LabelsTest, ValueTextFormatMakesTheHint) {
+    gauge->set_Value(12.5);
+    EXPECT_EQ(gauge->get_Hint(), "12.5");
+    EXPECT_EQ(gauge->get_Hint(), vcl::FloatToStr(12.5));
+    gauge->set_ValueTextFormat("%1 rpm");
+    EXPECT_EQ(gauge->get_Hint(), "12.5 rpm");  // at once
+    gauge->set_Value(1.0 / 3);
+    EXPECT_EQ(gauge->get_Hint(), vcl::FloatToStr(1.0 / 3) + " rpm");
+    EXPECT_EQ(gauge->ValueText(2), "2 rpm");
+    gauge->set_Value(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(gauge->get_Hint(), "NaN rpm");
+    gauge->set_ValueTextFormat("");
+    EXPECT_EQ(gauge->get_Hint(), "NaN");
+}
+
+// With none of the label settings used the labels are drawn as always; so
+// they are with an explicit "%1", and with collisions avoided where nothing
+// collides.
+TEST_F(LabelsTest, SettingsThatChangeNothingDrawTheSamePixels) {
+    CountingGauge* other = AddGauge();
+    for (CountingGauge* g : {gauge, other}) {
+        g->set_Width(413);
+        g->set_Height(405);
+        ApplyDemoLook(g);
+    }
+    other->set_TickLabelFormat("%1");
+    other->set_AvoidLabelCollisions(true);
+    EXPECT_EQ(Texts(other), Texts(gauge));
+    EXPECT_EQ(BitmapDifference(other->FBodyBmp, gauge->FBodyBmp), "");
+    // A format that does change them draws other pixels.
+    other->set_TickLabelFormat("%1%");
+    EXPECT_NE(BitmapDifference(other->FBodyBmp, gauge->FBodyBmp), "");
+}
+
+// ---- Labels never collide -------------------------------------------------------------
+
+struct Look {
+    const char* name;
+    void (*setup)(cls_VelmorGauge* g);
+};
+
+const Look kLooks[] = {
+    {"demo", [](cls_VelmorGauge* g) { ApplyDemoLook(g); }},
+    {"300 degrees",
+     [](cls_VelmorGauge* g) {
+         g->SetCenteredLayout(300);
+         g->set_FullScaleMax(12000);
+         g->set_NumMainTicks(12);
+         g->get_TicksFont()->set_Size(11);
+         g->set_Caption("12000 rpm");
+     }},
+    {"quarter",
+     [](cls_VelmorGauge* g) {
+         g->SetLeftLayout();
+         g->set_FullScaleMin(-50);
+         g->set_FullScaleMax(50);
+         g->set_NumMainTicks(20);
+         g->set_Caption("-12.5");
+     }},
+    {"logarithmic",
+     [](cls_VelmorGauge* g) {
+         g->SetCenteredLayout(270);
+         g->set_FullScaleMin(1e-3);
+         g->set_FullScaleMax(1e6);
+         g->set_ScaleType(stLogarithmic);
+         g->set_TickLabelNotation(tnSI);
+         g->set_Caption("Pa");
+     }},
+    {"dense",
+     [](cls_VelmorGauge* g) {
+         g->SetCenteredLayout(240);
+         g->set_FullScaleMax(1000);
+         g->set_NumMainTicks(100);
+         g->get_Font()->set_Size(16);
+     }},
+};
+
+// Whether two boxes meet (share a pixel).
+bool Meet(const TRect& a, const TRect& b) { return a.Intersects(b); }
+
+// The first two drawn labels that meet, or a label that meets the caption.
+std::string Collision(const cls_VelmorGauge* g) {
+    const std::vector<TTickLabel> labels = g->TickLabels();
+    const TRect caption = g->CaptionBox();
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        if (Meet(labels[a].Box, caption)) return labels[a].Text + " meets the caption";
+        for (std::size_t b = a + 1; b < labels.size(); ++b)
+            if (Meet(labels[a].Box, labels[b].Box))
+                return "'" + labels[a].Text + "' meets '" + labels[b].Text + "'";
+    }
+    return "";
+}
+
+// Whether the labels lie at least a pixel apart, and apart from the caption.
+bool Apart(const cls_VelmorGauge* g) {
+    const std::vector<TTickLabel> labels = g->TickLabels();
+    const auto widened = [](TRect r) { return TRect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1); };
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        if (Meet(widened(labels[a].Box), g->CaptionBox())) return false;
+        for (std::size_t b = a + 1; b < labels.size(); ++b)
+            if (Meet(widened(labels[a].Box), labels[b].Box)) return false;
+    }
+    return true;
+}
+
+TEST_F(LabelsTest, NoTwoDrawnLabelsMeetAtAnySize) {
+    const int sizes[] = {40, 50, 64, 80, 100, 128, 160, 200, 256, 320, 400, 512, 640, 800};
+    for (const Look& look : kLooks)
+        for (const bool antiAliased : {false, true})
+            for (const bool follow : {false, true}) {
+                CountingGauge* on = AddGauge();
+                CountingGauge* off = AddGauge();
+                for (CountingGauge* g : {on, off}) {
+                    look.setup(g);
+                    g->set_FontsFollowSize(follow);
+                    g->set_AntiAliased(antiAliased);
+                }
+                on->set_AvoidLabelCollisions(true);
+                std::size_t largest = 0;
+                for (const int size : sizes) {
+                    SCOPED_TRACE(std::string(look.name) + " at " + std::to_string(size) +
+                                 (antiAliased ? " anti-aliased" : "") + (follow ? " fonts following" : ""));
+                    for (CountingGauge* g : {on, off}) {
+                        g->set_Width(size);
+                        g->set_Height(size);
+                    }
+                    EXPECT_EQ(Collision(on), "");
+                    const std::size_t drawn = on->TickLabels().size();
+                    largest = std::max(largest, drawn);
+                    // Where all labels lie apart without the fit, it keeps them as they are.
+                    if (!antiAliased && Apart(off)) {
+                        EXPECT_EQ(on->TickLabels(), off->TickLabels());
+                    }
+                }
+                // Not a fit that draws nothing: at the larger sizes labels are drawn.
+                EXPECT_GE(largest, 5u) << look.name;
+                delete on;
+                delete off;
+            }
+}
+
+TEST_F(LabelsTest, TheFitThinsAndShrinksOnlyWhereLabelsWouldMeet) {
+    // The dense look at 300 px: without the fit the labels meet; with it every
+    // so many are drawn, both ends among them, at a font not below 7 px.
+    for (CountingGauge* g : {gauge}) {
+        kLooks[4].setup(g);
+        g->set_Width(300);
+        g->set_Height(300);
+    }
+    EXPECT_NE(Collision(gauge), "");
+    const std::vector<TTickLabel> all = gauge->TickLabels();
+    gauge->set_AvoidLabelCollisions(true);
+    const std::vector<TTickLabel> drawn = gauge->TickLabels();
+    EXPECT_EQ(Collision(gauge), "");
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_LT(drawn.size(), all.size());
+    EXPECT_EQ(drawn.front().Value, 0);
+    EXPECT_EQ(drawn.back().Value, 1000);
+    // Every drawn label is one of the scale's, on one grid step.
+    const double step = drawn[1].Value - drawn[0].Value;
+    for (std::size_t i = 1; i + 1 < drawn.size(); ++i)
+        EXPECT_NEAR(drawn[i].Value - drawn[i - 1].Value, step, 1e-9);
+    for (const TTickLabel& l : drawn) EXPECT_GE(l.Box.Height(), 7);
+    // Off again: all labels, as before.
+    gauge->set_AvoidLabelCollisions(false);
+    EXPECT_EQ(gauge->TickLabels(), all);
+}
+
+TEST_F(LabelsTest, FontsFollowTheDialsSize) {
+    gauge->set_Caption("Caption");
+    gauge->set_FontsFollowSize(true);
+    const auto heights = [this](int size) {
+        gauge->set_Width(size);
+        gauge->set_Height(size);
+        return std::make_pair(gauge->TickLabels().front().Box.Height(), gauge->CaptionBox().Height());
+    };
+    const auto small = heights(120), large = heights(480);
+    EXPECT_GT(large.first, small.first * 3);
+    EXPECT_GT(large.second, small.second * 2);
+    // Off: the fonts as set at every size.
+    gauge->set_FontsFollowSize(false);
+    const auto fixedLarge = heights(480);
+    EXPECT_EQ(heights(120), fixedLarge);
+}
+
+}  // namespace
+}  // namespace velmor::test
