@@ -88,8 +88,9 @@
 // High above highBand, else Low below lowBand, else Mid (so with crossed
 // bands a value above highBand is high). It is computed again after every
 // change of the value, the limits or the bands made through the class, and
-// bandChanged comes once whenever it changed, also for a value assigned on
-// the control directly (its OnChangingBand event). exceeding and clicked come
+// bandChanged comes once whenever it changed; a value assigned on the
+// control directly reports its band when the control's own band changes
+// (its OnChangingBand event), otherwise at the next change through the class. exceeding and clicked come
 // from the control's events (OnExceeding, OnMouseDown with the left button);
 // the Qt class owns these three events of its control. Property signals
 // follow only changes made through the Qt class.
