@@ -68,10 +68,13 @@ void ValueUpdate(benchmark::State& state) {
     }
 }
 
-// Ratio: the device pixel ratio drawn for.
-template <int Ratio>
+// Ratio: the device pixel ratio drawn for; Fitted: with the tick labels
+// fitted around the caption (AvoidLabelCollisions), so that every new
+// caption fits them again.
+template <int Ratio, bool Fitted = false>
 void DemoTick(benchmark::State& state) {
     DemoGauge demo(state.range(0) == 3, Ratio);
+    demo.gauge->set_AvoidLabelCollisions(Fitted);
     int step = 0;
     for (auto _ : state) {
         // A walk like the demo's: up and down by one around 50.
@@ -81,9 +84,12 @@ void DemoTick(benchmark::State& state) {
     }
 }
 
-// The whole body drawn again: a change of the ticks' colour back and forth.
+// The whole body drawn again: a change of the ticks' colour back and forth
+// (Fitted: with the tick labels fitted).
+template <bool Fitted = false>
 void BodyRedraw(benchmark::State& state) {
     DemoGauge demo(state.range(0) == 3);
+    demo.gauge->set_AvoidLabelCollisions(Fitted);
     bool dark = false;
     for (auto _ : state) {
         dark = !dark;
@@ -130,7 +136,9 @@ void MemcpyCompose(benchmark::State& state) {
 // Each case's argument is the anti-aliasing factor.
 BENCHMARK_TEMPLATE(ValueUpdate, 1)->Name("value_update")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3);
-BENCHMARK(BodyRedraw)->Name("body_redraw")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(BodyRedraw, false)->Name("body_redraw")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(DemoTick, 1, true)->Name("demo_tick_fitted")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(BodyRedraw, true)->Name("body_redraw_fitted")->Arg(1)->Arg(3);
 BENCHMARK(BoxFilter)->Name("box_filter");
 BENCHMARK_TEMPLATE(MemcpyCompose, 1)->Name("memcpy_compose")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(ValueUpdate, 2)->Name("value_update_2x")->Arg(1)->Arg(3);
