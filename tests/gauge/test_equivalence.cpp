@@ -361,6 +361,9 @@ std::vector<Op> Script() {
     ops.push_back(Whole(Tick(12)));
     ops.push_back({"value text format", [](EqGauge* g) { g->set_ValueTextFormat("%1 %%"); }});
     ops.push_back(Whole(Tick(13)));
+    // The tick numbers' own separators (a decimal comma).
+    ops.push_back({"number format", [](EqGauge* g) { g->set_NumberFormat(vcl::TFormatSettings{',', '.'}); }});
+    ops.push_back(Whole(Tick(14.5)));
     return ops;
 }
 
