@@ -75,4 +75,12 @@ private:
     bool paintOnly_ = false;
 };
 
+// The item's enums under the name Gauge too (Gauge.High, Gauge.ShowHub ...):
+// a name of enums alone, whose enums are those of GaugeItem.
+namespace GaugeEnums {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(Gauge)
+QML_NAMESPACE_EXTENDED(velmor::GaugeItem)
+}  // namespace GaugeEnums
+
 }  // namespace velmor

@@ -139,13 +139,28 @@ TEST(GaugeItemProperties, ResetExtremesAndTheControlsEventsSignalAsOnTheWidget) 
 }
 
 TEST(GaugeItemProperties, EnumsAreThereForQml) {
-    ItemFromQml made(
-        "VelmorGauge { options: Gauge.ShowHub | Gauge.ShowCaption; value: 90\n"
-        "  property bool high: currentBand === Gauge.High }");
-    ASSERT_TRUE(made.item);
-    EXPECT_EQ(made.item->property("options").toInt(),
-              (velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowCaption).toInt());
-    EXPECT_TRUE(made.item->property("high").toBool());
+    // Under the type's name and under Gauge.
+    for (const QByteArray scope : {"Gauge", "VelmorGauge"}) {
+        ItemFromQml made("VelmorGauge { options: " + scope + ".ShowHub | " + scope +
+                         ".ShowCaption; value: 90\n"
+                         "  property bool high: currentBand === " +
+                         scope + ".High }");
+        ASSERT_TRUE(made.item) << scope.constData();
+        EXPECT_EQ(made.item->property("options").toInt(),
+                  (velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowCaption).toInt());
+        EXPECT_TRUE(made.item->property("high").toBool()) << scope.constData();
+    }
+}
+
+TEST(GaugeItemProperties, GaugeNamesEnumsOnlyAndIsNotAnItem) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Velmor.Gauge\nGauge {}\n",
+                      QUrl(QStringLiteral("file:///gauge.qml")));
+    std::unique_ptr<QObject> made(component.create());
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(component.isError());
 }
 
 }  // namespace
