@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,14 +93,119 @@ bool cls_VelmorGauge::FitsScaleType(TScaleType type, double lo, double hi) const
 
 // ---- The look: band arcs, ticks and labels -----------------------------------------
 
+namespace {
+
+// What the band and tick rules read: the scale's ends and angles, and the map.
+struct TScaleView {
+    double min = 0, max = 0;
+    double minAngle = 0, maxAngle = 0;  // the angles of the minimum and the maximum
+    std::function<double(double)> angleOf, valueAt;
+    std::function<TPoint(double)> pointAt;  // on the dial circle
+    bool Within(double v) const { return min <= v && v <= max; }
+};
+
+void AddArc(TLook& k, const TPoint& from, const TPoint& to, TColor color) {
+    k.bands.push_back(TBandArc{from, to, color, vcl::ColorToRGB(color)});
+}
+
+// A band list: each band clipped to the scale, its arc counter-clockwise on
+// screen from its end of the larger angle to its end of the smaller one.
+void ListBands(TLook& k, const TScaleView& view, const std::vector<TGaugeBand>& bands) {
+    for (const TGaugeBand& band : bands) {
+        const double lo = std::max(band.From, view.min), hi = std::min(band.To, view.max);
+        if (!(lo <= hi)) continue;  // wholly outside the scale
+        const double a = lo == view.min ? view.minAngle : view.angleOf(lo);
+        const double b = hi == view.max ? view.maxAngle : view.angleOf(hi);
+        const double first = std::max(a, b), second = std::min(a, b);
+        const TPoint from = view.pointAt(first), to = view.pointAt(second);
+        // One pixel for both ends: a full circle only when the band is one
+        // (a whole scale of more than half a turn).
+        if (!cls_VelmorGauge::AreDifferent(from, to) && !(first - second > kPi)) continue;
+        AddArc(k, from, to, band.Color);
+    }
+}
+
+// The tick rules write the sub ticks' angles and the main ticks into the
+// look, each only when the look shows it.
+struct TTickOutput {
+    TLook& look;
+    bool subs, mains, labels;
+    std::function<std::string(double)> labelText;  // the label of a main tick's value
+    void Sub(double angle) const { look.subTicks.push_back(angle); }
+    void Main(double value, double angle) const {
+        look.mainTicks.push_back(TTickMark{value, angle, labels ? labelText(value) : std::string()});
+    }
+};
+
+// Chosen values: main ticks at those within the scale, the angle between two
+// neighbours divided evenly by `numSub` (no sub ticks beyond the tick limit).
+void ChosenTicks(const TTickOutput& out, const TScaleView& view, const std::vector<double>& values,
+                 int numSub) {
+    std::vector<double> angles;
+    for (const double v : values)
+        if (view.Within(v)) {
+            angles.push_back(view.angleOf(v));
+            if (out.mains) out.Main(v, angles.back());
+        }
+    if (!out.subs || numSub <= 0 || angles.empty()) return;
+    if (static_cast<std::int64_t>(angles.size() - 1) * numSub + 1 > limits::kMaxTicks) return;
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i)
+        for (int s = 0; s < numSub; ++s)
+            out.Sub(angles[i] + static_cast<double>(s) * (angles[i + 1] - angles[i]) / numSub);
+    out.Sub(angles.back());
+}
+
+// Decades: a main tick at every power of ten within the scale, sub ticks at
+// 1 .. 9 times it; over more than kMostDecadeTicks decades a main tick every
+// `step` decades and the sub ticks at the decades.
+void DecadeTicks(const TTickOutput& out, const TScaleView& view) {
+    const int first = static_cast<int>(std::floor(std::log10(view.min)));
+    const int last = static_cast<int>(std::ceil(std::log10(view.max)));
+    int decades = 0;
+    for (int e = first; e <= last; ++e) decades += view.Within(std::pow(10.0, e)) ? 1 : 0;
+    const int step = std::max(1, (decades + kMostDecadeTicks - 1) / kMostDecadeTicks);
+    int seen = 0;
+    for (int e = first; e <= last; ++e) {
+        const double decade = std::pow(10.0, e);
+        for (int m = 1; out.subs && m <= (step == 1 ? 9 : 1); ++m)
+            if (view.Within(m * decade)) out.Sub(view.angleOf(m * decade));
+        if (!view.Within(decade)) continue;
+        if (out.mains && seen % step == 0) out.Main(decade, view.angleOf(decade));
+        ++seen;
+    }
+}
+
+// Equal divisions of the arc: `subCount` sub ticks and `mainCount` main
+// ticks, both ends included, each label the value at its angle.
+void EvenTicks(const TTickOutput& out, const TScaleView& view, double angleMin, double angleRange,
+               int subCount, int mainCount) {
+    if (out.subs)
+        for (int i = 0; i <= subCount; ++i)
+            out.Sub(static_cast<double>(i) * angleRange / subCount + angleMin);
+    if (out.mains)
+        for (int j = 0; j <= mainCount; ++j) {
+            const double angle = static_cast<double>(j) * angleRange / mainCount + angleMin;
+            out.Main(view.valueAt(angle), angle);
+        }
+}
+
+}  // namespace
+
 void cls_VelmorGauge::ScaleLook(TBodyInputs& in) const {
     TLook& k = in.look;
-
-    // Bands. An arc runs counter-clockwise on screen, so from the band's end
-    // of the larger angle to its end of the smaller one.
-    const auto arc = [&k](const TPoint& from, const TPoint& to, TColor color) {
-        k.bands.push_back(TBandArc{from, to, color, vcl::ColorToRGB(color)});
+    TScaleView view;
+    view.min = FFullScaleMin;
+    view.max = FFullScaleMax;
+    view.minAngle = FReversed ? FAngleMinRad + FAngleRangeRad : FAngleMinRad;
+    view.maxAngle = FReversed ? FAngleMinRad : FAngleMinRad + FAngleRangeRad;
+    view.angleOf = [this](double v) { return AngleOf(v); };
+    view.valueAt = [this](double a) { return ValueAt(a); };
+    view.pointAt = [this](double a) {
+        TPoint p;
+        PolarToCartesian(FRadius, a, &p);
+        return p;
     };
+
     if (FBands.empty()) {
         // The three bands, high, mid and low, from their higher-value points
         // to their lower-value ones (the other way when reversed). They are
@@ -108,95 +214,25 @@ void cls_VelmorGauge::ScaleLook(TBodyInputs& in) const {
         const TPoint& atMax = FReversed ? FStartPoint : FEndPoint;
         const TPoint& atMin = FReversed ? FEndPoint : FStartPoint;
         const auto three = [&](TOption option, const TPoint& upper, const TPoint& lower, TColor color) {
-            if (!k.Shows(option)) return;
             const TPoint& from = FReversed ? lower : upper;
             const TPoint& to = FReversed ? upper : lower;
-            if (AreDifferent(from, to)) arc(from, to, color);
+            if (k.Shows(option) && AreDifferent(from, to)) AddArc(k, from, to, color);
         };
         three(opShowHighBand, atMax, FHighBandPoint, FHighBandColor);
         three(opShowMidBand, FHighBandPoint, FLowBandPoint, FMidBandColor);
         three(opShowMinBand, FLowBandPoint, atMin, FLowBandColor);
     } else {
-        const double minAngle = FReversed ? FAngleMinRad + FAngleRangeRad : FAngleMinRad;
-        const double maxAngle = FReversed ? FAngleMinRad : FAngleMinRad + FAngleRangeRad;
-        for (const TGaugeBand& band : FBands) {
-            const double lo = std::max(band.From, FFullScaleMin), hi = std::min(band.To, FFullScaleMax);
-            if (!(lo <= hi)) continue;  // wholly outside the scale
-            const double a = lo == FFullScaleMin ? minAngle : AngleOf(lo);
-            const double b = hi == FFullScaleMax ? maxAngle : AngleOf(hi);
-            const double first = std::max(a, b), second = std::min(a, b);
-            TPoint from, to;
-            PolarToCartesian(FRadius, first, &from);
-            PolarToCartesian(FRadius, second, &to);
-            // One pixel for both ends: a full circle only when the band is
-            // one (a whole scale of more than half a turn).
-            if (!AreDifferent(from, to) && !(first - second > kPi)) continue;
-            arc(from, to, band.Color);
-        }
+        ListBands(k, view, FBands);
     }
 
-    // Ticks, made only for what is shown.
-    const bool subs = k.Shows(opShowSubTicks);
-    const bool mains = k.Shows(opShowMainTicks) || k.Shows(opShowTickNumbers);
-    const bool labels = k.Shows(opShowTickNumbers);
-    const auto main = [&](double value, double angle) {
-        k.mainTicks.push_back(TTickMark{value, angle, labels ? TickLabelText(value, k) : std::string()});
-    };
-
-    if (!FTickValues.empty()) {
-        // Chosen values: main ticks at those within the scale, the angle
-        // between two of them divided evenly by NumSubTicks.
-        std::vector<double> angles;
-        for (const double v : FTickValues)
-            if (FFullScaleMin <= v && v <= FFullScaleMax) {
-                angles.push_back(AngleOf(v));
-                if (mains) main(v, angles.back());
-            }
-        const std::int64_t count =
-            angles.empty() ? 0 : static_cast<std::int64_t>(angles.size() - 1) * FNumSubTicks + 1;
-        if (subs && FNumSubTicks > 0 && count <= limits::kMaxTicks) {
-            for (std::size_t i = 0; i + 1 < angles.size(); ++i)
-                for (int s = 0; s < FNumSubTicks; ++s)
-                    k.subTicks.push_back(angles[i] +
-                                         static_cast<double>(s) * (angles[i + 1] - angles[i]) / FNumSubTicks);
-            if (!angles.empty()) k.subTicks.push_back(angles.back());
-        }
-    } else if (FScaleType == stLogarithmic) {
-        // Decades: a main tick at every power of ten, sub ticks at 2 .. 9
-        // times it; over more than kMostDecadeTicks decades a main tick every
-        // `step` decades and the sub ticks at the decades between.
-        const auto within = [this](double v) { return FFullScaleMin <= v && v <= FFullScaleMax; };
-        const int first = static_cast<int>(std::floor(std::log10(FFullScaleMin)));
-        const int last = static_cast<int>(std::ceil(std::log10(FFullScaleMax)));
-        int decades = 0;
-        for (int e = first; e <= last; ++e) decades += within(std::pow(10.0, e)) ? 1 : 0;
-        const int step = std::max(1, (decades + kMostDecadeTicks - 1) / kMostDecadeTicks);
-        int seen = 0;
-        for (int e = first; e <= last; ++e) {
-            const double decade = std::pow(10.0, e);
-            if (step == 1) {
-                if (subs)
-                    for (int m = 1; m <= 9; ++m)
-                        if (within(m * decade)) k.subTicks.push_back(AngleOf(m * decade));
-            } else if (subs && within(decade)) {
-                k.subTicks.push_back(AngleOf(decade));
-            }
-            if (!within(decade)) continue;
-            if (mains && seen % step == 0) main(decade, AngleOf(decade));
-            ++seen;
-        }
-    } else {
-        // Equal divisions of the arc: FTickCount sub ticks and NumMainTicks
-        // main ticks, both ends included, each label the value at its angle.
-        if (subs)
-            for (int i = 0; i <= FTickCount; ++i)
-                k.subTicks.push_back(static_cast<double>(i) * FAngleRangeRad / FTickCount + FAngleMinRad);
-        if (mains)
-            for (int j = 0; j <= FNumMainTicks; ++j) {
-                const double angle = static_cast<double>(j) * FAngleRangeRad / FNumMainTicks + FAngleMinRad;
-                main(ValueAt(angle), angle);
-            }
-    }
+    const TTickOutput out{k, k.Shows(opShowSubTicks), k.Shows(opShowMainTicks) || k.Shows(opShowTickNumbers),
+                          k.Shows(opShowTickNumbers), [this, &k](double v) { return TickLabelText(v, k); }};
+    if (!FTickValues.empty())
+        ChosenTicks(out, view, FTickValues, FNumSubTicks);
+    else if (FScaleType == stLogarithmic)
+        DecadeTicks(out, view);
+    else
+        EvenTicks(out, view, FAngleMinRad, FAngleRangeRad, FTickCount, FNumMainTicks);
 }
 
 // ---- The band of the value -----------------------------------------------------------

@@ -75,9 +75,9 @@ std::string GaugeState(G* g) {
     std::ostringstream s;
     s.precision(17);
     s << "value " << g->get_Value() << " valid " << g->get_ValidValue() << " max " << g->get_MaxValue()
-      << " min " << g->get_MinValue() << " band " << g->get_CurrentBand() << " hint " << g->get_Hint()
-      << " caption " << g->get_Caption() << " aa " << g->get_AntiAliased() << " size " << g->get_Width()
-      << "x" << g->get_Height() << "\n";
+      << " min " << g->get_MinValue() << " band " << g->get_CurrentBand() << " band index "
+      << g->get_CurrentBandIndex() << " hint " << g->get_Hint() << " caption " << g->get_Caption() << " aa "
+      << g->get_AntiAliased() << " size " << g->get_Width() << "x" << g->get_Height() << "\n";
     s << "model " << g->FModel.Angle << " " << g->FModel.Target << " " << g->FModel.Velocity << " "
       << g->FModel.Gain << " " << g->FModel.Offset << " timer " << g->FDynTimer->get_Enabled() << "\n";
     s << "pointer " << Rect(g->FPointerSegment) << " marker " << Rect(g->FMarkerSegment) << " centre "

@@ -361,6 +361,54 @@ Op ScaleOp(Bytes& in) {
     return {Cat(setters[which].first, " ", v), [setter, v](FuzzGauge* g) { (g->*setter)(v); }};
 }
 
+// The scale model's settings: type, direction, chosen ticks, band lists and
+// the band index's handler.
+Op ScaleModelOp(Bytes& in) {
+    switch (in.Pick(6)) {
+    case 0: {
+        const auto type = static_cast<TScaleType>(in.Pick(3));  // 2: not a type, refused
+        return {Cat("scale type ", type), [type](FuzzGauge* g) { g->set_ScaleType(type); }};
+    }
+    case 1: {
+        const bool on = in.Pick(2) == 0;
+        return {std::string("reversed ") + (on ? "on" : "off"), [on](FuzzGauge* g) { g->set_Reversed(on); }};
+    }
+    case 2: {
+        // Mostly a few values; now and then more than may be set.
+        const int n = in.Pick(16) == 0 ? 201 : in.Between(0, 12);
+        std::vector<double> values;
+        for (int i = 0; i < n; ++i) values.push_back(in.Pick(8) == 0 ? in.Real() : in.Between(-20, 120));
+        return {Cat("tick values ", n), [values](FuzzGauge* g) { g->set_TickValues(values); }};
+    }
+    case 3: {
+        const int n = in.Pick(16) == 0 ? (in.Pick(2) == 0 ? 64 : 65) : in.Between(0, 8);
+        std::vector<TGaugeBand> bands;
+        std::string name = Cat("bands ", n);
+        for (int i = 0; i < n; ++i) {
+            double from = in.Pick(8) == 0 ? in.Real() : in.Between(-30, 130);
+            double to = in.Pick(8) == 0 ? in.Real() : from + in.Between(-2, 60);
+            bands.push_back({from, to, in.Color(), Cat("b", i)});
+            if (i < 4) name += Cat(" ", from, "..", to);
+        }
+        return {name, [bands](FuzzGauge* g) { g->set_Bands(bands); }};
+    }
+    case 4:
+        return {"clear bands", [](FuzzGauge* g) { g->ClearBands(); }};
+    default: {
+        // A band index handler that assigns Value again, or throws.
+        const int kind = in.Pick(3);
+        return {Cat("band index handler ", kind), [kind](FuzzGauge* g) {
+                    const vcl::TNotifyEvent toMin = [](vcl::TObject* s) {
+                        auto* gauge = static_cast<cls_VelmorGauge*>(s);
+                        gauge->set_Value(gauge->get_FullScaleMin());
+                    };
+                    const vcl::TNotifyEvent fail = [](vcl::TObject*) { throw HandlerFailure(); };
+                    g->set_OnChangingBandIndex(kind == 1 ? toMin : kind == 2 ? fail : nullptr);
+                }};
+    }
+    }
+}
+
 Op EventOp(Bytes& in) {
     switch (in.Pick(3)) {
     case 0:
@@ -483,7 +531,7 @@ using Decoder = Op (*)(Bytes&);
 // Values and captions come most often, as in a running program.
 const Decoder kDecoders[] = {ValueOp,  ValueOp, ValueOp,   ValueOp,  CaptionOp, DynamicsOp, DynamicsOp,
                              BoundsOp, AngleOp, PictureOp, LengthOp, LengthOp,  TicksOp,    LookOp,
-                             FontOp,   ScaleOp, EventOp,   OthersOp, OthersOp,  BatchOp};
+                             FontOp,   ScaleOp, EventOp,   OthersOp, OthersOp,  BatchOp,    ScaleModelOp};
 
 Op Decode(Bytes& in) { return kDecoders[in.Pick(sizeof kDecoders / sizeof kDecoders[0])](in); }
 

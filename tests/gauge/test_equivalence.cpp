@@ -167,6 +167,66 @@ void LabelsFitted(EqGauge* g) {
     g->set_Caption("20000");
 }
 
+// ---- The scale's settings ----
+
+// Five bands, overlapping, one reaching beyond each end of the scale.
+std::vector<TGaugeBand> FiveBands() {
+    return {{-20, 15, 0x00AA3300, "below"},
+            {10, 45, 0x0000AA00, "low"},
+            {40, 70, 0x0000CCCC, "mid"},
+            {65, 66, 0x00000000, "narrow"},
+            {60, 140, 0x000000DD, "high"}};
+}
+
+// `n` bands side by side over the scale, every other one thicker in colour.
+std::vector<TGaugeBand> ManyBands(int n) {
+    std::vector<TGaugeBand> bands;
+    for (int i = 0; i < n; ++i)
+        bands.push_back({100.0 * i / n, 100.0 * (i + 1) / n, static_cast<TColor>(0x00102030 * (i % 7 + 1)),
+                         "band " + std::to_string(i)});
+    return bands;
+}
+
+void OneBand(EqGauge* g) {
+    DemoLook(g);
+    g->set_Bands({{25, 75, 0x00CC6600, "one"}});
+}
+void Bands5(EqGauge* g) {
+    DemoLook(g);
+    g->set_Bands(FiveBands());
+}
+void Bands64(EqGauge* g) {
+    g->set_BandThickness(10);
+    g->set_Bands(ManyBands(64));
+}
+// A logarithmic scale of four decades (the script's values at or below zero
+// are held at its start).
+void Logarithmic(EqGauge* g) {
+    DemoLook(g);
+    g->set_FullScaleMin(0.01);
+    g->set_ScaleType(stLogarithmic);
+    g->set_Bands({{0.01, 1, 0x0000AA00, "low"}, {50, 100, 0x000000DD, "high"}});
+}
+void Reversed(EqGauge* g) {
+    DemoLook(g);
+    g->set_Reversed(true);
+}
+void ReversedWide(EqGauge* g) {
+    WideArcCrowded(g);
+    g->set_Reversed(true);
+    g->set_Bands(FiveBands());
+}
+void ChosenTicks(EqGauge* g) {
+    DemoLook(g);
+    g->set_TickValues({0, 5, 10, 20, 33.3, 50, 80, 100});
+    g->set_NumSubTicks(4);
+}
+void LogReversedChosen(EqGauge* g) {
+    Logarithmic(g);
+    g->set_Reversed(true);
+    g->set_TickValues({0.01, 0.03, 0.1, 1, 3, 10, 30, 100});
+}
+
 const Config kConfigs[] = {
     {"Demo1x", 413, 405, false, DemoLook},
     {"Demo3x", 413, 405, true, DemoLook},
@@ -198,6 +258,23 @@ const Config kConfigs[] = {
     {"LabelsFitted1x", 330, 300, false, LabelsFitted, 1.0, true},
     {"LabelsFitted3x", 330, 300, true, LabelsFitted, 1.0, true},
     {"LabelsFittedRatio2", 330, 300, false, LabelsFitted, 2.0, true},
+    // The scale's settings.
+    {"OneBand1x", 413, 405, false, OneBand},
+    {"OneBandRatio2", 413, 405, false, OneBand, 2.0},
+    {"Bands5_1x", 413, 405, false, Bands5},
+    {"Bands5_3x", 413, 405, true, Bands5},
+    {"Bands64_1x", 300, 260, false, Bands64},
+    {"Bands64_3x", 300, 260, true, Bands64},
+    {"Log1x", 413, 405, false, Logarithmic},
+    {"Log3x", 413, 405, true, Logarithmic},
+    {"Log3xRatio2", 413, 405, true, Logarithmic, 2.0},
+    {"Reversed1x", 413, 405, false, Reversed},
+    {"ReversedWide3x", 260, 260, true, ReversedWide},
+    {"ReversedRatio2", 413, 405, false, Reversed, 2.0},
+    {"ChosenTicks1x", 413, 405, false, ChosenTicks},
+    {"ChosenTicks3x", 413, 405, true, ChosenTicks},
+    {"LogReversedChosen1x", 413, 405, false, LogReversedChosen},
+    {"LogReversedChosen3xRatio2", 413, 405, true, LogReversedChosen, 2.0},
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -345,6 +422,30 @@ std::vector<Op> Script() {
     ops.push_back({"angle", [](EqGauge* g) { g->set_AngleRange(g->get_AngleRange() - 10); }});
     ops.push_back(Tick(75));
     for (double v : {76.0, 77.0, 78.0, 10.0, 9.0, 8.0}) ops.push_back(Tick(v));
+    // The scale's settings changed on the way.
+    ops.push_back({"bands set", [](EqGauge* g) { g->set_Bands(FiveBands()); }});
+    ops.push_back(Tick(12));
+    ops.push_back({"bands changed", [](EqGauge* g) { g->set_Bands(ManyBands(9)); }});
+    ops.push_back(Tick(13));
+    ops.push_back({"tick values", [](EqGauge* g) { g->set_TickValues({1, 2, 5, 10, 20, 50, 100}); }});
+    ops.push_back(Tick(14));
+    ops.push_back({"reversed", [](EqGauge* g) { g->set_Reversed(!g->get_Reversed()); }});
+    ops.push_back(Tick(15));
+    ops.push_back({"logarithmic", [](EqGauge* g) {
+                       g->set_FullScaleMin(1);
+                       g->set_ScaleType(stLogarithmic);
+                   }});
+    ops.push_back(Tick(16));
+    ops.push_back(Tick(0));  // held at the start
+    ops.push_back({"decades", [](EqGauge* g) { g->set_TickValues({}); }});
+    ops.push_back(Tick(17));
+    ops.push_back({"bands cleared", [](EqGauge* g) { g->ClearBands(); }});
+    ops.push_back(Tick(18));
+    ops.push_back({"linear, forwards", [](EqGauge* g) {
+                       g->set_ScaleType(stLinear);
+                       g->set_Reversed(!g->get_Reversed());
+                   }});
+    ops.push_back(Tick(19));
     // The label settings. With labels fitted around the caption a caption
     // may change the fit, so the refreshes need not be incremental.
     ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});
