@@ -97,6 +97,28 @@ void BodyRedraw(benchmark::State& state) {
     }
 }
 
+// value_update on a richer dial: the main needle tapered over four further
+// needles of every shape, and the value written as the caption (the
+// readout) with it, in one batch.
+template <int Ratio>
+void ValueUpdateRich(benchmark::State& state) {
+    DemoGauge demo(state.range(0) == 3, Ratio);
+    BenchGauge* g = demo.gauge;
+    g->set_PointerShape(velmor::nsTapered);
+    g->AddNeedle({20.0, 0x00AA3300, 2, 0.9, velmor::nsLine});
+    g->AddNeedle({45.0, 0x000099CC, 6, 0.75, velmor::nsTriangle});
+    g->AddNeedle({70.0, 0x00663399, 4, 1.0, velmor::nsTapered});
+    g->AddNeedle({95.0, 0x00202020, 1, 0.5, velmor::nsLine});
+    double v = 40.0;
+    for (auto _ : state) {
+        v = (v == 40.0) ? 60.0 : 40.0;
+        g->BeginUpdate();
+        g->set_Value(v);
+        g->set_Caption(vcl::FloatToStr(v));
+        g->EndUpdate();
+    }
+}
+
 void BoxFilter(benchmark::State& state) {
     vcl::TBitmap src, dst;
     src.set_PixelFormat(vcl::pf24bit);
@@ -136,6 +158,7 @@ void MemcpyCompose(benchmark::State& state) {
 // Each case's argument is the anti-aliasing factor.
 BENCHMARK_TEMPLATE(ValueUpdate, 1)->Name("value_update")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(ValueUpdateRich, 1)->Name("value_update_rich")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(BodyRedraw, false)->Name("body_redraw")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1, true)->Name("demo_tick_fitted")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(BodyRedraw, true)->Name("body_redraw_fitted")->Arg(1)->Arg(3);

@@ -133,6 +133,26 @@ struct TTickLabel {
     bool operator==(const TTickLabel&) const = default;
 };
 
+// ---- Needles: shapes and further needles --------------------------------
+// How a needle is drawn from the hub's radius towards the dial circle: a
+// line of its width with round ends (as the main needle always was), a
+// tapered bar (its width at the root, a quarter of it at the tip), or a
+// triangle on a base of its width at the root.
+enum TNeedleShape { nsLine, nsTapered, nsTriangle };
+
+// A further needle: its own value (NaN hides it), colour, width (control
+// pixels), length as a share of the dial's radius (0 < Length <= 1) and
+// shape. With EnableDynamic it swings on its own spring, with the main
+// needle's stiffness and damping, and is held at the end stops like it.
+struct TNeedle {
+    double Value = 0.0;
+    TColor Color = 0;
+    int Width = 2;
+    double Length = 1.0;
+    TNeedleShape Shape = nsLine;
+    bool operator==(const TNeedle&) const = default;
+};
+
 // The needle's state: the linear value-to-angle map, the drawn angle, the
 // angle it heads for and a damped spring that moves it there in steps of Dt.
 // The map is linear in the scale's coordinate: the value itself on a linear
@@ -402,6 +422,46 @@ public:
     // while the numbers are not shown or a background picture is set.
     std::vector<TTickLabel> TickLabels() const;
 
+    // ---- Needles ----------------------------------------------------------
+    // PointerShape (default nsLine): the main needle's shape.
+    TNeedleShape get_PointerShape() const { return FPointerShape; }
+    void set_PointerShape(TNeedleShape v);
+    // Up to MaxNeedles further needles, drawn under the main needle in the
+    // order of their indexes. AddNeedle returns the new needle's index, or
+    // -1 when the list is full or the needle is refused (a width beyond the
+    // length limit, a length outside 0 < Length <= 1 or not finite, an
+    // unknown shape); set_Needle refuses the same and bad indexes. A needle
+    // whose value changes swings there with EnableDynamic on, else jumps.
+    static constexpr int MaxNeedles = 16;
+    int get_NeedleCount() const { return static_cast<int>(FNeedles.size()); }
+    // The needle at `index`; a default TNeedle for a bad index.
+    TNeedle get_Needle(int index) const;
+    int AddNeedle(const TNeedle& needle);
+    void set_Needle(int index, const TNeedle& needle);
+    void set_NeedleValue(int index, double value);
+    void RemoveNeedle(int index);
+    void ClearNeedles();
+    // NeedleSettled: no needle is moving (the dynamics timer is off).
+    // OnSettled is called once each time the needles come to rest after a
+    // motion: when the last of them settles, or when EnableDynamic is
+    // switched off while one moves.
+    bool get_NeedleSettled() const;
+    TNotifyEvent get_OnSettled() const { return FOnSettled; }
+    void set_OnSettled(TNotifyEvent v) { FOnSettled = std::move(v); }
+    // The spring of the needles, checked: SpringStiffness (kT, 1/s^2) and
+    // SpringDamping (kF, 1/s) refuse values that are not finite or not
+    // positive, and pairs that the fixed step of Dt cannot bring to rest
+    // (see SpringSettles). kT and kF store any value unchecked.
+    double get_SpringStiffness() const { return FModel.kT; }
+    void set_SpringStiffness(double v);
+    double get_SpringDamping() const { return FModel.kF; }
+    void set_SpringDamping(double v);
+    // Whether the spring step (semi-implicit Euler, step dt) brings a needle
+    // to rest from any start: stiffness > 0, damping > 0, damping * dt < 2
+    // and stiffness * dt^2 + 2 * damping * dt < 4 (both eigenvalues of the
+    // step inside the unit circle).
+    static bool SpringSettles(double stiffness, double damping, double dt);
+
     // ---- Layout operations ----------------------------------------------
     // Sets the span (degrees, with AngleRange's rules) and centres the arc on
     // 12 o'clock with an exceed of 5 % of the span.
@@ -606,6 +666,32 @@ private:
     // Whether the anti-aliased bitmaps at the current size and device pixel
     // ratio stay within their pixel budget.
     bool AntiAliasingFits() const;
+
+    // ---- Needles (gauge/src/needles.cpp) ----
+    struct TFurtherNeedle {
+        TNeedle spec;
+        TPointerModel model;
+        bool moving = false;
+    };
+    TNeedleShape FPointerShape = nsLine;
+    std::vector<TFurtherNeedle> FNeedles;
+    TNotifyEvent FOnSettled;
+    // The main needle came to rest at this target while further needles
+    // kept the timer running: it is not stepped until its target changes.
+    bool FMainResting = false;
+    double FMainRestTarget = 0.0;
+    // Whether a needle setting is one the gauge takes.
+    static bool NeedleFits(const TNeedle& needle);
+    // A further needle's angles for its value: placed at once (direct) or
+    // sent on its way (dynamic, the timer started).
+    void AimNeedle(TFurtherNeedle& needle);
+    // Re-places the further needles under a new map (from UpdateDimensions).
+    void PlaceNeedles();
+    // One spring step of every moving further needle; true while one moves.
+    bool StepNeedles();
+    // Holds an angle within the arc widened by the exceed angle; true when
+    // it lay beyond.
+    bool ClampAngle(double& angle) const;
 
     // Batched changes: the depth of BeginUpdate calls and what the refresh
     // levels were asked for meanwhile.

@@ -1,6 +1,8 @@
 // TDirtyRegion: a banded superset of changed pixels (see dirty_region.h).
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "dirty_region.h"
 
@@ -134,6 +136,48 @@ void TDirtyRegion::AddSegment(double ax, double ay, double bx, double by, double
         }
         const double l = std::max(std::floor(xlo - margin), -1.0);
         const double r = std::min(std::ceil(xhi + margin) + 1.0, static_cast<double>(width_) + 1.0);
+        if (r <= l) continue;
+        AddSpan(bands_[static_cast<std::size_t>(k)], static_cast<long long>(l), static_cast<long long>(r));
+    }
+}
+
+void TDirtyRegion::AddPolygon(const TPoint* points, int count) {
+    if (full_ || count <= 0) return;
+    double top = points[0].y, bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        top = std::min<double>(top, points[i].y);
+        bottom = std::max<double>(bottom, points[i].y);
+    }
+    top = std::max(top, 0.0);
+    bottom = std::min(bottom, static_cast<double>(height_));
+    if (!(top < bottom)) return;
+    const long long first = static_cast<long long>(std::floor(top)) / band_;
+    for (long long k = first; k * band_ < bottom; ++k) {
+        // The polygon's extent across the band's rows: its points within
+        // them and where its edges cross their top and bottom.
+        const double y0 = static_cast<double>(k * band_);
+        const double y1 = static_cast<double>(std::min<long long>((k + 1) * band_, height_));
+        double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo;
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            const double ax = points[j].x, ay = points[j].y, bx = points[i].x, by = points[i].y;
+            if (std::max(ay, by) < y0 || std::min(ay, by) > y1) continue;
+            double t0 = 0.0, t1 = 1.0;
+            if (ay != by) {
+                t0 = (y0 - ay) / (by - ay);
+                t1 = (y1 - ay) / (by - ay);
+                if (t0 > t1) std::swap(t0, t1);
+                t0 = std::max(t0, 0.0);
+                t1 = std::min(t1, 1.0);
+            }
+            for (const double t : {t0, t1}) {
+                const double x = ax + t * (bx - ax);
+                xlo = std::min(xlo, x);
+                xhi = std::max(xhi, x);
+            }
+        }
+        if (!(xlo <= xhi)) continue;
+        const double l = std::max(std::floor(xlo) - 1.0, -1.0);
+        const double r = std::min(std::ceil(xhi) + 1.0, static_cast<double>(width_) + 1.0);
         if (r <= l) continue;
         AddSpan(bands_[static_cast<std::size_t>(k)], static_cast<long long>(l), static_cast<long long>(r));
     }

@@ -10,6 +10,7 @@
 
 namespace velmor {
 
+using vcl::TPoint;
 using vcl::TRect;
 
 // A superset of changed pixels of a bitmap of Width x Height pixels: bands of
@@ -35,6 +36,9 @@ public:
     void AddRect(const TRect& r) { AddRect(r.Left, r.Top, r.Right, r.Bottom); }
     // Every pixel within `margin` of the segment from (ax, ay) to (bx, by).
     void AddSegment(double ax, double ay, double bx, double by, double margin);
+    // Every pixel whose centre can lie inside the polygon through the
+    // `count` points (and one more pixel either way along each row).
+    void AddPolygon(const TPoint* points, int count);
     // The other region's pixels (full when its geometry differs).
     void Add(const TDirtyRegion& o);
     // Whether some span of the region meets the rectangle.

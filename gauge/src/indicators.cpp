@@ -56,6 +56,43 @@ void TNeedleLine::Reach(TDirtyRegion& region) const {
 
 TRect TNeedleLine::Box() const { return Widened(segment, PenReach(pen)); }
 
+// ---- A needle as a polygon ---------------------------------------------------------
+
+void TNeedlePolygon::Draw(TCanvas* canvas) const {
+    vcl::TBrush* b = canvas->get_Brush();
+    b->set_Color(color);
+    b->set_Style(vcl::bsSolid);
+    canvas->get_Pen()->set_Style(vcl::psClear);
+    canvas->Polygon(points.data(), count);
+}
+
+void TNeedlePolygon::Reach(TDirtyRegion& region) const {
+    for (int i = 0; i < count; ++i) {
+        const TPoint& p = points[static_cast<std::size_t>(i)];
+        if (std::abs(p.x) >= kFar || std::abs(p.y) >= kFar) {
+            region.SetFull();
+            return;
+        }
+    }
+    // The fill keeps to the pixels whose centres lie inside the points.
+    region.AddPolygon(points.data(), count);
+}
+
+TRect TNeedlePolygon::Box() const {
+    if (count == 0) return TRect();
+    long long l = points[0].x, t = points[0].y, r = l, b = t;
+    for (int i = 1; i < count; ++i) {
+        const TPoint& p = points[static_cast<std::size_t>(i)];
+        l = std::min<long long>(l, p.x), r = std::max<long long>(r, p.x);
+        t = std::min<long long>(t, p.y), b = std::max<long long>(b, p.y);
+    }
+    return Widened(TRect(static_cast<int>(std::clamp<long long>(l, -kFar, kFar)),
+                         static_cast<int>(std::clamp<long long>(t, -kFar, kFar)),
+                         static_cast<int>(std::clamp<long long>(r, -kFar, kFar)),
+                         static_cast<int>(std::clamp<long long>(b, -kFar, kFar))),
+                   1);
+}
+
 // ---- A marker disc ----------------------------------------------------------------
 
 void TMarkerDisc::Draw(TCanvas* canvas) const {

@@ -1,5 +1,5 @@
-// The things drawn over the dial, one type a kind: the needle as a line, the
-// markers of the largest and smallest value as discs. A kind knows its own
+// The things drawn over the dial, one type a kind: a needle as a line or as
+// a filled polygon, the markers of the largest and smallest value as discs. A kind knows its own
 // shape: Draw puts it on a canvas, Reach adds every pixel that drawing can
 // change to a region of changed pixels (as tightly as the shape allows, so
 // that a moving indicator restores little more than it sweeps), and Box is
@@ -11,6 +11,7 @@
 // pixels show); the canvas's pen and brush as set are the plan's to restore.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -23,6 +24,7 @@ namespace velmor {
 
 using vcl::TCanvas;
 using vcl::TColor;
+using vcl::TPoint;
 using vcl::TRect;
 
 // A pen in bitmap pixels, its colour resolved.
@@ -46,6 +48,20 @@ struct TNeedleLine {
     TRect Box() const;
 };
 
+// A needle as a filled polygon (a tapered bar, a triangle): its points in
+// drawing order, filled with its colour over the pixels whose centres lie
+// inside.
+struct TNeedlePolygon {
+    std::array<TPoint, 4> points{};
+    int count = 0;
+    TColor color = 0;  // resolved
+    bool operator==(const TNeedlePolygon&) const = default;
+
+    void Draw(TCanvas* canvas) const;
+    void Reach(TDirtyRegion& region) const;
+    TRect Box() const;
+};
+
 // A disc in the box, outlined with the pen and filled with the brush. Its
 // pixels are the same wherever it is drawn over (aliased, opaque), so the
 // renderer may keep them as a stamp.
@@ -61,12 +77,13 @@ struct TMarkerDisc {
     TRect Box() const;
 };
 
-using TIndicatorShape = std::variant<TNeedleLine, TMarkerDisc>;
+using TIndicatorShape = std::variant<TNeedleLine, TNeedlePolygon, TMarkerDisc>;
 
 // Where an indicator is drawn among the others (lower first, so under the
 // ones that follow) and what it is matched with in the plan of the last
 // composition: the same slot is the same indicator.
 enum TIndicatorSlot : int {
+    kSlotFurtherNeedles = 20,  // and up, by the needles' indexes
     kSlotMainNeedle = 100,
     kSlotMaxMarker = 101,
     kSlotMinMarker = 102,

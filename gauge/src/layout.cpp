@@ -71,6 +71,7 @@ void cls_VelmorGauge::UpdateDimensions() {
     // 4. Re-place the needle under the new map; the target stays.
     FModel.Angle = AngleOf(FValue);
     ClampNeedle();
+    PlaceNeedles();
 
     FDeviceScale = DeviceScale();
     // 5. - 11. at the scale of the drawing bitmaps. Before that, on a screen

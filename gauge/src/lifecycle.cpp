@@ -182,6 +182,11 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_MarginRight(Source->get_MarginRight());
     set_MarginBottom(Source->get_MarginBottom());
     set_PointerWidth(Source->get_PointerWidth());
+    set_PointerShape(Source->get_PointerShape());
+    if (!self) {
+        ClearNeedles();
+        for (int i = 0; i < Source->get_NeedleCount(); ++i) AddNeedle(Source->get_Needle(i));
+    }
     set_HubRadius(Source->get_HubRadius());
     set_NumMainTicks(Source->get_NumMainTicks());
     set_NumSubTicks(Source->get_NumSubTicks());

@@ -39,33 +39,51 @@ bool cls_VelmorGauge::ClampNeedle() {
 
 void cls_VelmorGauge::DynamicModel(TObject* /*Sender*/) {
     VELMOR_GUI_THREAD_ONLY();
-    if (!std::isfinite(FModel.Target)) {
+    // Further needles step while they move; among them the main needle, once
+    // at rest, waits for a new target.
+    const bool others = StepNeedles();
+    if (FMainResting && (FNeedles.empty() || !(FModel.Target == FMainRestTarget))) FMainResting = false;
+    if (FMainResting) {
+        FDynTimer->set_Enabled(others);
+    } else if (!std::isfinite(FModel.Target)) {
         // Nothing to swing towards: the needle rests at the end stop on the
         // target's side.
-        FDynTimer->set_Enabled(false);
+        FDynTimer->set_Enabled(others);
         FModel.Angle = FModel.Target;
         ClampNeedle();
         FModel.Velocity = 0.0;
-        RedrawPointer();
-        return;
+    } else {
+        const bool running = FModel.Step();
+        FDynTimer->set_Enabled(running || others);
+        if (!running && !FNeedles.empty()) {
+            FMainResting = true;
+            FMainRestTarget = FModel.Target;
+        }
+        // A needle held at an end stop loses its speed there, so that it
+        // swings back as soon as its target comes within reach again.
+        if (ClampNeedle()) FModel.Velocity = 0.0;
     }
-    const bool running = FModel.Step();
-    FDynTimer->set_Enabled(running);
-    // A needle held at an end stop loses its speed there, so that it swings
-    // back as soon as its target comes within reach again.
-    if (ClampNeedle()) FModel.Velocity = 0.0;
     RedrawPointer();
+    if (!FDynTimer->get_Enabled() && FOnSettled) FOnSettled(this);
 }
 
 void cls_VelmorGauge::set_EnableDynamic(bool v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FEnableDynamic) return;
     FEnableDynamic = v;
+    const bool wasMoving = FDynTimer->get_Enabled();
     if (!v) {
         FDynTimer->set_Enabled(false);
         FModel.Angle = FModel.Target;  // no clamp: the next value change or layout applies it
+        FMainResting = false;
+        for (TFurtherNeedle& n : FNeedles) {
+            n.model.Angle = n.model.Target;
+            ClampAngle(n.model.Angle);
+            n.moving = false;
+        }
     }
     RedrawPointer();
+    if (wasMoving && !v && FOnSettled) FOnSettled(this);
 }
 
 double cls_VelmorGauge::get_kT() const { return FModel.kT; }

@@ -74,20 +74,23 @@ void TRenderer::DrawElements(TCanvas* canvas, const TPointerPlan& plan, const st
     pen->set_Color(plan.penColor);
     if (plan.indicators.empty()) return;
 
+    const TPoint penPos = canvas->get_PenPos();
     for (std::size_t k = 0; k < plan.indicators.size(); ++k) {
         if (draw && !(*draw)[k]) continue;
         const TIndicator& e = plan.indicators[k];
         const auto* marker = std::get_if<TMarkerDisc>(&e.shape);
         if (!marker || !stamps || !stamps->PutStamp(e.slot, *marker)) e.Draw(canvas);
     }
-    // The canvas's pen and brush as they were, the pen at the needle's tip.
+    // The canvas's pen and brush as they were, the pen at the needle's tip
+    // (where it was without a needle).
     pen->set_Width(plan.penWidth);
     pen->set_Color(plan.penColor);
     pen->set_Style(static_cast<vcl::TPenStyle>(plan.penStyle));
     vcl::TBrush* brush = canvas->get_Brush();
     brush->set_Color(plan.brushColor);
     brush->set_Style(static_cast<vcl::TBrushStyle>(plan.brushStyle));
-    if (plan.pointerSegment) canvas->MoveTo(plan.pointerSegment->Left, plan.pointerSegment->Top);
+    canvas->set_PenPos(plan.pointerSegment ? TPoint(plan.pointerSegment->Left, plan.pointerSegment->Top)
+                                           : penPos);
 }
 
 // ---- Marker stamps ----------------------------------------------------------------

@@ -1,5 +1,8 @@
 // The two snapshots the renderer draws from, taken from the gauge's settings
 // in this one place: whatever the drawing reads is in them.
+#include <algorithm>
+#include <cmath>
+
 #include "renderer.h"
 
 namespace velmor {
@@ -80,6 +83,37 @@ TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
 // The needle from the hub's radius out to the dial circle, then small circles
 // on the dial circle at the largest and the smallest value seen (for values
 // within the scale), filled with the canvas's brush.
+namespace {
+
+// The indicator of a needle of `shape` along `axis` ((Left, Top) the tip,
+// (Right, Bottom) the root) at `angle`, `width` bitmap pixels wide.
+TIndicatorShape NeedleShape(TNeedleShape shape, const TRect& axis, double angle, int width,
+                            const TIndicatorPen& pen) {
+    if (shape == nsLine) return TNeedleLine{axis, pen};
+    TNeedlePolygon p;
+    p.color = pen.color;
+    const double w = std::max(1, width);
+    // Across the needle, to the left of the way from root to tip.
+    const double nx = std::sin(angle), ny = -std::cos(angle);
+    const double rootHalf = w / 2.0, tipHalf = shape == nsTapered ? w / 8.0 : 0.0;
+    const auto at = [](double x, double y) {
+        return TPoint(cls_VelmorGauge::round(x), cls_VelmorGauge::round(y));
+    };
+    const double rx = axis.Right, ry = axis.Bottom, tx = axis.Left, ty = axis.Top;
+    if (shape == nsTriangle) {
+        p.points = {at(rx + nx * rootHalf, ry + ny * rootHalf), at(tx, ty),
+                    at(rx - nx * rootHalf, ry - ny * rootHalf), TPoint()};
+        p.count = 3;
+    } else {
+        p.points = {at(rx + nx * rootHalf, ry + ny * rootHalf), at(tx + nx * tipHalf, ty + ny * tipHalf),
+                    at(tx - nx * tipHalf, ty - ny * tipHalf), at(rx - nx * rootHalf, ry - ny * rootHalf)};
+        p.count = 4;
+    }
+    return p;
+}
+
+}  // namespace
+
 TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     TPointerPlan plan;
     const int scale = FScale * FDeviceScale;
@@ -91,13 +125,25 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     plan.penStyle = canvas->get_Pen()->get_Style();
     plan.brushColor = canvas->get_Brush()->get_Color();
     plan.brushStyle = canvas->get_Brush()->get_Style();
+
+    TRect segment;
+    // The further needles, under the main one.
+    for (std::size_t i = 0; i < FNeedles.size(); ++i) {
+        const TFurtherNeedle& n = FNeedles[i];
+        if (std::isnan(n.spec.Value) || !std::isfinite(n.model.Angle)) continue;
+        const int width = n.spec.Width * scale;
+        const TIndicatorPen pen{width, vcl::ColorToRGB(n.spec.Color), plan.penStyle};
+        PolarToCartesian(FRadius * n.spec.Length, FHubRadiusPx, n.model.Angle, &segment);
+        plan.indicators.push_back({kSlotFurtherNeedles + static_cast<int>(i),
+                                   NeedleShape(n.spec.Shape, segment, n.model.Angle, width, pen)});
+    }
     if (!FValidValue) return plan;
 
     const TIndicatorPen pen{plan.penWidth, vcl::ColorToRGB(FPointerColor), plan.penStyle};
-    TRect segment;
     PolarToCartesian(FRadius, FHubRadiusPx, FModel.Angle, &segment);
     plan.pointerSegment = segment;
-    plan.indicators.push_back({kSlotMainNeedle, TNeedleLine{segment, pen}});
+    plan.indicators.push_back(
+        {kSlotMainNeedle, NeedleShape(FPointerShape, segment, FModel.Angle, plan.penWidth, pen)});
     if (!FOptions.Contains(opShowMinMax)) return plan;
 
     const int d = 2 * scale;

@@ -485,6 +485,47 @@ Op OthersOp(Bytes& in) {
     }
 }
 
+// Needle shapes, further needles and the checked spring.
+Op NeedleOp(Bytes& in) {
+    switch (in.Pick(6)) {
+    case 0: {
+        const TNeedle n{in.Pick(4) == 0 ? in.Real() : in.Between(-20, 120), in.Color(), in.Between(0, 9),
+                        in.Between(1, 10) / 10.0, static_cast<TNeedleShape>(in.Pick(3))};
+        return {Cat("needle added ", n.Value, " width ", n.Width, " length ", n.Length, " shape ", n.Shape),
+                [n](FuzzGauge* g) { g->AddNeedle(n); }};
+    }
+    case 1:
+    case 2: {
+        const int i = in.Pick(4);
+        const double v = in.Pick(4) == 0 ? in.Real() : in.Between(-20, 120);
+        return {Cat("needle ", i, " at ", v), [i, v](FuzzGauge* g) { g->set_NeedleValue(i, v); }};
+    }
+    case 3: {
+        const auto shape = static_cast<TNeedleShape>(in.Pick(3));
+        return {Cat("pointer shape ", shape), [shape](FuzzGauge* g) { g->set_PointerShape(shape); }};
+    }
+    case 4: {
+        const int i = in.Pick(5);
+        return {Cat("needle removed ", i), [i](FuzzGauge* g) {
+                    if (i == 4)
+                        g->ClearNeedles();
+                    else
+                        g->RemoveNeedle(i);
+                }};
+    }
+    default: {
+        const bool stiffness = in.Pick(2) == 0;
+        const double v = in.Pick(4) == 0 ? in.Real() : in.Between(0, 5000);
+        return {Cat(stiffness ? "spring stiffness " : "spring damping ", v), [stiffness, v](FuzzGauge* g) {
+                    if (stiffness)
+                        g->set_SpringStiffness(v);
+                    else
+                        g->set_SpringDamping(v / 50.0);
+                }};
+    }
+    }
+}
+
 // ---- The comparison -------------------------------------------------------------
 
 using teststate::BitmapDifference;
@@ -529,9 +570,10 @@ Op BatchOp(Bytes& in);
 
 using Decoder = Op (*)(Bytes&);
 // Values and captions come most often, as in a running program.
-const Decoder kDecoders[] = {ValueOp,  ValueOp, ValueOp,   ValueOp,  CaptionOp, DynamicsOp, DynamicsOp,
-                             BoundsOp, AngleOp, PictureOp, LengthOp, LengthOp,  TicksOp,    LookOp,
-                             FontOp,   ScaleOp, EventOp,   OthersOp, OthersOp,  BatchOp,    ScaleModelOp};
+const Decoder kDecoders[] = {ValueOp,    ValueOp,  ValueOp,      ValueOp,   CaptionOp, DynamicsOp,
+                             DynamicsOp, BoundsOp, AngleOp,      PictureOp, LengthOp,  LengthOp,
+                             TicksOp,    LookOp,   FontOp,       ScaleOp,   EventOp,   OthersOp,
+                             OthersOp,   BatchOp,  ScaleModelOp, NeedleOp,  NeedleOp};
 
 Op Decode(Bytes& in) { return kDecoders[in.Pick(sizeof kDecoders / sizeof kDecoders[0])](in); }
 

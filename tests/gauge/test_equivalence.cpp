@@ -227,6 +227,28 @@ void LogReversedChosen(EqGauge* g) {
     g->set_TickValues({0.01, 0.03, 0.1, 1, 3, 10, 30, 100});
 }
 
+// The demonstration's look with needles of every shape: the main one
+// tapered, four further ones under it.
+void Needles(EqGauge* g) {
+    DemoLook(g);
+    g->set_PointerShape(nsTapered);
+    g->AddNeedle({20.0, 0x00AA3300, 2, 0.9, nsLine});
+    g->AddNeedle({45.0, 0x000099CC, 6, 0.75, nsTriangle});
+    g->AddNeedle({70.0, 0x00663399, 4, 1.0, nsTapered});
+    g->AddNeedle({95.0, 0x00202020, 1, 0.5, nsLine});
+}
+
+void NeedlesDynamic(EqGauge* g) {
+    Needles(g);
+    g->set_EnableDynamic(true);
+}
+
+// A triangular main needle over the markers' places, no further needles.
+void Triangle(EqGauge* g) {
+    g->set_PointerShape(nsTriangle);
+    g->set_PointerWidth(5);
+}
+
 const Config kConfigs[] = {
     {"Demo1x", 413, 405, false, DemoLook},
     {"Demo3x", 413, 405, true, DemoLook},
@@ -275,6 +297,14 @@ const Config kConfigs[] = {
     {"ChosenTicks3x", 413, 405, true, ChosenTicks},
     {"LogReversedChosen1x", 413, 405, false, LogReversedChosen},
     {"LogReversedChosen3xRatio2", 413, 405, true, LogReversedChosen, 2.0},
+    // Needles of every shape and further needles.
+    {"Needles1x", 413, 405, false, Needles},
+    {"Needles3x", 413, 405, true, Needles},
+    {"NeedlesRatio2", 413, 405, false, Needles, 2.0},
+    {"Needles3xRatio2", 413, 405, true, Needles, 2.0},
+    {"NeedlesDynamic3x", 300, 290, true, NeedlesDynamic},
+    {"Triangle1x", 240, 200, false, Triangle},
+    {"Triangle3x", 240, 200, true, Triangle},
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -446,6 +476,43 @@ std::vector<Op> Script() {
                        g->set_Reversed(!g->get_Reversed());
                    }});
     ops.push_back(Tick(19));
+    // Further needles and shapes (a gauge without them gains one here).
+    const auto needleValue = [](int i, double v) {
+        return Op{"needle " + std::to_string(i) + " at " + vcl::FloatToStr(v),
+                  [i, v](EqGauge* g) { g->set_NeedleValue(i, v); }, true};
+    };
+    ops.push_back({"needle added",
+                   [](EqGauge* g) {
+                       g->AddNeedle({30.0, 0x00008800, 3, 0.8, nsTriangle});
+                   },
+                   true});
+    for (double v : {31.0, 33.0, 60.0, 8.0, 9.0}) ops.push_back(needleValue(0, v));
+    ops.push_back(Steps(4));
+    ops.push_back(needleValue(1, 46.0));
+    ops.push_back(needleValue(2, 140.0));  // beyond the scale: held at the exceed angle
+    ops.push_back(needleValue(3, std::numeric_limits<double>::quiet_NaN()));  // hidden
+    ops.push_back(needleValue(3, 50.0));
+    ops.push_back(Tick(45.5));  // the main needle over the further ones
+    ops.push_back(Steps(6));
+    ops.push_back({"needle reshaped",
+                   [](EqGauge* g) {
+                       TNeedle n = g->get_Needle(0);
+                       n.Shape = nsTapered;
+                       n.Width = 7;
+                       n.Length = 0.6;
+                       g->set_Needle(0, n);
+                   },
+                   true});
+    ops.push_back({"main needle triangle", [](EqGauge* g) { g->set_PointerShape(nsTriangle); }, true});
+    ops.push_back(Tick(47));
+    ops.push_back({"main needle line", [](EqGauge* g) { g->set_PointerShape(nsLine); }, true});
+    ops.push_back(Tick(48));
+    ops.push_back({"needle removed", [](EqGauge* g) { g->RemoveNeedle(0); }, true});
+    ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));  // further needles stay
+    ops.push_back(needleValue(0, 12.0));
+    ops.push_back(Tick(49));
+    ops.push_back({"needles cleared", [](EqGauge* g) { g->ClearNeedles(); }, true});
+    ops.push_back(Tick(50));
     // The label settings. With labels fitted around the caption a caption
     // may change the fit, so the refreshes need not be incremental.
     ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});
