@@ -657,29 +657,53 @@ namespace {
 // rule), row by row: a pixel at column x is inside when x + 0.5 lies in
 // [a, b) of a pair of the row's edge crossings.
 void FillPolygon(SpanWriter& out, const TPoint* pts, int count, const QRect& area) {
+    // The edges that cross some row, highest first in y; a few on the stack.
+    struct Edge {
+        double ya, yb, xa, xb;  // ya < yb
+    };
+    constexpr int kInline = 8;
+    Edge inlineEdges[kInline];
+    std::vector<Edge> more;
+    Edge* edges = inlineEdges;
+    if (count > kInline) {
+        more.resize(static_cast<std::size_t>(count));
+        edges = more.data();
+    }
+    int n = 0;
     long long top = pts[0].y, bottom = pts[0].y;
-    for (int i = 1; i < count; ++i) {
+    for (int i = 0, j = count - 1; i < count; j = i++) {
         top = std::min<long long>(top, pts[i].y);
         bottom = std::max<long long>(bottom, pts[i].y);
+        if (pts[i].y == pts[j].y) continue;  // crosses no row centre
+        const bool down = pts[j].y < pts[i].y;
+        const TPoint& a = down ? pts[j] : pts[i];
+        const TPoint& b = down ? pts[i] : pts[j];
+        edges[n++] = Edge{static_cast<double>(a.y), static_cast<double>(b.y), static_cast<double>(a.x),
+                          static_cast<double>(b.x)};
     }
     const long long y0 = std::max<long long>(top, area.top());
     const long long y1 = std::min<long long>(bottom, static_cast<long long>(area.bottom()) + 1);
-    std::vector<double> xs;
+    double inlineXs[kInline];
+    std::vector<double> moreXs(count > kInline ? static_cast<std::size_t>(count) : 0);
+    double* xs = count > kInline ? moreXs.data() : inlineXs;
+    const double left = area.left(), right = area.right();
     for (long long y = y0; y < y1; ++y) {
         const double yc = static_cast<double>(y) + 0.5;
-        xs.clear();
-        for (int i = 0, j = count - 1; i < count; j = i++) {
-            const double ya = pts[j].y, yb = pts[i].y;
-            if ((ya <= yc) == (yb <= yc)) continue;
-            const double xa = pts[j].x, xb = pts[i].x;
-            xs.push_back(xa + (yc - ya) * (xb - xa) / (yb - ya));
+        int m = 0;
+        for (int e = 0; e < n; ++e) {
+            const Edge& g = edges[e];
+            if (!(g.ya <= yc && yc < g.yb)) continue;
+            // In this form the crossing is rounded once, so a centre that
+            // lies exactly on an edge is told the same way every time.
+            const double x = g.xa + (yc - g.ya) * (g.xb - g.xa) / (g.yb - g.ya);
+            int k = m++;
+            for (; k > 0 && xs[k - 1] > x; --k) xs[k] = xs[k - 1];
+            xs[k] = x;
         }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+        for (int k = 0; k + 1 < m; k += 2) {
             // Columns whose centres x + 0.5 lie in [xs[k], xs[k + 1]).
-            const double l = std::ceil(xs[k] - 0.5), r = std::ceil(xs[k + 1] - 0.5) - 1.0;
-            const double lo = std::max(l, static_cast<double>(area.left()));
-            const double hi = std::min(r, static_cast<double>(area.right()));
+            const double lo = std::max(std::ceil(xs[k] - 0.5), left);
+            const double hi = std::min(std::ceil(xs[k + 1] - 0.5) - 1.0, right);
             if (lo <= hi)
                 out.Span(static_cast<int>(y), static_cast<long long>(lo), static_cast<long long>(hi));
         }
