@@ -211,6 +211,8 @@ struct Face::Data {
     std::array<bool, kSlots> ownFont{};  // a font colour the program set on the control
     Snapshot defaults;                   // the control's, when the Face was made
     Events events;
+    // The bands as set, and as last given to the control (held within the limits).
+    double low = 0.0, high = 0.0, givenLow = 0.0, givenHigh = 0.0;
     Band shown = Low;  // the band last reported
     int busy = 0;      // inside a setter: the control's band event waits for its end
     // The look: the last palette given, whether the control is enabled, the
@@ -231,6 +233,21 @@ struct Face::Data {
     QColor ColorOf(Slot s) const {
         const auto i = static_cast<std::size_t>(s);
         return enabled ? ToQColor(kSlotInfo[i].get(gauge)) : logical[i];
+    }
+    // The bands as set: the control's own where it no longer holds what it
+    // was given (set on it directly).
+    double LowAsSet() const { return Same(gauge.get_LowBand(), givenLow) ? low : gauge.get_LowBand(); }
+    double HighAsSet() const { return Same(gauge.get_HighBand(), givenHigh) ? high : gauge.get_HighBand(); }
+    // Gives the control the bands as set, held within the limits.
+    void GiveBands(double lowBand, double highBand) {
+        low = lowBand;
+        high = highBand;
+        const double lo = gauge.get_FullScaleMin(), hi = gauge.get_FullScaleMax();
+        // A NaN stays NaN (the control takes it).
+        gauge.set_LowBand(lowBand < lo ? lo : lowBand > hi ? hi : lowBand);
+        gauge.set_HighBand(highBand < lo ? lo : highBand > hi ? hi : highBand);
+        givenLow = gauge.get_LowBand();
+        givenHigh = gauge.get_HighBand();
     }
     void SetColor(Slot s, const QColor& v);
     void ResetColor(Slot s);
@@ -329,6 +346,8 @@ Face::Face(cls_VelmorGauge& gauge) : d_(std::make_unique<Data>(gauge)) {
         d_->initial[i] = d_->written[i] = kSlotInfo[i].get(gauge);
         d_->logical[i] = ToQColor(d_->initial[i]);
     }
+    d_->low = d_->givenLow = gauge.get_LowBand();
+    d_->high = d_->givenHigh = gauge.get_HighBand();
     d_->defaults = CaptureAll();
     d_->shown = currentBand();
 }
@@ -399,7 +418,7 @@ void Face::setMinimum(double v) {
     d_->Mark(Property::minimum);
     cls_VelmorGauge& g = d_->gauge;
     if (std::isnan(v) || v == g.get_FullScaleMin()) return;
-    const double low = g.get_LowBand(), high = g.get_HighBand();
+    const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
     if (Accepts(v, g.get_FullScaleMax())) {
         g.set_FullScaleMin(v);
@@ -410,8 +429,7 @@ void Face::setMinimum(double v) {
         if (g.get_FullScaleMax() != hi) return;  // the span from the old minimum is not finite
         g.set_FullScaleMin(v);
     }
-    g.set_LowBand(low);
-    g.set_HighBand(high);
+    d_->GiveBands(low, high);
 }
 
 void Face::setMaximum(double v) {
@@ -419,7 +437,7 @@ void Face::setMaximum(double v) {
     d_->Mark(Property::maximum);
     cls_VelmorGauge& g = d_->gauge;
     if (std::isnan(v) || v == g.get_FullScaleMax()) return;
-    const double low = g.get_LowBand(), high = g.get_HighBand();
+    const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
     if (Accepts(g.get_FullScaleMin(), v)) {
         g.set_FullScaleMax(v);
@@ -430,8 +448,25 @@ void Face::setMaximum(double v) {
         if (g.get_FullScaleMin() != lo) return;
         g.set_FullScaleMax(v);
     }
-    g.set_LowBand(low);
-    g.set_HighBand(high);
+    d_->GiveBands(low, high);
+}
+
+double Face::lowBand() const { return d_->LowAsSet(); }
+
+double Face::highBand() const { return d_->HighAsSet(); }
+
+void Face::setLowBand(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::lowBand);
+    const Batch batch(d_->gauge);
+    d_->GiveBands(v, d_->HighAsSet());
+}
+
+void Face::setHighBand(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::highBand);
+    const Batch batch(d_->gauge);
+    d_->GiveBands(d_->LowAsSet(), v);
 }
 
 QFont Face::ticksFont() const { return ToQFont(*d_->gauge.get_TicksFont()); }
@@ -449,10 +484,9 @@ void Face::setTicksFont(const QFont& v) {
 // High first: with crossed bands a value above highBand is high even when it
 // is below lowBand too; a value on a band's limit is mid (the control's rule).
 Band Face::currentBand() const {
-    const cls_VelmorGauge& g = d_->gauge;
-    const double v = g.get_Value();
-    if (v > g.get_HighBand()) return High;
-    if (v < g.get_LowBand()) return Low;
+    const double v = d_->gauge.get_Value();
+    if (v > d_->HighAsSet()) return High;
+    if (v < d_->LowAsSet()) return Low;
     return Mid;
 }
 

@@ -149,6 +149,35 @@ TEST(GaugeWidgetOrder, ALimitBeyondTheOtherMovesItByTheSmallestSpan) {
     }
 }
 
+TEST(GaugeWidgetOrder, BandsBeyondTheScaleReadAsSetAndAreDrawnToItsEnds) {
+    GaugeWidget w;  // bands at 30 and 80
+    w.resize(240, 200);
+    const QImage defaults = Picture(w);
+    SignalLog log(&w);
+    w.setMaximum(1);
+    EXPECT_EQ(log.Take(), Log{"maximumChanged(1)"});
+    EXPECT_EQ(w.lowBand(), 30.0);
+    EXPECT_EQ(w.highBand(), 80.0);
+    EXPECT_EQ(w.currentBand(), GaugeWidget::Low);
+    // The control draws them held within the scale: as bands set at its end.
+    EXPECT_EQ(w.gauge()->get_LowBand(), 1.0);
+    EXPECT_EQ(w.gauge()->get_HighBand(), 1.0);
+    GaugeWidget held;
+    held.resize(240, 200);
+    held.setHighBand(1);
+    held.setLowBand(1);
+    held.setMaximum(1);
+    EXPECT_EQ(Picture(w), Picture(held));
+    w.setMaximum(100);
+    EXPECT_EQ(Picture(w), defaults);
+    // A band set on the control directly is the band.
+    w.gauge()->set_HighBand(50);
+    EXPECT_EQ(w.highBand(), 50.0);
+    w.setMinimum(60);
+    EXPECT_EQ(w.highBand(), 50.0);
+    EXPECT_EQ(w.gauge()->get_HighBand(), 60.0);
+}
+
 TEST(GaugeWidgetOrder, TheCurrentBandFollowsTheBandsAndTheValue) {
     GaugeWidget w;
     SignalLog log(&w);

@@ -81,8 +81,11 @@
 // maximum at or below the minimum moves the minimum down so; so the order in
 // which a form or QML sets them does not matter. A limit the control refuses
 // either way (NaN, or a span that is not finite) leaves both as they were.
-// The bands stay as set whatever the limits (the control draws bands beyond
-// the limits at the scale's ends).
+// The bands stay as set whatever the limits: lowBand and highBand read as
+// set, and currentBand lies between them; the control is given them held
+// within the limits, so that a band beyond the scale is drawn to the
+// scale's end and no further (its get_LowBand and get_HighBand read them so
+// held; a band set on the control directly counts as set).
 //
 // currentBand is the band of the value between the bands as they are now:
 // High above highBand, else Low below lowBand, else Mid (so with crossed
@@ -149,7 +152,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 //          dropped); follows the palette while the program has not set it
 //   Text   UTF-8 std::string <-> QString
 //   Flags  TOptions <-> Options (bits outside the nine options are dropped)
-//   Own    written by hand in the source (value, minimum, maximum, ticksFont)
+//   Own    written by hand in the source (value, the limits, the bands, ticksFont)
 // Reach names what an assignment can change, and so what the setter compares
 // before and after: All properties, or only the Value ones (value,
 // validValue, maxValue, minValue), which spares a value update the rest.
@@ -163,8 +166,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
     X(double, double, value, setValue, resetValue, valueChanged, Own, Value, Value)                         \
     X(double, double, minimum, setMinimum, resetMinimum, minimumChanged, Own, FullScaleMin, All)            \
     X(double, double, maximum, setMaximum, resetMaximum, maximumChanged, Own, FullScaleMax, All)            \
-    X(double, double, lowBand, setLowBand, resetLowBand, lowBandChanged, Plain, LowBand, All)               \
-    X(double, double, highBand, setHighBand, resetHighBand, highBandChanged, Plain, HighBand, All)          \
+    X(double, double, lowBand, setLowBand, resetLowBand, lowBandChanged, Own, LowBand, All)                 \
+    X(double, double, highBand, setHighBand, resetHighBand, highBandChanged, Own, HighBand, All)            \
     X(QString, const QString&, caption, setCaption, resetCaption, captionChanged, Text, Caption, All)       \
     X(int, int, precision, setPrecision, resetPrecision, precisionChanged, Plain, Precision, All)           \
     X(int, int, angleMin, setAngleMin, resetAngleMin, angleMinChanged, Plain, AngleMin, All)                \
