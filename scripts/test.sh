@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 #   1. optimised (build/release): everything, the benchmarks included (built
-#      so that they keep compiling, not run), then all CTest tests;
+#      so that they keep compiling, not run), the API reference (Doxygen; a
+#      warning fails), then all CTest tests;
 #   2. with AddressSanitizer and UndefinedBehaviorSanitizer (build/asan):
 #      the libraries, the demo and the tests, then all CTest tests again.
 # Fails on any build error, test failure or sanitizer report.
@@ -97,6 +98,17 @@ echo "==> $(nproc) processors; using -j$jobs"
 build release "$root/build/release" \
   -DCMAKE_BUILD_TYPE=Release -DVELMOR_SANITIZE=OFF -DVELMOR_WERROR=$werror \
   -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCH=ON -DVELMOR_BUILD_APP=ON
+# The API reference: Doxygen fails on any warning (an undocumented public
+# member among them).
+start=$SECONDS
+echo "==> [docs] API reference (Doxygen)"
+if grep -q '^DOXYGEN_EXECUTABLE:FILEPATH=/' "$root/build/release/CMakeCache.txt"; then
+  cmake --build "$root/build/release" --target docs || { echo "==> [docs] FAILED: Doxygen warned (see above)"; failed=1; }
+else
+  echo "==> [docs] FAILED: doxygen is missing (scripts/setup.sh installs it)"
+  failed=1
+fi
+timings+=("docs: $(elapsed $((SECONDS - start)))")
 # The format check and clang-tidy, with the optimised build's compile commands.
 if (( lint )); then
   start=$SECONDS

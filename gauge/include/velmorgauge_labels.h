@@ -7,15 +7,15 @@
 
 namespace velmor {
 
-// How a label writes its number.
+/// How a label writes its number.
 enum TTickLabelNotation {
-    tnPlain,       // the general format with the gauge's precision: "2500", "0.001", "1.5E07"
-    tnSI,          // an SI prefix: "2.5k", "1M", "10µ"
-    tnScientific,  // "2.5e3", "1e-3"; on a logarithmic scale "10³", "2×10⁻³"
+    tnPlain,       ///< the general format with the gauge's precision: "2500", "0.001", "1.5E07"
+    tnSI,          ///< an SI prefix: "2.5k", "1M", "10µ"
+    tnScientific,  ///< "2.5e3", "1e-3"; on a logarithmic scale "10³", "2×10⁻³"
 };
 
-// Gives the text of a label for its value (UTF-8). It replaces the format and
-// the notation; an empty text leaves that label out.
+/// Gives the text of a label for its value (UTF-8). It replaces the format and
+/// the notation; an empty text leaves that label out.
 using TLabelTextEvent = std::function<std::string(double value)>;
 
 }  // namespace velmor

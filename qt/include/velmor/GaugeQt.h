@@ -120,10 +120,10 @@
 
 namespace velmor::GaugeQt {
 
-// The band in which the value lies (the control's TBand).
+/// The band in which the value lies (the control's TBand).
 enum Band { Low, Mid, High };
 
-// The display options; the bit of each is 1 << the control's TOption ordinal.
+/// The display options; the bit of each is 1 << the control's TOption ordinal.
 enum Option {
     ShowMainTicks = 0x001,
     ShowSubTicks = 0x002,
@@ -136,6 +136,7 @@ enum Option {
     ShowCaption = 0x100,
     AllOptions = 0x1FF
 };
+/// A combination of Option flags.
 Q_DECLARE_FLAGS(Options, Option)
 
 }  // namespace velmor::GaugeQt
@@ -220,35 +221,46 @@ namespace velmor::GaugeQt {
 
 // ---- Conversions --------------------------------------------------------------
 
-// A control colour as the colour it draws with (system colours resolved).
+/// A control colour as the colour it draws with (system colours resolved).
 VELMOR_GAUGEQT_API QColor ToQColor(TColor color);
-// A Qt colour as a plain control colour; false (and `out` untouched) for an
-// invalid colour.
+/// A Qt colour as a plain control colour; false (and `out` untouched) for an
+/// invalid colour.
 VELMOR_GAUGEQT_API bool FromQColor(const QColor& color, TColor* out);
+/// UTF-8 text as a QString, and back.
+///@{
 VELMOR_GAUGEQT_API QString ToQString(const std::string& text);
 VELMOR_GAUGEQT_API std::string FromQString(const QString& text);
-// Family, point size (or pixel height), bold, italic, underline, strike-out
-// and fixed pitch.
+///@}
+/// Family, point size (or pixel height), bold, italic, underline, strike-out
+/// and fixed pitch.
 VELMOR_GAUGEQT_API QFont ToQFont(const TFont& font);
-// Gives `target` the family, size, style and pitch of `font` in one change
-// (one OnChange); its colour and pixels per inch stay.
+/// Gives `target` the family, size, style and pitch of `font` in one change
+/// (one OnChange); its colour and pixels per inch stay.
 VELMOR_GAUGEQT_API void AssignFont(TFont* target, const QFont& font);
-// The control's font from a Qt widget's or application's font, and its body
-// drawn again for it (as for a change of the system's font).
+/// The control's font from a Qt widget's or application's font, and its body
+/// drawn again for it (as for a change of the system's font).
 VELMOR_GAUGEQT_API void SetControlFont(cls_VelmorGauge& gauge, const QFont& font);
+/// The control's options as flags, and back (bits outside the nine options
+/// are dropped).
+///@{
 VELMOR_GAUGEQT_API Options ToOptions(TOptions options);
 VELMOR_GAUGEQT_API TOptions FromOptions(Options options);
+///@}
+/// The control's band as the Qt band.
 VELMOR_GAUGEQT_API Band ToBand(TBand band);
 
-// Equality as the property signals see it: NaN equals NaN.
+/// Equality as the property signals see it: NaN equals NaN.
+///@{
 inline bool Same(double a, double b) { return a == b || (a != a && b != b); }
 template <class T>
 bool Same(const T& a, const T& b) {
     return a == b;
 }
+///@}
 
-// Between a Qt class's own enums and flags and the shared ones (the same
-// values); other types pass as they are.
+/// Between a Qt class's own enums and flags and the shared ones (the same
+/// values); other types pass as they are.
+///@{
 template <class T, class U>
 T FromShared(const U& u) {
     if constexpr (std::is_same_v<T, U>)
@@ -266,10 +278,11 @@ template <class E>
 Options ToShared(const QFlags<E>& u) {
     return Options::fromInt(u.toInt());
 }
+///@}
 
 // ---- The properties -------------------------------------------------------------
 
-// One enumerator per writable property, in the list's order.
+/// One enumerator per writable property, in the list's order.
 enum class Property {
 #define VELMOR_GAUGE_QT_ENUMERATOR(Type, Arg, name, ...) name,
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_ENUMERATOR)
@@ -277,7 +290,7 @@ enum class Property {
         Count
 };
 
-// Every property's value at one moment.
+/// Every property's value at one moment.
 struct Snapshot {
 #define VELMOR_GAUGE_QT_FIELD(Type, Arg, name, ...) Type name{};
 #define VELMOR_GAUGE_QT_READ_FIELD(Type, name, ...) Type name{};
@@ -285,27 +298,29 @@ struct Snapshot {
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_FIELD)
 #undef VELMOR_GAUGE_QT_FIELD
 #undef VELMOR_GAUGE_QT_READ_FIELD
-    // Whether every property was read, or only the Value ones (value,
-    // validValue, maxValue, minValue; the others keep their defaults).
+    /// Whether every property was read, or only the Value ones (value,
+    /// validValue, maxValue, minValue; the others keep their defaults).
     bool all = true;
 };
 
-// What the Qt class does with the control's events and the band.
+/// What the Qt class does with the control's events and the band.
 struct Events {
-    std::function<void(Band band)> bandChanged;
-    std::function<void(double value)> exceeding;
-    std::function<void(double value, int angleDegrees)> clicked;
+    std::function<void(Band band)> bandChanged;                   ///< the value's band changed
+    std::function<void(double value)> exceeding;                  ///< a value outside the scale
+    std::function<void(double value, int angleDegrees)> clicked;  ///< a left press: value and angle
 };
 
-// The Qt side of one control, shared by every Qt class that shows one. The
-// control must outlive it.
+/// The Qt side of one control, shared by every Qt class that shows one. The
+/// control must outlive it.
 class VELMOR_GAUGEQT_API Face {
 public:
+    /// The Qt side of `gauge`, which must outlive it.
     explicit Face(cls_VelmorGauge& gauge);
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
+    /// The control.
     cls_VelmorGauge& gauge() const;
 
 #define VELMOR_GAUGE_QT_FACE_ACCESS(Type, Arg, name, setter, resetter, ...) \
@@ -317,42 +332,46 @@ public:
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_FACE_READ)
 #undef VELMOR_GAUGE_QT_FACE_ACCESS
 #undef VELMOR_GAUGE_QT_FACE_READ
-    // The band of the value between the bands as they are now.
+    /// The band of the value between the bands as they are now.
     Band currentBand() const;
-    // Restarts the largest and smallest value seen at the current value.
+    /// Restarts the largest and smallest value seen at the current value.
     void resetExtremes();
 
-    // Whether the program set the property (by its setter, since the last
-    // reset); a colour that the program set on the control directly counts
-    // as set from the next FollowPalette on.
+    /// Whether the program set the property (by its setter, since the last
+    /// reset); a colour that the program set on the control directly counts
+    /// as set from the next FollowPalette on.
     bool isSet(Property property) const;
 
+    /// Every property's value now (CaptureAll), or only value, validValue,
+    /// maxValue and minValue (CaptureValue; Snapshot::all false).
+    ///@{
     Snapshot CaptureAll() const;
     Snapshot CaptureValue() const;
+    ///@}
 
-    // Sets the control's OnChangingBand, OnExceeding and OnMouseDown to call
-    // `events` (a left press calls `clicked` with the control's clicked value
-    // and angle; a new band of a value assigned on the control, bandChanged).
+    /// Sets the control's OnChangingBand, OnExceeding and OnMouseDown to call
+    /// `events` (a left press calls `clicked` with the control's clicked value
+    /// and angle; a new band of a value assigned on the control, bandChanged).
     void Connect(Events events);
-    // Calls events.bandChanged when currentBand differs from the band it
-    // last reported (the generated setters call it after each change).
+    /// Calls events.bandChanged when currentBand differs from the band it
+    /// last reported (the generated setters call it after each change).
     void SignalBand();
 
-    // The colours that the program never set, from `palette`: the face
-    // (displayColor) Midlight, the frame around it (bodyColor, the widget's
-    // background) Window, ticksColor, the numbers and the caption
-    // WindowText, the needle (pointerColor) WindowText, hubColor Mid,
-    // borderColor (the flat frame of a bvSpace bevel) Mid; the lowered bevel
-    // around the face is the control's own Dark and Light. The band colours
-    // have no role and keep the control's green, yellow and red. `enabled`
-    // false draws the palette's Disabled group instead and blends every
-    // colour without a role or set by the program half-way towards the face.
-    // The getters read the colours as set or as the palette's Active group
-    // gives them, never the greyed ones. One redraw at most.
+    /// The colours that the program never set, from `palette`: the face
+    /// (displayColor) Midlight, the frame around it (bodyColor, the widget's
+    /// background) Window, ticksColor, the numbers and the caption
+    /// WindowText, the needle (pointerColor) WindowText, hubColor Mid,
+    /// borderColor (the flat frame of a bvSpace bevel) Mid; the lowered bevel
+    /// around the face is the control's own Dark and Light. The band colours
+    /// have no role and keep the control's green, yellow and red. `enabled`
+    /// false draws the palette's Disabled group instead and blends every
+    /// colour without a role or set by the program half-way towards the face.
+    /// The getters read the colours as set or as the palette's Active group
+    /// gives them, never the greyed ones. One redraw at most.
     void FollowPalette(const QPalette& palette, bool enabled);
-    // The tick numbers' decimal and group separators from `locale` (a
-    // separator outside ASCII becomes '.' for the decimal point and a space
-    // for the groups).
+    /// The tick numbers' decimal and group separators from `locale` (a
+    /// separator outside ASCII becomes '.' for the decimal point and a space
+    /// for the groups).
     void FollowLocale(const QLocale& locale);
 
 private:

@@ -1,57 +1,58 @@
-// velmor::GaugeWidget: the dial gauge as a Qt widget. It owns one
-// cls_VelmorGauge that fills it and follows its size; gauge() gives full
-// access to that control.
-//
-// Properties (Q_PROPERTY ... FINAL, camelCase, QColor/QString/QFont; setters
-// and reset functions are public slots, every property has a NOTIFY signal
-// nameChanged(value) and a RESET function resetName() back to its default):
-// value, minimum, maximum (the full-scale limits), lowBand, highBand,
-// caption, precision, angleMin, angleRange, angleExceed (degrees),
-// antiAliased, dynamic (the damped needle), numMainTicks, numSubTicks,
-// lengthMainTicks, lengthSubTicks, bandThickness, pointerWidth, hubRadius,
-// the nine colours (bodyColor, displayColor, ticksColor, pointerColor,
-// hubColor, borderColor, lowBandColor, midBandColor, highBandColor),
-// ticksFont, options; read-only currentBand (NOTIFY bandChanged), validValue,
-// maxValue, minValue. The caption is drawn in the widget's own font.
-// velmor/GaugeQt.h gives the defaults and the rules every setter keeps.
-//
-// The order in which properties are set does not matter (a form or a list
-// of setters gives the same gauge in any order): a minimum at or above the
-// maximum moves the maximum up, a maximum at or below the minimum moves the
-// minimum down (as QAbstractSlider does, by the smallest span the control
-// takes), the bands stay as set, and currentBand is the value's band between
-// the bands as they are now, with bandChanged whenever it changes. Otherwise
-// a value the control refuses leaves every property as it was and signals
-// nothing, an unchanged value signals nothing, and a change signals each
-// property it changed once. value reads NaN while the gauge shows no value.
-//
-// The enums are the widget's own: velmor::GaugeWidget::Band (Low, Mid, High)
-// and the flags velmor::GaugeWidget::Options of velmor::GaugeWidget::Option
-// (ShowMainTicks, ShowSubTicks, ShowTickNumbers, ShowLowBand, ShowMidBand,
-// ShowHighBand, ShowMinMax, ShowHub, ShowCaption, AllOptions), as Designer,
-// uic and qDebug write them.
-//
-// Colours the program never set (or reset) follow the widget's palette: the
-// face (displayColor) Midlight, the frame around it (bodyColor) Window, the
-// ticks, numbers, caption and needle WindowText, the hub and borderColor
-// Mid; the band colours keep the control's green, yellow and red. A palette
-// or style change redraws at once; so does a style sheet's background, which
-// comes in as the palette's Window. A disabled gauge is drawn greyed: the
-// palette's Disabled group, and the colours without a role or set by the
-// program blended half-way towards the face.
-//
-// Signals besides the NOTIFY ones: bandChanged(velmor::GaugeWidget::Band),
-// exceeding(double value) for each value outside the scale, clicked(double
-// value, int angleDegrees) for a left press (the scale value and angle under
-// the pointer). Slot resetExtremes() restarts the max/min markers.
-//
-// The dial's numbers and the tooltip use the widget's locale() (its decimal
-// and group separators) and follow a change of it. The tooltip shows the
-// value unless a tooltip was set with setToolTip. Accessibility: a dial with
-// the value's range (read-only), named by accessibleName() or else the
-// caption and described by its band; keyboard focus is off by default
-// (setFocusPolicy(Qt::TabFocus) turns it on). The size policy is Expanding
-// both ways.
+/// \class velmor::GaugeWidget velmor/GaugeWidget.h
+/// velmor::GaugeWidget: the dial gauge as a Qt widget. It owns one
+/// cls_VelmorGauge that fills it and follows its size; gauge() gives full
+/// access to that control.
+///
+/// Properties (Q_PROPERTY ... FINAL, camelCase, QColor/QString/QFont; setters
+/// and reset functions are public slots, every property has a NOTIFY signal
+/// nameChanged(value) and a RESET function resetName() back to its default):
+/// value, minimum, maximum (the full-scale limits), lowBand, highBand,
+/// caption, precision, angleMin, angleRange, angleExceed (degrees),
+/// antiAliased, dynamic (the damped needle), numMainTicks, numSubTicks,
+/// lengthMainTicks, lengthSubTicks, bandThickness, pointerWidth, hubRadius,
+/// the nine colours (bodyColor, displayColor, ticksColor, pointerColor,
+/// hubColor, borderColor, lowBandColor, midBandColor, highBandColor),
+/// ticksFont, options; read-only currentBand (NOTIFY bandChanged), validValue,
+/// maxValue, minValue. The caption is drawn in the widget's own font.
+/// velmor/GaugeQt.h gives the defaults and the rules every setter keeps.
+///
+/// The order in which properties are set does not matter (a form or a list
+/// of setters gives the same gauge in any order): a minimum at or above the
+/// maximum moves the maximum up, a maximum at or below the minimum moves the
+/// minimum down (as QAbstractSlider does, by the smallest span the control
+/// takes), the bands stay as set, and currentBand is the value's band between
+/// the bands as they are now, with bandChanged whenever it changes. Otherwise
+/// a value the control refuses leaves every property as it was and signals
+/// nothing, an unchanged value signals nothing, and a change signals each
+/// property it changed once. value reads NaN while the gauge shows no value.
+///
+/// The enums are the widget's own: velmor::GaugeWidget::Band (Low, Mid, High)
+/// and the flags velmor::GaugeWidget::Options of velmor::GaugeWidget::Option
+/// (ShowMainTicks, ShowSubTicks, ShowTickNumbers, ShowLowBand, ShowMidBand,
+/// ShowHighBand, ShowMinMax, ShowHub, ShowCaption, AllOptions), as Designer,
+/// uic and qDebug write them.
+///
+/// Colours the program never set (or reset) follow the widget's palette: the
+/// face (displayColor) Midlight, the frame around it (bodyColor) Window, the
+/// ticks, numbers, caption and needle WindowText, the hub and borderColor
+/// Mid; the band colours keep the control's green, yellow and red. A palette
+/// or style change redraws at once; so does a style sheet's background, which
+/// comes in as the palette's Window. A disabled gauge is drawn greyed: the
+/// palette's Disabled group, and the colours without a role or set by the
+/// program blended half-way towards the face.
+///
+/// Signals besides the NOTIFY ones: bandChanged(velmor::GaugeWidget::Band),
+/// exceeding(double value) for each value outside the scale, clicked(double
+/// value, int angleDegrees) for a left press (the scale value and angle under
+/// the pointer). Slot resetExtremes() restarts the max/min markers.
+///
+/// The dial's numbers and the tooltip use the widget's locale() (its decimal
+/// and group separators) and follow a change of it. The tooltip shows the
+/// value unless a tooltip was set with setToolTip. Accessibility: a dial with
+/// the value's range (read-only), named by accessibleName() or else the
+/// caption and described by its band; keyboard focus is off by default
+/// (setFocusPolicy(Qt::TabFocus) turns it on). The size policy is Expanding
+/// both ways.
 #pragma once
 
 #include <QWidget>
@@ -68,31 +69,39 @@ class VELMOR_WIDGETS_API GaugeWidget : public QWidget {
     VELMOR_GAUGE_QT_OBJECT(velmor::GaugeWidget)
 
 public:
+    /// A gauge with the control's defaults and the colours of the widget's
+    /// palette, in `parent`.
     explicit GaugeWidget(QWidget* parent = nullptr);
+    /// Deletes the control with the widget.
     ~GaugeWidget() override;
+    /// Not copyable, as QObjects are not.
+    ///@{
     GaugeWidget(const GaugeWidget&) = delete;
     GaugeWidget& operator=(const GaugeWidget&) = delete;
+    ///@}
 
-    // The control itself. Changes made on it directly are shown at once but
-    // signal only through its events (bandChanged, exceeding, clicked); the
-    // widget uses the control's OnChangingBand, OnExceeding and OnMouseDown.
-    // A colour set on it directly counts as set by the program from the
-    // next palette change on.
+    /// The control itself. Changes made on it directly are shown at once but
+    /// signal only through its events (bandChanged, exceeding, clicked); the
+    /// widget uses the control's OnChangingBand, OnExceeding and OnMouseDown.
+    /// A colour set on it directly counts as set by the program from the
+    /// next palette change on.
     cls_VelmorGauge* gauge() const;
 
-    // Room for the arc, its ticks, numbers and hub at the current settings;
-    // the minimum keeps the numbers clear of the hub.
+    /// Room for the arc, its ticks, numbers and hub at the current settings;
+    /// the minimum keeps the numbers clear of the hub.
+    ///@{
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    ///@}
 
-    // The value as the default tooltip shows it: the decimal separator of
-    // the widget's locale(), up to 15 significant digits; empty while there
-    // is no value.
+    /// The value as the default tooltip shows it: the decimal separator of
+    /// the widget's locale(), up to 15 significant digits; empty while there
+    /// is no value.
     QString valueText() const;
 
 protected:
-    // The widget's font becomes the caption's; a new palette, style or
-    // enabled state redraws the colours, a new locale the numbers.
+    /// The widget's font becomes the caption's; a new palette, style or
+    /// enabled state redraws the colours, a new locale the numbers.
     void changeEvent(QEvent* e) override;
 
 private:
