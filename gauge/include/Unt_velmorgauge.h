@@ -150,11 +150,12 @@ enum TNeedleShape { nsLine, nsTapered, nsTriangle };
 /// shape. With EnableDynamic it swings on its own spring, with the main
 /// needle's stiffness and damping, and is held at the end stops like it.
 struct TNeedle {
-    double Value = 0.0;
-    TColor Color = 0;
-    int Width = 2;
-    double Length = 1.0;
-    TNeedleShape Shape = nsLine;
+    double Value = 0.0;           ///< its value; NaN hides it
+    TColor Color = 0;             ///< its colour
+    int Width = 2;                ///< its width in control pixels
+    double Length = 1.0;          ///< its length as a share of the dial's radius
+    TNeedleShape Shape = nsLine;  ///< its shape
+    /// Field by field.
     bool operator==(const TNeedle&) const = default;
 };
 
@@ -625,19 +626,26 @@ public:
     /// unknown shape); set_Needle refuses the same and bad indexes. A needle
     /// whose value changes swings there with EnableDynamic on, else jumps.
     static constexpr int MaxNeedles = 16;
+    /// How many further needles there are.
     int get_NeedleCount() const { return static_cast<int>(FNeedles.size()); }
     /// The needle at `index`; a default TNeedle for a bad index.
     TNeedle get_Needle(int index) const;
+    /// Adds a needle (its index, or -1), replaces the one at `index`, sets its
+    /// value, removes it (the later ones move down), removes them all; bad
+    /// indexes and refused needles change nothing.
+    ///@{
     int AddNeedle(const TNeedle& needle);
     void set_Needle(int index, const TNeedle& needle);
     void set_NeedleValue(int index, double value);
     void RemoveNeedle(int index);
     void ClearNeedles();
+    ///@}
     /// NeedleSettled: no needle is moving (the dynamics timer is off).
     /// OnSettled is called once each time the needles come to rest after a
     /// motion: when the last of them settles, or when EnableDynamic is
     /// switched off while one moves.
     bool get_NeedleSettled() const;
+    /// Called once each time the needles come to rest (none at first).
     ///@{
     TNotifyEvent get_OnSettled() const { return FOnSettled; }
     void set_OnSettled(TNotifyEvent v) { FOnSettled = std::move(v); }
@@ -649,8 +657,6 @@ public:
     ///@{
     double get_SpringStiffness() const { return FModel.kT; }
     void set_SpringStiffness(double v);
-    ///@}
-    ///@{
     double get_SpringDamping() const { return FModel.kF; }
     void set_SpringDamping(double v);
     ///@}
