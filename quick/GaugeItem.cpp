@@ -2,13 +2,20 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QQuickWindow>
+#include <QRect>
+#include <QRegion>
 #include <QSGRendererInterface>
+#include <QSize>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "GlPictureNode.h"
 #include "Unt_velmorgauge.h"
@@ -55,73 +62,163 @@ QPoint ControlPoint(const QMouseEvent& e) {
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
+// A control and its Qt side, set up as the item's: the application's font,
+// palette and default locale.
+struct ControlSide {
+    cls_VelmorGauge* gauge;
+    GaugeQt::Face face;
+
+    explicit ControlSide(cls_VelmorGauge* g) : gauge(g), face(*g) {
+        GaugeQt::SetControlFont(*gauge, QGuiApplication::font());
+        face.FollowPalette(QGuiApplication::palette(), true);
+        face.FollowLocale(QLocale());
+    }
+};
+
+// Where the declared properties wait during QML's construction: a control
+// of its own, on no host, that draws nothing. The properties' getters read
+// it meanwhile, so bindings see the declared values.
+struct Staging {
+    std::unique_ptr<cls_VelmorGauge> gauge = std::make_unique<cls_VelmorGauge>(nullptr);
+    ControlSide side{gauge.get()};
+
+    Staging() { gauge->BeginUpdate(); }
+};
+
+// Copies one property from one Face to another, through the setter.
+using CopyProperty = void (*)(const GaugeQt::Face& from, GaugeQt::Face& to);
+#define VELMOR_GAUGE_ITEM_COPY(Type, Arg, name, setter, ...) \
+    [](const GaugeQt::Face& from, GaugeQt::Face& to) { to.setter(from.name()); },
+constexpr CopyProperty kCopy[] = {VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_ITEM_COPY)};
+#undef VELMOR_GAUGE_ITEM_COPY
+static_assert(std::size(kCopy) == static_cast<std::size_t>(GaugeQt::Property::Count));
+
+// The order in which the declared properties are applied: the limits, the
+// bands, everything else in the list's order, then the value (within the
+// limits as declared) and last the spring, so that the needle starts at the
+// declared value instead of swinging there from 0.
+std::vector<GaugeQt::Property> ApplyOrder() {
+    using P = GaugeQt::Property;
+    const P first[] = {P::minimum, P::maximum, P::lowBand, P::highBand};
+    const P last[] = {P::value, P::dynamic};
+    std::vector<P> order(std::begin(first), std::end(first));
+    for (int i = 0; i < static_cast<int>(P::Count); ++i) {
+        const auto p = static_cast<P>(i);
+        if (std::find(std::begin(first), std::end(first), p) == std::end(first) &&
+            std::find(std::begin(last), std::end(last), p) == std::end(last))
+            order.push_back(p);
+    }
+    order.insert(order.end(), std::begin(last), std::end(last));
+    return order;
+}
+
 }  // namespace
 
-GaugeQt::Face& GaugeItem::velmorFace() const { return *face_; }
+struct GaugeItem::Private {
+    std::unique_ptr<vcl::TOffscreenHost> host = std::make_unique<vcl::TOffscreenHost>();
+    // The control, owned by the host, and its Qt side.
+    std::unique_ptr<ControlSide> side;
+    // While QML constructs the item: the declared properties.
+    std::unique_ptr<Staging> staging;
+    // What the host composed since the last frame took it, in the picture's
+    // device pixels (read by the scene graph while the item's thread waits).
+    QRegion changed;
+    // The painted node's texture size at its last update.
+    QSize paintedSize;
+    // The window's OpenGL cannot hold the texture of our own: paint.
+    bool paintOnly = false;
 
-GaugeItem::GaugeItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent), host_(std::make_unique<vcl::TOffscreenHost>()) {
+    cls_VelmorGauge& gauge() const { return *side->gauge; }
+    // Takes the window's device pixel ratio.
+    void FollowWindowRatio(const QQuickWindow* w) const {
+        if (w) host->set_DevicePixelRatio(w->effectiveDevicePixelRatio());
+    }
+};
+
+GaugeQt::Face& GaugeItem::velmorFace() const { return d->staging ? d->staging->side.face : d->side->face; }
+
+GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::make_unique<Private>()) {
+    vcl::TOffscreenHost& host = *d->host;
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    host_->set_Color(vcl::RGB(window.red(), window.green(), window.blue()));
-    gauge_ = new cls_VelmorGauge(host_.get());
-    host_->SetBounds(0, 0, gauge_->get_Width(), gauge_->get_Height());
-    gauge_->set_Align(vcl::alClient);
-    face_ = std::make_unique<GaugeQt::Face>(*gauge_);
-    GaugeQt::SetControlFont(*gauge_, QGuiApplication::font());
+    host.set_Color(vcl::RGB(window.red(), window.green(), window.blue()));
+    auto* gauge = new cls_VelmorGauge(&host);
+    host.SetBounds(0, 0, gauge->get_Width(), gauge->get_Height());
+    gauge->set_Align(vcl::alClient);
+    // The colours the program never set, as a GaugeWidget with the
+    // application's palette has them, and the numbers in the default locale.
+    d->side = std::make_unique<ControlSide>(gauge);
     // Whatever the host must compose again is composed before the next
     // frame, on this thread; the render thread only copies pixels. The item
     // asks for that frame here, not from the polish: an update() made while
     // the window polishes asks the software render loop for one frame more,
     // an empty one, after the one that shows the change.
-    host_->set_OnRepaintRequest([this](vcl::TObject*, const vcl::TRect&) {
+    host.set_OnRepaintRequest([this](vcl::TObject*, const vcl::TRect&) {
         polish();
         QQuickItem::update();
     });
     velmorGaugeConnect();
-    // The colours the program never set, as a GaugeWidget with the
-    // application's palette has them, and the numbers in the default locale.
-    velmorGaugeFollowPalette(QGuiApplication::palette(), true);
-    face_->FollowLocale(QLocale());
     setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
-    setImplicitSize(gauge_->get_Width(), gauge_->get_Height());
+    setImplicitSize(gauge->get_Width(), gauge->get_Height());
 }
 
 GaugeItem::~GaugeItem() {
-    host_->set_OnRepaintRequest(nullptr);
-    // The host owns the control and goes first.
-    host_.reset();
-    gauge_ = nullptr;
-    face_.reset();
+    d->host->set_OnRepaintRequest(nullptr);
+    d->staging.reset();
+    // The control goes with its host; its Qt side after it.
+    d->host.reset();
+}
+
+void GaugeItem::classBegin() {
+    QQuickPaintedItem::classBegin();
+    d->staging = std::make_unique<Staging>();
+}
+
+void GaugeItem::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    if (!d->staging) return;
+    const std::unique_ptr<Staging> staging = std::move(d->staging);
+    const GaugeQt::Face& declared = staging->side.face;
+    // What the getters have read so far: only what differs from it signals.
+    const GaugeQt::Snapshot seen = declared.CaptureAll();
+    GaugeQt::Face& face = d->side->face;
+    // The declared values are no events: neither exceeding for a declared
+    // value beyond the scale nor bandChanged for the band they give (the
+    // Face takes that band as reported), as the staging control has none.
+    const bool blocked = blockSignals(true);
+    d->gauge().BeginUpdate();
+    static const std::vector<GaugeQt::Property> order = ApplyOrder();
+    for (const GaugeQt::Property p : order)
+        if (declared.isSet(p)) kCopy[static_cast<std::size_t>(p)](declared, face);
+    d->gauge().EndUpdate();
+    face.SignalBand();
+    blockSignals(blocked);
+    velmorGaugeNotify(seen);
 }
 
 void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() == oldGeometry.size()) return;
-    host_->SetBounds(0, 0, static_cast<int>(std::lround(newGeometry.width())),
-                     static_cast<int>(std::lround(newGeometry.height())));
+    d->host->SetBounds(0, 0, static_cast<int>(std::lround(newGeometry.width())),
+                       static_cast<int>(std::lround(newGeometry.height())));
 }
 
 void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickPaintedItem::itemChange(change, data);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) FollowWindowRatio();
-}
-
-void GaugeItem::FollowWindowRatio() {
-    if (QQuickWindow* w = window()) host_->set_DevicePixelRatio(w->effectiveDevicePixelRatio());
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) d->FollowWindowRatio(window());
 }
 
 void GaugeItem::updatePolish() {
-    FollowWindowRatio();
-    const vcl::TRect r = host_->Render();
+    d->FollowWindowRatio(window());
+    const vcl::TRect r = d->host->Render();
     if (r.IsEmpty()) return;
     // The device pixels that the control pixels touch.
-    const double ratio = host_->get_DevicePixelRatio();
+    const double ratio = d->host->get_DevicePixelRatio();
     const QPoint from(static_cast<int>(std::floor(r.Left * ratio)),
                       static_cast<int>(std::floor(r.Top * ratio)));
     const QPoint to(static_cast<int>(std::ceil(r.Right * ratio)),
                     static_cast<int>(std::ceil(r.Bottom * ratio)));
-    changed_ += QRect(from, to - QPoint(1, 1));
+    d->changed += QRect(from, to - QPoint(1, 1));
     // The item is marked for this frame already: this only adds the part to
     // paint.
     update(QRect(r.Left, r.Top, r.Width(), r.Height()));
@@ -130,8 +227,8 @@ void GaugeItem::updatePolish() {
 QSGNode* GaugeItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
     QQuickWindow* w = window();
     const bool gl = w && w->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
-    if (!gl || paintOnly_) return UpdatePaintedNode(old, data);
-    const vcl::TSurfacePixels s = host_->get_Surface();
+    if (!gl || d->paintOnly) return UpdatePaintedNode(old, data);
+    const vcl::TSurfacePixels s = d->host->get_Surface();
     if (!s.bits || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
@@ -141,14 +238,14 @@ QSGNode* GaugeItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
     if (!node) {
         node = GlPictureNode::Create(w);
         if (!node) {
-            paintOnly_ = true;
+            d->paintOnly = true;
             return UpdatePaintedNode(old, data);
         }
     }
     const QImage picture(s.bits, s.width, s.height, s.bytesPerLine, QImage::Format_RGB32);
-    node->Update(picture, changed_,
+    node->Update(picture, d->changed,
                  QRectF(0, 0, s.width / s.devicePixelRatio, s.height / s.devicePixelRatio));
-    changed_ = QRegion();
+    d->changed = QRegion();
     return node;
 }
 
@@ -157,14 +254,14 @@ QSGNode* GaugeItem::UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data) {
     // without a part to paint; a frame asked for a change that composed
     // nothing leaves it as it is.
     const QSize texture = (size() * window()->effectiveDevicePixelRatio()).toSize();
-    if (old && changed_.isEmpty() && texture == paintedSize_) return old;
-    changed_ = QRegion();
-    paintedSize_ = texture;
+    if (old && d->changed.isEmpty() && texture == d->paintedSize) return old;
+    d->changed = QRegion();
+    d->paintedSize = texture;
     return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
 void GaugeItem::paint(QPainter* painter) {
-    const vcl::TSurfacePixels s = host_->get_Surface();
+    const vcl::TSurfacePixels s = d->host->get_Surface();
     if (!s.bits) return;
     const QImage picture(s.bits, s.width, s.height, s.bytesPerLine, QImage::Format_RGB32);
     // The texture is the item's size times the window's ratio, as the
@@ -186,7 +283,7 @@ void GaugeItem::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint p = ControlPoint(*event);
-    host_->DeliverMouseDown(b, ShiftOf(*event), p.x(), p.y());
+    d->host->DeliverMouseDown(b, ShiftOf(*event), p.x(), p.y());
     event->accept();
 }
 
@@ -197,7 +294,7 @@ void GaugeItem::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPoint p = ControlPoint(*event);
-    host_->DeliverMouseUp(b, ShiftOf(*event), p.x(), p.y());
+    d->host->DeliverMouseUp(b, ShiftOf(*event), p.x(), p.y());
     event->accept();
 }
 

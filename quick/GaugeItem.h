@@ -23,16 +23,9 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QQuickPaintedItem>
-#include <QRect>
-#include <QRegion>
-#include <QSize>
 #include <memory>
 
 #include "velmor/GaugeQt.h"
-
-namespace vcl {
-class TOffscreenHost;
-}
 
 namespace velmor {
 
@@ -50,6 +43,12 @@ public:
     void paint(QPainter* painter) override;
 
 protected:
+    // Between the two, while QML gives the item its declared properties,
+    // they are kept aside; componentComplete applies them in one batch and
+    // an order of its own (limits, bands, the rest, value, dynamic), so the
+    // order in which QML assigns them does not matter.
+    void classBegin() override;
+    void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void updatePolish() override;
@@ -58,21 +57,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Takes the window's device pixel ratio.
-    void FollowWindowRatio();
-    // The painted item's node, painting what changed_ holds.
+    // The painted item's node, painting what changed since its last frame.
     QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
 
-    std::unique_ptr<vcl::TOffscreenHost> host_;
-    cls_VelmorGauge* gauge_ = nullptr;     // owned by host_
-    std::unique_ptr<GaugeQt::Face> face_;  // the Qt side of gauge_
-    // What the host composed since the last frame took it, in the picture's
-    // device pixels (read by the scene graph while this thread waits).
-    QRegion changed_;
-    // The painted node's texture size at its last update.
-    QSize paintedSize_;
-    // The window's OpenGL cannot hold the texture of our own: paint.
-    bool paintOnly_ = false;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 // The item's enums under the name Gauge too (Gauge.High, Gauge.ShowHub ...):
