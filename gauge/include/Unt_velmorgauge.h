@@ -611,6 +611,8 @@ public:
     TPoint PointForValue(double value, double radiusShare) const;
     /// The tick labels as the body was drawn last, in the order drawn: empty
     /// while the numbers are not shown or a background picture is set.
+    /// Labels left out (by AvoidLabelCollisions, or an empty text of
+    /// OnTickLabel) are not among them.
     std::vector<TTickLabel> TickLabels() const;
 
     // ---- Needles ----------------------------------------------------------

@@ -409,6 +409,53 @@ Op ScaleModelOp(Bytes& in) {
     }
 }
 
+Op LabelsOp(Bytes& in) {
+    static const char* const formats[] = {"", "%1",
+                                          "%1 \xC2\xB0"
+                                          "C",
+                                          "%%1 %1%", "no number"};
+    switch (in.Pick(6)) {
+    case 0: {
+        const std::string format = formats[in.Pick(5)];
+        return {Cat("tick label format '", format, "'"),
+                [format](FuzzGauge* g) { g->set_TickLabelFormat(format); }};
+    }
+    case 1: {
+        const std::string format = formats[in.Pick(5)];
+        return {Cat("value text format '", format, "'"),
+                [format](FuzzGauge* g) { g->set_ValueTextFormat(format); }};
+    }
+    case 2: {
+        const auto notation = static_cast<TTickLabelNotation>(in.Pick(4));  // 3 is refused
+        return {Cat("tick label notation ", notation),
+                [notation](FuzzGauge* g) { g->set_TickLabelNotation(notation); }};
+    }
+    case 3: {
+        // No handler, one that writes its own texts, one that leaves every
+        // other label out, one that throws.
+        const int kind = in.Pick(4);
+        return {Cat("tick label handler ", kind), [kind](FuzzGauge* g) {
+                    TLabelTextEvent handler;
+                    if (kind == 1) handler = [](double v) { return vcl::FloatToStr(v) += " u"; };
+                    if (kind == 2)
+                        handler = [](double v) { return std::fmod(std::abs(v), 20) < 10 ? "x" : ""; };
+                    if (kind == 3) handler = [](double) -> std::string { throw HandlerFailure(); };
+                    g->set_OnTickLabel(handler);
+                }};
+    }
+    case 4: {
+        const bool on = in.Pick(2) == 0;
+        return {std::string("avoid label collisions ") + (on ? "on" : "off"),
+                [on](FuzzGauge* g) { g->set_AvoidLabelCollisions(on); }};
+    }
+    default: {
+        const bool on = in.Pick(2) == 0;
+        return {std::string("fonts follow size ") + (on ? "on" : "off"),
+                [on](FuzzGauge* g) { g->set_FontsFollowSize(on); }};
+    }
+    }
+}
+
 Op EventOp(Bytes& in) {
     switch (in.Pick(3)) {
     case 0:
@@ -573,7 +620,7 @@ using Decoder = Op (*)(Bytes&);
 const Decoder kDecoders[] = {ValueOp,    ValueOp,  ValueOp,      ValueOp,   CaptionOp, DynamicsOp,
                              DynamicsOp, BoundsOp, AngleOp,      PictureOp, LengthOp,  LengthOp,
                              TicksOp,    LookOp,   FontOp,       ScaleOp,   EventOp,   OthersOp,
-                             OthersOp,   BatchOp,  ScaleModelOp, NeedleOp,  NeedleOp};
+                             OthersOp,   BatchOp,  ScaleModelOp, NeedleOp,  NeedleOp,  LabelsOp};
 
 Op Decode(Bytes& in) { return kDecoders[in.Pick(sizeof kDecoders / sizeof kDecoders[0])](in); }
 
