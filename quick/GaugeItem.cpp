@@ -1,5 +1,7 @@
 #include "GaugeItem.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
@@ -14,7 +16,10 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "GlPictureNode.h"
@@ -112,6 +117,44 @@ std::vector<GaugeQt::Property> ApplyOrder() {
     return order;
 }
 
+// Tells the items that follow the application's default locale of a new
+// one: a LocaleChange event that reaches the application object. One filter
+// for all items, on the application while any item exists.
+class DefaultLocaleWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    static void Add(GaugeItem* item, std::function<void()> follow) {
+        static DefaultLocaleWatch* watch = nullptr;
+        if (!watch) {
+            // The application owns it.
+            watch = new DefaultLocaleWatch(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watch);
+            QObject::connect(watch, &QObject::destroyed, [] { watch = nullptr; });
+        }
+        watch->items_.push_back({item, std::move(follow)});
+        QObject::connect(item, &QObject::destroyed, watch, [item] {
+            if (!watch) return;
+            auto& items = watch->items_;
+            items.erase(
+                std::remove_if(items.begin(), items.end(), [item](const auto& e) { return e.first == item; }),
+                items.end());
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
+            // A copy: following may create or delete items.
+            const auto items = items_;
+            for (const auto& [item, follow] : items) follow();
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<GaugeItem*, std::function<void()>>> items_;
+};
+
 }  // namespace
 
 struct GaugeItem::Private {
@@ -127,6 +170,11 @@ struct GaugeItem::Private {
     QSize paintedSize;
     // The window's OpenGL cannot hold the texture of our own: paint.
     bool paintOnly = false;
+    // The locale as set, or unset to follow the application's default.
+    std::optional<QLocale> locale;
+    // The locale and valueText as last signalled.
+    QLocale shownLocale;
+    QString valueText;
 
     cls_VelmorGauge& gauge() const { return *side->gauge; }
     // Takes the window's device pixel ratio.
@@ -157,6 +205,12 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
         QQuickItem::update();
     });
     velmorGaugeConnect();
+    DefaultLocaleWatch::Add(this, [this] {
+        if (!d->locale) FollowLocale();
+    });
+    connect(this, &GaugeItem::valueChanged, this, &GaugeItem::NoteValueText);
+    connect(this, &GaugeItem::validValueChanged, this, &GaugeItem::NoteValueText);
+    d->valueText = valueText();
     setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
     setImplicitSize(gauge->get_Width(), gauge->get_Height());
@@ -167,6 +221,41 @@ GaugeItem::~GaugeItem() {
     d->staging.reset();
     // The control goes with its host; its Qt side after it.
     d->host.reset();
+}
+
+QLocale GaugeItem::locale() const { return d->shownLocale; }
+
+void GaugeItem::setLocale(const QLocale& locale) {
+    d->locale = locale;
+    FollowLocale();
+}
+
+void GaugeItem::resetLocale() {
+    d->locale.reset();
+    FollowLocale();
+}
+
+void GaugeItem::FollowLocale() {
+    const QLocale now = d->locale.value_or(QLocale());
+    const bool changed = now != d->shownLocale;
+    d->shownLocale = now;
+    d->side->face.FollowLocale(now);
+    if (d->staging) d->staging->side.face.FollowLocale(now);
+    if (changed) Q_EMIT localeChanged(now);
+    NoteValueText();
+}
+
+QString GaugeItem::valueText() const {
+    const GaugeQt::Face& face = velmorFace();
+    if (!face.validValue()) return {};
+    return locale().toString(face.value(), 'g', 15);
+}
+
+void GaugeItem::NoteValueText() {
+    const QString text = valueText();
+    if (text == d->valueText) return;
+    d->valueText = text;
+    Q_EMIT valueTextChanged(text);
 }
 
 void GaugeItem::classBegin() {

@@ -15,14 +15,19 @@
 // The item's size is the gauge's size (at least the gauge's smallest, 40 x
 // 40; the implicit size is the gauge's default); mouse presses on the item
 // reach the gauge. Its properties, enums and signals are those of
-// velmor::GaugeWidget, from the one description in velmor/GaugeQt.h; the
-// caption is drawn in the application's font and the background is the
-// application palette's window colour, as a GaugeWidget with the defaults
-// has them. QML sees the enums as Gauge.High, Gauge.ShowHub and so on.
+// velmor::GaugeWidget, from the one description in velmor/GaugeQt.h, with
+// `locale` and `valueText` (the widget's locale() and valueText()) besides;
+// the caption is drawn in the application's font, the colours the program
+// does not set come from the application's palette and the numbers follow
+// the application's default locale, as a GaugeWidget with the defaults has
+// them. QML sees the enums as VelmorGauge.High, VelmorGauge.ShowHub ... and
+// as Gauge.High and so on. One change of the picture brings one frame.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QLocale>
 #include <QQuickPaintedItem>
+#include <QString>
 #include <memory>
 
 #include "velmor/GaugeQt.h"
@@ -33,6 +38,15 @@ class GaugeItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(VelmorGauge)
     VELMOR_GAUGE_QT_OBJECT(velmor::GaugeItem)
+    // The locale of the dial's numbers (their decimal and group separators)
+    // and of valueText. Default: the application's default locale (QLocale()),
+    // followed when the application is told of a new one (a LocaleChange
+    // event, as after QLocale::setDefault or a change of the system's);
+    // setting it stops that, resetting it starts it again.
+    Q_PROPERTY(QLocale locale READ locale WRITE setLocale RESET resetLocale NOTIFY localeChanged FINAL)
+    // The value in the item's locale, up to 15 significant digits; empty
+    // while there is no value.
+    Q_PROPERTY(QString valueText READ valueText NOTIFY valueTextChanged FINAL)
 
 public:
     explicit GaugeItem(QQuickItem* parent = nullptr);
@@ -42,6 +56,18 @@ public:
 
     void paint(QPainter* painter) override;
 
+    QLocale locale() const;
+    QString valueText() const;
+
+public Q_SLOTS:
+    void setLocale(const QLocale& locale);
+    void resetLocale();
+
+Q_SIGNALS:
+    void localeChanged(const QLocale& locale);
+    void valueTextChanged(const QString& valueText);
+
+public:
 protected:
     // Between the two, while QML gives the item its declared properties,
     // they are kept aside; componentComplete applies them in one batch and
@@ -57,6 +83,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Gives the control the item's locale; signals what that changed.
+    void FollowLocale();
+    // Emits valueTextChanged if valueText changed since it last did.
+    void NoteValueText();
     // The painted item's node, painting what changed since its last frame.
     QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
 

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "signal_log.h"
@@ -33,6 +35,16 @@ QByteArray AsWidgetType(const QMetaType& t) {
 bool SameValue(const QVariant& a, const QVariant& b) {
     if (a.metaType().flags() & QMetaType::IsEnumeration) return a.toInt() == b.toInt();
     return a == b;
+}
+
+// The signals both classes have: the item's own locale and valueText
+// (the widget has QWidget::locale() and a valueText() without a signal)
+// are left out, and tested in test_locale.cpp.
+std::set<std::string> Shared(std::set<std::string> log) {
+    std::erase_if(log, [](const std::string& s) {
+        return s.starts_with("valueTextChanged(") || s.starts_with("localeChanged(");
+    });
+    return log;
 }
 
 // Values to try on a property of the property's type: ordinary ones, ones at
@@ -115,7 +127,7 @@ TEST(GaugeItemProperties, TheWidgetsPropertiesBehaveAlikeOnTheItem) {
             const bool bothNaN = want.metaType().id() == QMetaType::Double && std::isnan(want.toDouble()) &&
                                  std::isnan(got.toDouble());
             EXPECT_TRUE(bothNaN || SameValue(got, want)) << "after " << v.toString().toStdString();
-            EXPECT_EQ(itemLog.Take(), widgetLog.Take()) << "after " << v.toString().toStdString();
+            EXPECT_EQ(Shared(itemLog.Take()), widgetLog.Take()) << "after " << v.toString().toStdString();
             ++tried;
         }
     }
@@ -131,11 +143,11 @@ TEST(GaugeItemProperties, ResetExtremesAndTheControlsEventsSignalAsOnTheWidget) 
     for (double v : {50.0, 120.0, -5.0, 40.0}) {
         widget.setProperty("value", v);
         item->setProperty("value", v);
-        EXPECT_EQ(itemLog.Take(), widgetLog.Take()) << v;
+        EXPECT_EQ(Shared(itemLog.Take()), widgetLog.Take()) << v;
     }
     QMetaObject::invokeMethod(&widget, "resetExtremes");
     QMetaObject::invokeMethod(item, "resetExtremes");
-    EXPECT_EQ(itemLog.Take(), widgetLog.Take());
+    EXPECT_EQ(Shared(itemLog.Take()), widgetLog.Take());
 }
 
 TEST(GaugeItemProperties, EnumsAreThereForQml) {

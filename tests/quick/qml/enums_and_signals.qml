@@ -1,11 +1,14 @@
 // The item's enums under both names, its signals' handlers with their
-// parameters, its read-only properties and its slot, all known to the tools.
+// parameters, its read-only properties (valueText too) and its slot, all
+// known to the tools. (Not its locale: Qt 6.4's qmllint knows no QLocale
+// property, not even on QtQuick.Controls' Control.)
 import QtQuick
 import Velmor.Gauge
 
 Item {
     width: 300
     height: 200
+    property string shown: gauge.valueText
 
     VelmorGauge {
         id: gauge
