@@ -4,6 +4,7 @@
 // measured in the same run. bench/run turns the medians into ratios.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -57,10 +58,34 @@ struct DemoGauge {
     DemoGauge& operator=(const DemoGauge&) = delete;
 };
 
-// Ratio: the device pixel ratio drawn for.
-template <int Ratio>
+// The scale's settings of the cases that use them: eight bands side by
+// side over the demo's scale, on a logarithmic scale from 1 or on the
+// linear one.
+enum TScaleCase { kDefaultScale, kEightBands, kEightBandsLog };
+
+void SetScale(velmor::cls_VelmorGauge* g, TScaleCase scale) {
+    if (scale == kDefaultScale) return;
+    const double lo = scale == kEightBandsLog ? 1.0 : g->get_FullScaleMin(), hi = g->get_FullScaleMax();
+    std::vector<velmor::TGaugeBand> bands;
+    for (int i = 0; i < 8; ++i) {
+        const double from =
+            scale == kEightBandsLog ? std::pow(hi / lo, i / 8.0) * lo : lo + (hi - lo) * i / 8;
+        const double to =
+            scale == kEightBandsLog ? std::pow(hi / lo, (i + 1) / 8.0) * lo : lo + (hi - lo) * (i + 1) / 8;
+        bands.push_back({from, to, static_cast<vcl::TColor>(0x00203040 * (i + 1) & 0x00FFFFFF), "band"});
+    }
+    if (scale == kEightBandsLog) {
+        g->set_FullScaleMin(lo);
+        g->set_ScaleType(velmor::stLogarithmic);
+    }
+    g->set_Bands(bands);
+}
+
+// Ratio: the device pixel ratio drawn for; Scale: the scale's settings.
+template <int Ratio, TScaleCase Scale = kDefaultScale>
 void ValueUpdate(benchmark::State& state) {
     DemoGauge demo(state.range(0) == 3, Ratio);
+    SetScale(demo.gauge, Scale);
     double v = 40.0;
     for (auto _ : state) {
         v = (v == 40.0) ? 60.0 : 40.0;
@@ -85,11 +110,12 @@ void DemoTick(benchmark::State& state) {
 }
 
 // The whole body drawn again: a change of the ticks' colour back and forth
-// (Fitted: with the tick labels fitted).
-template <bool Fitted = false>
+// (Fitted: with the tick labels fitted; Scale: the scale's settings).
+template <bool Fitted = false, TScaleCase Scale = kDefaultScale>
 void BodyRedraw(benchmark::State& state) {
     DemoGauge demo(state.range(0) == 3);
     demo.gauge->set_AvoidLabelCollisions(Fitted);
+    SetScale(demo.gauge, Scale);
     bool dark = false;
     for (auto _ : state) {
         dark = !dark;
@@ -162,6 +188,10 @@ BENCHMARK_TEMPLATE(ValueUpdateRich, 1)->Name("value_update_rich")->Arg(1)->Arg(3
 BENCHMARK_TEMPLATE(BodyRedraw, false)->Name("body_redraw")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1, true)->Name("demo_tick_fitted")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(BodyRedraw, true)->Name("body_redraw_fitted")->Arg(1)->Arg(3);
+// The scale's settings against the default cases above.
+BENCHMARK_TEMPLATE(ValueUpdate, 1, kEightBandsLog)->Name("value_update_log8")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(BodyRedraw, false, kEightBands)->Name("body_redraw_bands8")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(BodyRedraw, false, kEightBandsLog)->Name("body_redraw_log8")->Arg(1)->Arg(3);
 BENCHMARK(BoxFilter)->Name("box_filter");
 BENCHMARK_TEMPLATE(MemcpyCompose, 1)->Name("memcpy_compose")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(ValueUpdate, 2)->Name("value_update_2x")->Arg(1)->Arg(3);

@@ -89,6 +89,7 @@ class TRenderer;
 struct TBodyInputs;
 struct TLook;
 struct TPointerPlan;
+struct TScaleMemo;
 
 /// Display options; a member's ordinal is its bit in Options.
 enum TOption {
@@ -841,6 +842,9 @@ private:
     /// The drawing bitmaps, what the incremental rendering remembers between
     /// refreshes, and the drawing (gauge/src/renderer.h).
     std::unique_ptr<TRenderer> FRenderer;
+    /// The scale's drawn data as last made, and what it was made from
+    /// (gauge/src/scale.cpp): a caption's redraw takes it again.
+    mutable std::unique_ptr<TScaleMemo> FScaleMemo;
     /// Points FBodyBmp, FComposeBmp and FOutputBmp at the renderer's bitmaps.
     void ViewBitmaps();
     /// FComposeBmp made like FBodyBmp: its pixel format, size, font and
@@ -862,6 +866,8 @@ private:
     void MakeMap();
     /// The ticks, the band arcs and the label texts of the look in `look`.
     void ScaleLook(TBodyInputs& in) const;
+    /// The same made anew into `look`.
+    void MakeScaleLook(TLook& look) const;
     /// Whether the limits suit the scale type.
     bool FitsScaleType(TScaleType type, double lo, double hi) const;
     // ---- Labels (gauge/src/labels.cpp) ----

@@ -5,6 +5,7 @@
 #include "geometry.h"
 #include "input_limits.h"
 #include "renderer.h"
+#include "scale.h"
 
 namespace velmor {
 

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "geometry.h"
 #include "input_limits.h"
 #include "renderer.h"
+#include "scale.h"
 #include "vcl/sysutils.h"
 
 namespace velmor {
@@ -193,6 +195,41 @@ void EvenTicks(const TTickOutput& out, const TScaleView& view, double angleMin, 
 
 void cls_VelmorGauge::ScaleLook(TBodyInputs& in) const {
     TLook& k = in.look;
+
+    // What the band arcs, ticks and labels below are made from. Unchanged
+    // (and without a label handler, whose texts may change at any time) they
+    // are those of last time, with their colours resolved afresh.
+    TScaleKey key{FBands,           FTickValues,        FScaleType,
+                  FReversed,        FFullScaleMin,      FFullScaleMax,
+                  FAngleMinRad,     FAngleRangeRad,     FAngleExceedRad,
+                  FModel.Gain,      FModel.Offset,      FRadius,
+                  FCenter,          FStartPoint,        FEndPoint,
+                  FHighBandPoint,   FLowBandPoint,      FLowBandColor,
+                  FMidBandColor,    FHighBandColor,     k.options,
+                  FNumMainTicks,    FNumSubTicks,       FTickCount,
+                  k.precision,      k.decimalSeparator, k.thousandSeparator,
+                  FTickLabelFormat, FTickLabelNotation};
+    const bool memorable = !FOnTickLabel;
+    if (memorable && FScaleMemo && FScaleMemo->key == key) {
+        k.bands = FScaleMemo->bands;
+        for (TBandArc& arc : k.bands) arc.rgb = vcl::ColorToRGB(arc.color);
+        k.subTicks = FScaleMemo->subTicks;
+        k.mainTicks = FScaleMemo->mainTicks;
+        return;
+    }
+    MakeScaleLook(k);
+    if (!memorable) {
+        FScaleMemo.reset();
+        return;
+    }
+    if (!FScaleMemo) FScaleMemo = std::make_unique<TScaleMemo>();
+    FScaleMemo->key = std::move(key);
+    FScaleMemo->bands = k.bands;
+    FScaleMemo->subTicks = k.subTicks;
+    FScaleMemo->mainTicks = k.mainTicks;
+}
+
+void cls_VelmorGauge::MakeScaleLook(TLook& k) const {
     TScaleView view;
     view.min = FFullScaleMin;
     view.max = FFullScaleMax;

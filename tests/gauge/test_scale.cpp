@@ -3,8 +3,10 @@
 // and decade ticks with their labels, and the refusals of the new settings.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauge_fixture.h"
@@ -456,6 +458,91 @@ TEST_F(GaugeHost, AssignGaugeCopiesTheScale) {
     EXPECT_EQ(gauge->get_FullScaleMin(), 0);
     EXPECT_FALSE(gauge->get_Reversed());
     EXPECT_TRUE(gauge->get_Bands().empty());
+}
+
+}  // namespace
+}  // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+// ---- The scale's memory ----------------------------------------------------------
+
+class FullGauge : public CountingGauge {
+public:
+    using cls_VelmorGauge::FFullRefresh;
+    using CountingGauge::CountingGauge;
+};
+
+// The scale's drawn data are kept for redraws that change nothing of them.
+// After each change of a setting that they are made from, the gauge's body
+// must be that of a fresh gauge given the same settings (which has nothing
+// kept to go wrong with).
+TEST_F(GaugeHost, EveryChangeOfTheScalesSettingsDrawsTheScaleAnew) {
+    const char saved = vcl::FormatSettings().DecimalSeparator;
+    vcl::FormatSettings().DecimalSeparator = '.';
+    auto* kept = new FullGauge(form.get());
+    kept->FFullRefresh = true;
+    kept->set_Width(300);
+    kept->set_Height(260);
+    const std::pair<const char*, std::function<void(cls_VelmorGauge*)>> changes[] = {
+        {"maximum", [](cls_VelmorGauge* g) { g->set_FullScaleMax(250); }},
+        {"minimum", [](cls_VelmorGauge* g) { g->set_FullScaleMin(5); }},
+        {"high band", [](cls_VelmorGauge* g) { g->set_HighBand(120); }},
+        {"low band", [](cls_VelmorGauge* g) { g->set_LowBand(60); }},
+        {"band colour", [](cls_VelmorGauge* g) { g->set_MidBandColor(0x00336699); }},
+        {"options", [](cls_VelmorGauge* g) { g->set_Options(AllOptions - TOptions{opShowSubTicks}); }},
+        {"options back", [](cls_VelmorGauge* g) { g->set_Options(AllOptions); }},
+        {"main ticks", [](cls_VelmorGauge* g) { g->set_NumMainTicks(7); }},
+        {"sub ticks", [](cls_VelmorGauge* g) { g->set_NumSubTicks(3); }},
+        {"precision", [](cls_VelmorGauge* g) { g->set_Precision(2); }},
+        {"angle min", [](cls_VelmorGauge* g) { g->set_AngleMin(20); }},
+        {"angle range", [](cls_VelmorGauge* g) { g->set_AngleRange(200); }},
+        {"exceed", [](cls_VelmorGauge* g) { g->set_AngleExceed(12); }},
+        {"reversed", [](cls_VelmorGauge* g) { g->set_Reversed(true); }},
+        {"logarithmic", [](cls_VelmorGauge* g) { g->set_ScaleType(stLogarithmic); }},
+        {"tick values",
+         [](cls_VelmorGauge* g) {
+             g->set_TickValues({5, 10, 50, 100, 200});
+         }},
+        {"bands",
+         [](cls_VelmorGauge* g) {
+             g->set_Bands({{5, 20, 0x00FF0000, "a"}, {100, 250, 0x000000FF, "b"}});
+         }},
+        {"band colour in the list",
+         [](cls_VelmorGauge* g) {
+             g->set_Bands({{5, 20, 0x0000FF00, "a"}});
+         }},
+        {"label format", [](cls_VelmorGauge* g) { g->set_TickLabelFormat("%1 V"); }},
+        {"label notation", [](cls_VelmorGauge* g) { g->set_TickLabelNotation(tnScientific); }},
+        {"size", [](cls_VelmorGauge* g) { g->set_Width(340); }},
+        {"tick length", [](cls_VelmorGauge* g) { g->set_LengthMainTicks(22); }},
+        {"linear",
+         [](cls_VelmorGauge* g) {
+             g->set_ScaleType(stLinear);
+             g->set_TickValues({});
+             g->set_TickLabelNotation(tnPlain);
+         }},
+        {"decimal comma",
+         [](cls_VelmorGauge* g) {
+             vcl::FormatSettings().DecimalSeparator = ',';
+             g->set_Precision(3);
+         }},
+        {"separator alone", [](cls_VelmorGauge*) { vcl::FormatSettings().DecimalSeparator = '.'; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change(kept);
+        // A fresh gauge drawn first, so that both draw the glyphs after
+        // their first drawing; then the kept one draws its body again.
+        auto* fresh = new FullGauge(form.get());
+        fresh->FFullRefresh = true;
+        fresh->AssignGauge(kept);
+        fresh->set_Precision(kept->get_Precision());  // not copied by AssignGauge
+        kept->Redraw();
+        EXPECT_EQ(PixelBytes(kept->FBodyBmp), PixelBytes(fresh->FBodyBmp)) << what;
+        delete fresh;
+    }
+    vcl::FormatSettings().DecimalSeparator = saved;
 }
 
 }  // namespace
