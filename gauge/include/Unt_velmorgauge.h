@@ -113,8 +113,9 @@ enum TBand { bnLow, bnMid, bnHigh };
 
 /// How values are spread over the arc: evenly, or evenly by their decimal
 /// logarithm (a decade takes the same angle everywhere; the minimum must lie
-/// above zero).
-enum TScaleType { stLinear, stLogarithmic };
+/// above zero). Its underlying type is fixed, as that of the other setting
+/// enums below, so that any int is a value a setter can be given and refuse.
+enum TScaleType : int { stLinear, stLogarithmic };
 
 /// One band of a band list: the closed interval From .. To of scale values
 /// (From <= To), drawn in Color as an arc along the dial circle and clipped
@@ -144,7 +145,7 @@ struct TTickLabel {
 /// line of its width with round ends (as the main needle always was), a
 /// tapered bar (its width at the root, a quarter of it at the tip), or a
 /// triangle on a base of its width at the root.
-enum TNeedleShape { nsLine, nsTapered, nsTriangle };
+enum TNeedleShape : int { nsLine, nsTapered, nsTriangle };
 
 /// A further needle: its own value (NaN hides it), colour, width (control
 /// pixels), length as a share of the dial's radius (0 < Length <= 1) and

@@ -8,7 +8,7 @@
 namespace velmor {
 
 /// How a label writes its number.
-enum TTickLabelNotation {
+enum TTickLabelNotation : int {
     tnPlain,       ///< the general format with the gauge's precision: "2500", "0.001", "1.5E07"
     tnSI,          ///< an SI prefix: "2.5k", "1M", "10µ"
     tnScientific,  ///< "2.5e3", "1e-3"; on a logarithmic scale "10³", "2×10⁻³"

@@ -206,8 +206,15 @@ foreach(f IN LISTS files)
   endif()
 endforeach()
 
-# lintian: no error (E:) in any package; its warnings are printed.
-capture(lintian "${LINTIAN}" --tag-display-limit 0 ${debs})
+# lintian: no error (E:) in any package; its warnings are printed. A debug
+# build's packages keep their symbols on purpose (cmake/VelmorInstall.cmake),
+# so there the unstripped binaries are no finding.
+file(STRINGS "${VELMOR_BINARY_DIR}/CMakeCache.txt" build_type REGEX "^CMAKE_BUILD_TYPE:")
+set(lintian_args --tag-display-limit 0)
+if(build_type MATCHES "=Debug$")
+  list(APPEND lintian_args --suppress-tags unstripped-binary-or-object)
+endif()
+capture(lintian "${LINTIAN}" ${lintian_args} ${debs})
 string(REGEX MATCHALL "(^|\n)[EWX]: [^\n]*" findings "${lintian_output}")
 string(REPLACE "\n" "" findings "${findings}")
 foreach(line IN LISTS findings)
