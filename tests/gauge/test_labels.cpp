@@ -158,6 +158,20 @@ const Look kLooks[] = {
          g->set_TickLabelNotation(tnSI);
          g->set_Caption("Pa");
      }},
+    // Chosen ticks at 1, 2 and 5 of every decade: thinned to whole decades.
+    {"logarithmic 1-2-5",
+     [](cls_VelmorGauge* g) {
+         g->SetCenteredLayout(300);
+         g->set_FullScaleMin(1);
+         g->set_FullScaleMax(1e5);
+         g->set_ScaleType(stLogarithmic);
+         std::vector<double> ticks;
+         for (double d = 1; d < 1e5; d *= 10)
+             for (const double m : {1.0, 2.0, 5.0}) ticks.push_back(m * d);
+         ticks.push_back(1e5);
+         g->set_TickValues(ticks);
+         g->set_TickLabelNotation(tnSI);
+     }},
     {"dense",
      [](cls_VelmorGauge* g) {
          g->SetCenteredLayout(240);
@@ -235,7 +249,7 @@ TEST_F(LabelsTest, TheFitThinsAndShrinksOnlyWhereLabelsWouldMeet) {
     // The dense look at 300 px: without the fit the labels meet; with it every
     // so many are drawn, both ends among them, at a font not below 7 px.
     for (CountingGauge* g : {gauge}) {
-        kLooks[4].setup(g);
+        kLooks[5].setup(g);
         g->set_Width(300);
         g->set_Height(300);
     }
@@ -256,6 +270,17 @@ TEST_F(LabelsTest, TheFitThinsAndShrinksOnlyWhereLabelsWouldMeet) {
     // Off again: all labels, as before.
     gauge->set_AvoidLabelCollisions(false);
     EXPECT_EQ(gauge->TickLabels(), all);
+}
+
+TEST_F(LabelsTest, LogarithmicLabelsThinToWholeDecades) {
+    kLooks[4].setup(gauge);
+    gauge->set_Width(185);
+    gauge->set_Height(185);
+    EXPECT_NE(Collision(gauge), "");
+    gauge->set_AvoidLabelCollisions(true);
+    EXPECT_EQ(Collision(gauge), "");
+    // Not all sixteen fit even at 7 px; every decade does.
+    EXPECT_EQ(Texts(gauge), (std::vector<std::string>{"1", "10", "100", "1k", "10k", "100k"}));
 }
 
 TEST_F(LabelsTest, FontsFollowTheDialsSize) {
