@@ -252,6 +252,15 @@ macro(velmor_debian_packages)
     execute_process(COMMAND ${VELMOR_GZIP} -9nc ${changelog}
       OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
   endif()
+  # The demo's manual page.
+  if(VELMOR_GZIP AND TARGET velmor-gauge-demo)
+    set(manpage ${PROJECT_SOURCE_DIR}/cmake/debian/velmor-gauge-demo.1)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manpage})
+    execute_process(COMMAND ${VELMOR_GZIP} -9nc ${manpage}
+      OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/velmor-gauge-demo.1.gz COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${PROJECT_BINARY_DIR}/debian/velmor-gauge-demo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+      COMPONENT Demo)
+  endif()
   foreach(component IN LISTS components)
     string(TOUPPER ${component} upper)
     set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME})

@@ -90,7 +90,8 @@ set(${dev}_lacks "\\.so\\.[0-9]" "^usr/bin/" "^usr/include/[^/]+$" "^usr/include
 set(${demo}_has
   "usr/bin/velmor-gauge-demo"
   "usr/share/applications/velmor-gauge-demo\\.desktop"
-  "usr/share/icons/hicolor/[0-9x]+/apps/velmor-gauge-demo\\.png")
+  "usr/share/icons/hicolor/[0-9x]+/apps/velmor-gauge-demo\\.png"
+  "usr/share/man/man1/velmor-gauge-demo\\.1\\.gz")
 set(${demo}_lacks "^usr/lib/" "^usr/include/")
 # Every package: the licence and the changelog where Debian wants them.
 foreach(pkg IN LISTS packages)
