@@ -295,6 +295,10 @@ void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
 void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickPaintedItem::itemChange(change, data);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) d->FollowWindowRatio(window());
+    // Another window's scene graph makes a new node, whose texture must be
+    // painted whole, not only where the picture changed since the last frame
+    // (a part asked for later narrows a plain update() down to that part).
+    if (change == ItemSceneChange && data.window) update(boundingRect().toAlignedRect());
 }
 
 void GaugeItem::updatePolish() {
