@@ -21,7 +21,7 @@
 # pointing at it (an administrator's own default.conf is left alone). Qt 6
 # keeps moc, rcc and uic in its libexec folder, so the configuration names a
 # folder with one two-line script per tool of Qt 6's bin and libexec that runs
-# it, /usr/local/lib/qt6/bin (qtchooser refuses to run a symbolic link).
+# it, /usr/local/lib/qt6/bin (qtchooser refuses a link to a tool of its name).
 # `QT_SELECT=qt5 moc` or `qtchooser -qt=qt5 -run-tool=moc` still gives Qt 5's.
 set -euo pipefail
 
@@ -56,7 +56,7 @@ for arg in "$@"; do
   case "$arg" in
     --check) check_only=1 ;;
     --bench-peer) bench_peer=1 ;;
-    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "setup.sh: unknown option '$arg' (try --help)" >&2; exit 64 ;;
   esac
 done
