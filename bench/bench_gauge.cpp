@@ -124,13 +124,14 @@ void BodyRedraw(benchmark::State& state) {
 }
 
 // value_update on a richer dial: the main needle tapered over four further
-// needles of every shape, and the value written as the caption (the
-// readout) with it, in one batch.
+// needles of every shape and the value's arc, and the value written as the
+// caption (the readout) with it, in one batch.
 template <int Ratio>
 void ValueUpdateRich(benchmark::State& state) {
     DemoGauge demo(state.range(0) == 3, Ratio);
     BenchGauge* g = demo.gauge;
     g->set_PointerShape(velmor::nsTapered);
+    g->set_ValueArc(true);
     g->AddNeedle({20.0, 0x00AA3300, 2, 0.9, velmor::nsLine});
     g->AddNeedle({45.0, 0x000099CC, 6, 0.75, velmor::nsTriangle});
     g->AddNeedle({70.0, 0x00663399, 4, 1.0, velmor::nsTapered});

@@ -55,6 +55,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -670,6 +671,36 @@ public:
     /// step inside the unit circle).
     static bool SpringSettles(double stiffness, double damping, double dt);
 
+    // ---- The value's arc ----------------------------------------------------
+    /// ValueArc (default false): a ring arc just inside the dial circle from
+    /// ValueArcOrigin to the needle, following it as it moves (hidden with
+    /// the needle while the value is invalid).
+    ///@{
+    bool get_ValueArc() const { return FValueArc; }
+    void set_ValueArc(bool v);
+    ///@}
+    /// ValueArcOrigin: NaN (the default) for the scale's minimum, or a value
+    /// within the scale (0 for a bipolar meter); values outside it and
+    /// infinities are refused, and an origin that a later scale leaves out
+    /// is held at the scale's end.
+    ///@{
+    double get_ValueArcOrigin() const { return FValueArcOrigin; }
+    void set_ValueArcOrigin(double v);
+    ///@}
+    /// ValueArcColor: clNone (the default) for the colour of the band the
+    /// value lies in (the pointer's colour outside every band of a band
+    /// list), or a colour of its own.
+    ///@{
+    TColor get_ValueArcColor() const { return FValueArcColor; }
+    void set_ValueArcColor(TColor v);
+    ///@}
+    /// ValueArcWidth: control pixels, default 6; refused below 1 or beyond
+    /// the length limit.
+    ///@{
+    int get_ValueArcWidth() const { return FValueArcWidth; }
+    void set_ValueArcWidth(int v);
+    ///@}
+
     // ---- Layout operations ----------------------------------------------
     /// Sets the span (degrees, with AngleRange's rules) and centres the arc on
     /// 12 o'clock with an exceed of 5 % of the span.
@@ -903,6 +934,10 @@ private:
         bool moving = false;
     };
     TNeedleShape FPointerShape = nsLine;
+    bool FValueArc = false;
+    double FValueArcOrigin = std::numeric_limits<double>::quiet_NaN();
+    TColor FValueArcColor = vcl::clNone;
+    int FValueArcWidth = 6;
     std::vector<TFurtherNeedle> FNeedles;
     TNotifyEvent FOnSettled;
     /// The main needle came to rest at this target while further needles

@@ -1,6 +1,10 @@
 // The indicator kinds' shapes (see indicators.h).
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 #include "indicators.h"
 
@@ -91,6 +95,193 @@ TRect TNeedlePolygon::Box() const {
                          static_cast<int>(std::clamp<long long>(r, -kFar, kFar)),
                          static_cast<int>(std::clamp<long long>(b, -kFar, kFar))),
                    1);
+}
+
+// ---- The value's arc ------------------------------------------------------------
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr long long kAll = std::numeric_limits<long long>::max() / 4;
+
+struct TSpan {
+    long long lo = -kAll, hi = kAll;  // offsets from the centre's column, both included
+    bool Empty() const { return hi < lo; }
+};
+
+TSpan Meet(TSpan a, TSpan b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// A ray's direction from the centre in pixel offsets.
+struct TRay {
+    double dx, dy;
+    explicit TRay(double a) : dx(-std::cos(a)), dy(-std::sin(a)) {}
+};
+
+// The offsets px on row offset py on the rising side of the ray (cross(d, p)
+// >= 0, d the ray's direction), or on the other side (cross(p, d) >= 0).
+TSpan Side(const TRay& d, long long py, bool rising) {
+    const double y = static_cast<double>(py);
+    // rising: dx * py - dy * px >= 0; else dy * px - dx * py >= 0.
+    if (d.dy == 0.0) {
+        const bool all = rising ? d.dx * y >= 0.0 : -d.dx * y >= 0.0;
+        return all ? TSpan{} : TSpan{1, 0};
+    }
+    const double t = d.dx * y / d.dy;
+    const bool below = rising == (d.dy > 0.0);  // px <= t
+    if (below) return {-kAll, static_cast<long long>(std::floor(std::max(t, -1e15)))};
+    return {static_cast<long long>(std::ceil(std::min(t, 1e15))), kAll};
+}
+
+// The ring's offsets on row offset py: |px| from k to m (false when none).
+bool RingRow(double in2, double out2, long long py, long long& k, long long& m) {
+    const double y2 = static_cast<double>(py) * static_cast<double>(py);
+    if (!(y2 < out2)) return false;
+    const auto sq = [](long long v) { return static_cast<double>(v) * static_cast<double>(v); };
+    // px * px < out2 - y2, and px * px >= in2 - y2.
+    m = static_cast<long long>(std::floor(std::sqrt(out2 - y2)));
+    while (m >= 0 && sq(m) + y2 >= out2) --m;
+    while (sq(m + 1) + y2 < out2) ++m;
+    k = 0;
+    if (in2 - y2 > 0) {
+        k = static_cast<long long>(std::ceil(std::sqrt(in2 - y2)));
+        while (k > 0 && sq(k - 1) + y2 >= in2) --k;
+        while (sq(k) + y2 < in2) ++k;
+    }
+    return m >= 0 && k <= m;
+}
+
+// The wedge's offsets on row offset py, in one or two spans (which may
+// overlap); how many.
+int WedgeRow(const TRay& first, const TRay& last, double span, long long py, TSpan (&out)[2]) {
+    if (span >= kTwoPi) {
+        out[0] = TSpan{};
+        return 1;
+    }
+    if (span <= kTwoPi / 2) {
+        out[0] = Meet(Side(first, py, true), Side(last, py, false));
+        return 1;
+    }
+    out[0] = Side(first, py, true);
+    out[1] = Side(last, py, false);
+    return 2;
+}
+
+// Calls f(py, lo, hi) for each run of the ring's pixels between the two
+// angles (from < to) on the rows of offsets py0 .. py1. Runs may overlap:
+// filled or added twice, they stand for the same pixels.
+template <class F>
+void ArcRuns(double inner, double outer, double from, double to, long long py0, long long py1, F&& f) {
+    if (!(from < to) || !(outer > 0)) return;
+    const double in2 = inner > 0 ? inner * inner : -1.0, out2 = outer * outer;
+    const TRay first(from), last(to);
+    for (long long py = py0; py <= py1; ++py) {
+        long long k = 0, m = 0;
+        if (!RingRow(in2, out2, py, k, m)) continue;
+        const TSpan ring[2] = {k == 0 ? TSpan{-m, m} : TSpan{-m, -k}, {k, m}};
+        TSpan wedge[2];
+        const int wedges = WedgeRow(first, last, to - from, py, wedge);
+        const int rings = k == 0 ? 1 : 2;
+        for (int i = 0; i < rings * wedges; ++i) {
+            const TSpan run = Meet(ring[i / wedges], wedge[i % wedges]);
+            if (!run.Empty()) f(py, run.lo, run.hi);
+        }
+    }
+}
+
+}  // namespace
+
+static std::pair<long long, long long> ArcRows(const TValueArc& a, double from, double to);
+
+void TValueArc::Draw(TCanvas* canvas) const {
+    const TRect clip = canvas->get_ClipRect();
+    const TRect box = Box().Intersected(clip);
+    if (box.IsEmpty()) return;
+    static thread_local std::vector<TRect> rects;
+    rects.clear();
+    const auto [r0, r1] = ArcRows(*this, from, to);
+    ArcRuns(inner, outer, from, to, std::max(r0, static_cast<long long>(box.Top) - center.y),
+            std::min(r1, static_cast<long long>(box.Bottom) - 1 - center.y),
+            [&](long long py, long long lo, long long hi) {
+                const long long l = std::max<long long>(center.x + lo, box.Left);
+                const long long r = std::min<long long>(center.x + hi + 1, box.Right);
+                const auto y = static_cast<int>(center.y + py);
+                if (l < r) rects.emplace_back(static_cast<int>(l), y, static_cast<int>(r), y + 1);
+            });
+    vcl::TBrush* b = canvas->get_Brush();
+    b->set_Color(color);
+    b->set_Style(vcl::bsSolid);
+    canvas->FillRects(rects.data(), static_cast<int>(rects.size()));
+}
+
+namespace {}  // namespace
+
+// The rows (offsets from the centre's) that the ring's part between the
+// angles can reach: its corners, and the ring's top or bottom where the
+// angles take them in.
+static std::pair<long long, long long> ArcRows(const TValueArc& a, double from, double to) {
+    const long long r = static_cast<long long>(std::ceil(a.outer)) + 1;
+    if (to - from >= kTwoPi / 2) return {-r, r};
+    double lo = 0, hi = 0;
+    bool first = true;
+    for (const double angle : {from, to})
+        for (const double radius : {a.inner, a.outer}) {
+            const double y = -radius * std::sin(angle);
+            lo = first ? y : std::min(lo, y);
+            hi = first ? y : std::max(hi, y);
+            first = false;
+        }
+    // sin = 1 (the top, y = -outer) at pi/2 + 2k pi, sin = -1 at 3 pi/2 + 2k pi.
+    const auto within = [&](double at) {
+        const double k = std::ceil((from - at) / kTwoPi);
+        return at + k * kTwoPi <= to;
+    };
+    if (within(kTwoPi / 4)) lo = -a.outer;
+    if (within(3 * kTwoPi / 4)) hi = a.outer;
+    return {std::max(-r, static_cast<long long>(std::floor(lo)) - 2),
+            std::min(r, static_cast<long long>(std::ceil(hi)) + 2)};
+}
+
+namespace {
+
+// The runs between the angles, one pixel wider either way, into the region.
+void AddArc(const TValueArc& a, double from, double to, TDirtyRegion& region) {
+    const auto [r0, r1] = ArcRows(a, from, to);
+    ArcRuns(a.inner, a.outer, from, to, r0, r1, [&](long long py, long long lo, long long hi) {
+        region.AddRect(a.center.x + lo - 1, a.center.y + py, a.center.x + hi + 2, a.center.y + py + 1);
+    });
+}
+
+bool Sane(const TValueArc& a) {
+    return std::isfinite(a.inner) && std::isfinite(a.outer) && a.outer < kFar && std::isfinite(a.from) &&
+           std::isfinite(a.to) && std::abs(a.center.x) < kFar && std::abs(a.center.y) < kFar;
+}
+
+}  // namespace
+
+void TValueArc::Reach(TDirtyRegion& region) const {
+    if (!Sane(*this)) {
+        region.SetFull();
+        return;
+    }
+    AddArc(*this, from, to, region);
+}
+
+bool TValueArc::ReachChange(const TValueArc& before, TDirtyRegion& region) const {
+    if (!(center == before.center) || inner != before.inner || outer != before.outer ||
+        color != before.color || !Sane(*this) || !Sane(before) || to - from >= kTwoPi ||
+        before.to - before.from >= kTwoPi)
+        return false;
+    // The pixels between each end's two places (an end that stayed adds none).
+    if (from != before.from) AddArc(*this, std::min(from, before.from), std::max(from, before.from), region);
+    if (to != before.to) AddArc(*this, std::min(to, before.to), std::max(to, before.to), region);
+    return true;
+}
+
+TRect TValueArc::Box() const {
+    if (!Sane(*this)) return TRect(-kFar, -kFar, kFar, kFar);
+    const long long r = static_cast<long long>(std::ceil(outer)) + 1;
+    return TRect(static_cast<int>(center.x - r), static_cast<int>(center.y - r),
+                 static_cast<int>(center.x + r + 1), static_cast<int>(center.y + r + 1));
 }
 
 // ---- A marker disc ----------------------------------------------------------------

@@ -1,5 +1,6 @@
-// The things drawn over the dial, one type a kind: a needle as a line or as
-// a filled polygon, the markers of the largest and smallest value as discs. A kind knows its own
+// The things drawn over the dial, one type a kind: the value's arc, a needle
+// as a line or as a filled polygon, the markers of the largest and smallest
+// value as discs. A kind knows its own
 // shape: Draw puts it on a canvas, Reach adds every pixel that drawing can
 // change to a region of changed pixels (as tightly as the shape allows, so
 // that a moving indicator restores little more than it sweeps), and Box is
@@ -77,12 +78,35 @@ struct TMarkerDisc {
     TRect Box() const;
 };
 
-using TIndicatorShape = std::variant<TNeedleLine, TNeedlePolygon, TMarkerDisc>;
+// An arc of a ring about `center` from angle `from` to `to` (radians, the
+// gauge's convention, from < to), filled with its colour: the pixels whose
+// offsets from the centre lie at least `inner` and less than `outer` away,
+// on the arc's side of both its end rays. Whether a pixel belongs depends
+// on the pixel and on each end alone, so two arcs that share an end agree
+// on every pixel near it: a moved end changes the pixels between its two
+// places only, which is all ReachChange adds.
+struct TValueArc {
+    TPoint center;
+    double inner = 0, outer = 0;
+    double from = 0, to = 0;
+    TColor color = 0;  // resolved
+    bool operator==(const TValueArc&) const = default;
+
+    void Draw(TCanvas* canvas) const;
+    void Reach(TDirtyRegion& region) const;
+    TRect Box() const;
+    // Adds the pixels that differ from the arc `before`; false when that
+    // cannot be told from the ends alone (a ring or colour of its own).
+    bool ReachChange(const TValueArc& before, TDirtyRegion& region) const;
+};
+
+using TIndicatorShape = std::variant<TValueArc, TNeedleLine, TNeedlePolygon, TMarkerDisc>;
 
 // Where an indicator is drawn among the others (lower first, so under the
 // ones that follow) and what it is matched with in the plan of the last
 // composition: the same slot is the same indicator.
 enum TIndicatorSlot : int {
+    kSlotValueArc = 10,
     kSlotFurtherNeedles = 20,  // and up, by the needles' indexes
     kSlotMainNeedle = 100,
     kSlotMaxMarker = 101,
@@ -102,6 +126,16 @@ struct TIndicator {
     }
     TRect Box() const {
         return std::visit([](const auto& s) { return s.Box(); }, shape);
+    }
+    // The pixels that differ between `before` (the same slot's indicator
+    // of the last composition) and this one: both reaches, or less where
+    // the kind can tell.
+    void ReachChange(const TIndicator& before, TDirtyRegion& region) const {
+        const auto* arc = std::get_if<TValueArc>(&shape);
+        const auto* was = std::get_if<TValueArc>(&before.shape);
+        if (arc && was && arc->ReachChange(*was, region)) return;
+        before.Reach(region);
+        Reach(region);
     }
 };
 

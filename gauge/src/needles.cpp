@@ -1,5 +1,5 @@
 // The main needle's shape, the further needles (each a value on its own
-// spring) and the checked spring settings.
+// spring), the checked spring settings and the value's arc.
 #include <cmath>
 
 #include "Unt_velmorgauge.h"
@@ -141,6 +141,37 @@ void cls_VelmorGauge::set_SpringDamping(double v) {
     VELMOR_GUI_THREAD_ONLY();
     if (!SpringSettles(FModel.kT, v, FModel.Dt)) return;
     FModel.kF = v;
+}
+
+// ---- The value's arc ----------------------------------------------------------------
+
+void cls_VelmorGauge::set_ValueArc(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FValueArc) return;
+    FValueArc = v;
+    RedrawPointer();
+}
+
+void cls_VelmorGauge::set_ValueArcOrigin(double v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (std::isnan(v) ? std::isnan(FValueArcOrigin) : v == FValueArcOrigin) return;
+    if (!std::isnan(v) && !(FFullScaleMin <= v && v <= FFullScaleMax)) return;
+    FValueArcOrigin = v;
+    RedrawPointer();
+}
+
+void cls_VelmorGauge::set_ValueArcColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FValueArcColor) return;
+    FValueArcColor = v;
+    RedrawPointer();
+}
+
+void cls_VelmorGauge::set_ValueArcWidth(int v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FValueArcWidth || v < 1 || !limits::IsLength(v)) return;
+    FValueArcWidth = v;
+    RedrawPointer();
 }
 
 }  // namespace velmor

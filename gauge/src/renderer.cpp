@@ -260,10 +260,7 @@ bool TRenderer::CollectChanges(const TPointerPlan& plan) {
         } else if (i == last.size() || now[j].slot < last[i].slot) {
             now[j++].Reach(changed);
         } else {
-            if (!(last[i] == now[j])) {
-                last[i].Reach(changed);
-                now[j].Reach(changed);
-            }
+            if (!(last[i] == now[j])) now[j].ReachChange(last[i], changed);
             ++i, ++j;
         }
     }

@@ -139,6 +139,31 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     }
     if (!FValidValue) return plan;
 
+    if (FValueArc) {
+        // From the origin (held to the scale) to the needle as drawn.
+        const double origin = std::isnan(FValueArcOrigin)
+                                  ? FFullScaleMin
+                                  : std::clamp(FValueArcOrigin, FFullScaleMin, FFullScaleMax);
+        const double a = AngleOf(origin), b = FModel.Angle;
+        TColor color = FValueArcColor;
+        if (color == vcl::clNone) {
+            if (!FBands.empty())
+                color = FCurrentBandIndex >= 0 && static_cast<std::size_t>(FCurrentBandIndex) < FBands.size()
+                            ? FBands[static_cast<std::size_t>(FCurrentBandIndex)].Color
+                            : FPointerColor;
+            else
+                color = FCurrentBand == bnLow   ? FLowBandColor
+                        : FCurrentBand == bnMid ? FMidBandColor
+                                                : FHighBandColor;
+        }
+        const double outer = FRadius - FBandPx / 2.0 - scale;
+        TValueArc arc{FCenter,        std::max(0.0, outer - static_cast<double>(FValueArcWidth) * scale),
+                      outer,          std::min(a, b),
+                      std::max(a, b), vcl::ColorToRGB(color)};
+        if (arc.from < arc.to && outer > 0)
+            plan.indicators.insert(plan.indicators.begin(), {kSlotValueArc, arc});
+    }
+
     const TIndicatorPen pen{plan.penWidth, vcl::ColorToRGB(FPointerColor), plan.penStyle};
     PolarToCartesian(FRadius, FHubRadiusPx, FModel.Angle, &segment);
     plan.pointerSegment = segment;

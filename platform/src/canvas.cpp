@@ -712,6 +712,30 @@ void FillPolygon(SpanWriter& out, const TPoint* pts, int count, const QRect& are
 
 }  // namespace
 
+void TCanvas::FillRects(const TRect* rects, int count) {
+    if (!rects || count <= 0 || brush_.get_Style() == bsClear) return;
+    QImage& img = surface_->image;
+    if (img.isNull()) return;
+    const bool direct = SpanWriter::Direct(img.format());
+    QPainter* p = nullptr;
+    if (direct) {
+        surface_->Modified();
+        surface_->ForgetRows();  // the writer asks for the pixels' address anew
+    } else if (!(p = surface_->Begin())) {
+        return;
+    }
+    SpanWriter out(p, img, surface_->DrawableRect(), ToQColor(brush_.get_Color()));
+    QRect dirty;
+    for (int i = 0; i < count; ++i) {
+        const TRect& r = rects[i];
+        const QRect q = SafeRect(r.Left, r.Top, r.Right, r.Bottom, img) & out.area();
+        if (q.isEmpty()) continue;
+        for (int y = q.top(); y <= q.bottom(); ++y) out.Span(y, q.left(), q.right());
+        dirty |= q;
+    }
+    if (!dirty.isEmpty()) Notify(surface_, dirty);
+}
+
 void TCanvas::Polygon(const TPoint* points, int count) {
     if (!points || count < 2) return;
     QImage& img = surface_->image;

@@ -532,9 +532,24 @@ Op OthersOp(Bytes& in) {
     }
 }
 
-// Needle shapes, further needles and the checked spring.
+// Needle shapes, further needles, the checked spring and the value's arc.
 Op NeedleOp(Bytes& in) {
-    switch (in.Pick(6)) {
+    switch (in.Pick(8)) {
+    case 6: {
+        const int what = in.Pick(4);
+        const double origin = in.Pick(4) == 0 ? in.Real() : in.Between(-20, 120);
+        const TColor color = in.Pick(2) == 0 ? vcl::clNone : in.Color();
+        const int width = in.Int(0, 20);
+        return {Cat("value arc ", what, " origin ", origin, " colour ", color, " width ", width),
+                [what, origin, color, width](FuzzGauge* g) {
+                    if (what == 0) g->set_ValueArc(!g->get_ValueArc());
+                    if (what == 1) g->set_ValueArcOrigin(origin);
+                    if (what == 2) g->set_ValueArcColor(color);
+                    if (what == 3) g->set_ValueArcWidth(width);
+                }};
+    }
+    case 7:
+        return {"value arc on", [](FuzzGauge* g) { g->set_ValueArc(true); }};
     case 0: {
         const TNeedle n{in.Pick(4) == 0 ? in.Real() : in.Between(-20, 120), in.Color(), in.Between(0, 9),
                         in.Between(1, 10) / 10.0, static_cast<TNeedleShape>(in.Pick(3))};

@@ -243,6 +243,28 @@ void NeedlesDynamic(EqGauge* g) {
     g->set_EnableDynamic(true);
 }
 
+// The value's arc in the bands' colours, and one of its own colour from a
+// bipolar meter's zero with needles over it.
+void ValueArc(EqGauge* g) {
+    DemoLook(g);
+    g->set_ValueArc(true);
+}
+
+void BipolarArc(EqGauge* g) {
+    g->set_FullScaleMin(-50);
+    g->set_ValueArc(true);
+    g->set_ValueArcOrigin(0);
+    g->set_ValueArcColor(0x00CC6600);
+    g->set_ValueArcWidth(9);
+    g->set_PointerShape(nsTriangle);
+    g->AddNeedle({-20.0, 0x00AA3300, 3, 0.7, nsTapered});
+}
+
+void ValueArcDynamic(EqGauge* g) {
+    ValueArc(g);
+    g->set_EnableDynamic(true);
+}
+
 // A triangular main needle over the markers' places, no further needles.
 void Triangle(EqGauge* g) {
     g->set_PointerShape(nsTriangle);
@@ -305,6 +327,14 @@ const Config kConfigs[] = {
     {"NeedlesDynamic3x", 300, 290, true, NeedlesDynamic},
     {"Triangle1x", 240, 200, false, Triangle},
     {"Triangle3x", 240, 200, true, Triangle},
+    // The value's arc.
+    {"ValueArc1x", 413, 405, false, ValueArc},
+    {"ValueArc3x", 413, 405, true, ValueArc},
+    {"ValueArcRatio2", 413, 405, false, ValueArc, 2.0},
+    {"ValueArc3xRatio1_5", 413, 405, true, ValueArc, 1.5},
+    {"ValueArcDynamic3x", 300, 290, true, ValueArcDynamic},
+    {"BipolarArc1x", 260, 260, false, BipolarArc},
+    {"BipolarArc3x", 260, 260, true, BipolarArc},
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -513,6 +543,24 @@ std::vector<Op> Script() {
     ops.push_back(Tick(49));
     ops.push_back({"needles cleared", [](EqGauge* g) { g->ClearNeedles(); }, true});
     ops.push_back(Tick(50));
+    // The value's arc (a gauge without it gains it here).
+    ops.push_back({"value arc", [](EqGauge* g) { g->set_ValueArc(true); }, true});
+    for (double v : {51.0, 52.0, 80.0, 79.0, 3.0, 0.0, -30.0, 130.0, 99.0}) ops.push_back(Tick(v));
+    ops.push_back(Steps(5));
+    ops.push_back({"arc origin", [](EqGauge* g) { g->set_ValueArcOrigin(40); }, true});
+    ops.push_back(Tick(41));
+    ops.push_back(Tick(39));
+    ops.push_back(Tick(40));  // at the origin: no arc
+    ops.push_back({"arc colour", [](EqGauge* g) { g->set_ValueArcColor(vcl::clBtnShadow); }, true});
+    ops.push_back(Tick(60));
+    ops.push_back({"arc width", [](EqGauge* g) { g->set_ValueArcWidth(2); }, true});
+    ops.push_back(Tick(61));
+    ops.push_back({"arc in band colour", [](EqGauge* g) { g->set_ValueArcColor(vcl::clNone); }, true});
+    ops.push_back(Tick(85));  // into another band
+    ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));
+    ops.push_back(Tick(20));
+    ops.push_back({"arc off", [](EqGauge* g) { g->set_ValueArc(false); }, true});
+    ops.push_back(Tick(21));
     // The label settings. With labels fitted around the caption a caption
     // may change the fit, so the refreshes need not be incremental.
     ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});

@@ -386,6 +386,96 @@ TEST_P(NeedleTest, ASmallMoveRestoresAtMostTwiceTheSweptPixels) {
     }
 }
 
+// ---- The value's arc ---------------------------------------------------------------
+
+TEST_P(NeedleTest, TheValueArcRunsFromItsOriginToTheNeedleInTheBandsColour) {
+    constexpr TColor kLow = 0x00118811, kMid = 0x00881111, kArc = 0x00CC00CC;
+    gauge->set_LowBandColor(kLow);
+    gauge->set_MidBandColor(kMid);
+    gauge->set_Options(TOptions{opShowHub});  // no bands in the body: the arc's colours alone
+    gauge->set_Value(60.0);
+    gauge->set_ValueArc(true);
+    const double outer = gauge->FRadius - gauge->FBandPx / 2.0 - gauge->FScale;
+    const double inner = outer - 6.0 * gauge->FScale;
+    // Every arc pixel in the ring between the two angles, in the band's colour.
+    const auto check = [&](double from, double to, TColor color) {
+        int count = 0;
+        for (const TPoint& p : Differences(compose(), body())) {
+            if (PixelAt(compose(), p.x, p.y) != Rgb(color)) continue;
+            ++count;
+            const double dx = p.x - gauge->FCenter.x, dy = p.y - gauge->FCenter.y;
+            const double r = std::hypot(dx, dy);
+            ASSERT_GE(r, inner - 0.01) << p.x << "," << p.y;
+            ASSERT_LT(r, outer + 0.01) << p.x << "," << p.y;
+            double a = std::atan2(-dy, -dx);
+            while (a < from - 0.1) a += 2 * std::numbers::pi;
+            ASSERT_GE(a, from - 1.0 / r) << p.x << "," << p.y;
+            ASSERT_LE(a, to + 1.0 / r) << p.x << "," << p.y;
+        }
+        // Most of the ring's area between the angles.
+        EXPECT_GT(count, 0.8 * (to - from) / 2 * (outer * outer - inner * inner));
+    };
+    check(AngleOfValue(0.0), AngleOfValue(60.0), kMid);
+    gauge->set_Value(20.0);
+    check(AngleOfValue(0.0), AngleOfValue(20.0), kLow);
+    // A bipolar meter's zero, either way; a colour of its own.
+    gauge->set_ValueArcOrigin(50.0);
+    gauge->set_ValueArcColor(kArc);
+    check(AngleOfValue(20.0), AngleOfValue(50.0), kArc);
+    gauge->set_Value(75.0);
+    check(AngleOfValue(50.0), AngleOfValue(75.0), kArc);
+    // Hidden with the needle; refused settings.
+    gauge->set_Value(kNaN);
+    EXPECT_EQ(CountColor(compose(), Whole(compose()), kArc), 0);
+    gauge->ResetCounts();
+    for (double bad : {-1.0, 100.5, std::numeric_limits<double>::infinity()}) gauge->set_ValueArcOrigin(bad);
+    gauge->set_ValueArcWidth(0);
+    EXPECT_TRUE(gauge->NothingRefreshed());
+    EXPECT_EQ(gauge->get_ValueArcOrigin(), 50.0);
+    EXPECT_EQ(gauge->get_ValueArcWidth(), 6);
+    gauge->set_ValueArcOrigin(kNaN);  // the scale's minimum again
+    EXPECT_TRUE(std::isnan(gauge->get_ValueArcOrigin()));
+}
+
+// A move of 1 % of the scale with the value's arc on restores, beyond what
+// the needle alone restores, at most twice the bytes of the arc's pixels
+// that change: the arc adds only the span between its end's two places.
+TEST_P(NeedleTest, TheValueArcRestoresOnlyTheSpanThatChanged) {
+    if (S != 3) GTEST_SKIP() << "the bound holds for the anti-aliased bands";
+    constexpr TColor kArc = 0x00CC00CC;
+    gauge->set_PointerShape(nsTriangle);
+    gauge->set_PointerWidth(6);
+    gauge->set_ValueArcColor(kArc);
+    gauge->set_ValueArcWidth(8);
+    const int bpp = BytesPerPixel(compose());
+    const auto arcPixels = [&] {
+        std::set<std::pair<int, int>> out;
+        for (const TPoint& p : Differences(compose(), body()))
+            if (PixelAt(compose(), p.x, p.y) == Rgb(kArc)) out.insert({p.x, p.y});
+        return out;
+    };
+    for (double from : {12.0, 40.0, 71.0}) {
+        SCOPED_TRACE(testing::Message() << "from " << from);
+        double touched[2] = {0, 0};
+        std::size_t changed = 0;
+        for (int arc = 0; arc < 2; ++arc) {
+            gauge->set_ValueArc(arc == 1);
+            gauge->set_Value(from);
+            const auto before = arcPixels();
+            const std::uint64_t t0 = gauge->TouchedBytes();
+            gauge->set_Value(from + 1.0);
+            touched[arc] = static_cast<double>(gauge->TouchedBytes() - t0);
+            const auto after = arcPixels();
+            for (const auto& p : before) changed += after.count(p) == 0 ? 1 : 0;
+            for (const auto& p : after) changed += before.count(p) == 0 ? 1 : 0;
+        }
+        ASSERT_GT(changed, 0u);
+        EXPECT_LE(touched[1] - touched[0], 2.0 * static_cast<double>(changed * bpp))
+            << (touched[1] - touched[0]) / static_cast<double>(changed * bpp)
+            << " times the arc's changed bytes";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, NeedleTest, ::testing::Values(1, 3), [](const ::testing::TestParamInfo<int>& p) {
     return std::to_string(p.param) + "x";
 });

@@ -1,6 +1,6 @@
-// Filled polygons on a bitmap: the pixels the fill covers against a plain
-// point-in-polygon test of their centres, the outline, clipping and far
-// coordinates, in both pixel formats.
+// Filled polygons and runs of rectangles on a bitmap: the pixels the fill
+// covers against a plain point-in-polygon test of their centres, the
+// outline, clipping and far coordinates, in both pixel formats.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -123,6 +123,24 @@ TEST_P(PolygonTest, ClipAndFarPointsLimitTheFill) {
     c->Polygon(&one, 1);
     c->Polygon(nullptr, 3);
     EXPECT_EQ(PixelAt(bmp, 3, 3), clWhite);
+}
+
+TEST_P(PolygonTest, FillRectsFillsWhatFillRectFillsForEach) {
+    const TRect rects[] = {
+        {3, 4, 20, 5}, {-10, 30, 5, 60}, {40, 40, 40, 45}, {50, 2, 100, 9}, {10, 10, 12, 12}};
+    c->SetClipRect(TRect(0, 0, 60, 48));
+    c->FillRects(rects, 5);
+    const Pixels together = PixelsOf(bmp, clRed);
+    c->get_Brush()->set_Color(clWhite);
+    c->FillRect(TRect(0, 0, 64, 48));
+    c->get_Brush()->set_Color(clRed);
+    for (const TRect& r : rects) c->FillRect(r);
+    EXPECT_EQ(together, PixelsOf(bmp, clRed));
+    EXPECT_FALSE(together.empty());
+    c->get_Brush()->set_Style(bsClear);
+    c->FillRects(rects, 5);  // a clear brush fills nothing
+    c->FillRects(nullptr, 3);
+    EXPECT_EQ(together, PixelsOf(bmp, clRed));
 }
 
 INSTANTIATE_TEST_SUITE_P(, PolygonTest, ::testing::Values(pfDevice, pf24bit),

@@ -189,6 +189,10 @@ public:
     // is LineTo's from point to point; the pen position stays where it was.
     // Fewer than two points draw nothing.
     void Polygon(const TPoint* points, int count);
+    // Fills `count` rectangles with the brush (right and bottom edges
+    // outside, as FillRect), straight into the pixels where the surface's
+    // format allows: for shapes that are drawn as many rows of runs.
+    void FillRects(const TRect* rects, int count);
     // Draws text with its top-left corner at (x, y): the box of the text
     // (TextWidth by TextHeight) is first filled with the brush colour (unless
     // the brush is clear), then the glyphs are drawn in the font colour.
