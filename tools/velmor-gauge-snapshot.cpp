@@ -31,6 +31,7 @@
        --font-color clYellow --font-size 12 --pointer-color clRed --pointer-width 2 \
        --caption Quarter --value 20 --value 80 --value 62 -o docs/images/gauge-quarter-right.png
 */
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -93,6 +94,12 @@ const char kUsage[] =
     "  --bevel-outer K, --bevel-inner K   K: none, lowered, raised, space\n"
     "  --options LIST              comma list of main,sub,numbers,low,mid,high,minmax,hub,\n"
     "                              caption; 'all' or 'none'\n"
+    "  --scale-type T              T: linear or log (a logarithmic scale needs a minimum\n"
+    "                              above zero: give --full-scale-min first)\n"
+    "  --reversed, --no-reversed   the minimum at the far end of the arc, or at its start\n"
+    "  --tick-values LIST          comma list of main tick values; empty for the default\n"
+    "  --bands LIST                comma list of FROM:TO:C[:NAME] bands in place of the\n"
+    "                              three; empty for the three again\n"
     "  --antialiased, --no-antialiased\n"
     "  --device-pixel-ratio R      draw for a screen of R device pixels per control pixel\n"
     "                              (0.5 .. 8, fractions too) and write the picture at that\n"
@@ -161,6 +168,33 @@ std::vector<std::string> Split(const std::string& s) {
     return parts;
 }
 
+std::vector<double> ToNumbers(const std::string& s) {
+    std::vector<double> v;
+    if (s.empty()) return v;
+    for (const std::string& part : Split(s)) v.push_back(ToDouble(part));
+    return v;
+}
+
+// FROM:TO:COLOUR[:NAME] bands, comma-separated.
+std::vector<velmor::TGaugeBand> ToBands(const std::string& s) {
+    std::vector<velmor::TGaugeBand> bands;
+    if (s.empty()) return bands;
+    for (const std::string& part : Split(s)) {
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t colon = part.find(':', start);
+            f.push_back(part.substr(start, colon - start));
+            if (colon == std::string::npos) break;
+            start = colon + 1;
+        }
+        if (f.size() < 3 || f.size() > 4) throw UsageError{"a band is FROM:TO:COLOUR[:NAME]: " + part};
+        bands.push_back(
+            {ToDouble(f[0]), ToDouble(f[1]), ToColor(f[2]), f.size() == 4 ? f[3] : std::string()});
+    }
+    return bands;
+}
+
 velmor::TOptions ToOptions(const std::string& s) {
     if (s == "all") return velmor::AllOptions;
     velmor::TOptions set;
@@ -208,6 +242,38 @@ void Apply(const std::string& option, const std::string& text, T want, Get get, 
                              " (a setting it depends on may come later on the command line)");
 }
 
+// The options of the scale's settings, each refused setting reported.
+std::map<std::string, std::function<void(const std::string&)>> ScaleOptions(cls_VelmorGauge* gauge) {
+    return {
+        {"--scale-type",
+         [&](const std::string& v) {
+             if (v != "linear" && v != "log") throw UsageError{"not a scale type: " + v};
+             const velmor::TScaleType want = v == "log" ? velmor::stLogarithmic : velmor::stLinear;
+             gauge->set_ScaleType(want);
+             if (gauge->get_ScaleType() != want)
+                 throw std::runtime_error("--scale-type " + v +
+                                          " refused: a logarithmic scale needs a minimum above zero");
+         }},
+        {"--tick-values",
+         [&](const std::string& v) {
+             std::vector<double> values = ToNumbers(v);
+             gauge->set_TickValues(values);
+             // The gauge keeps the list sorted and without duplicates.
+             std::sort(values.begin(), values.end());
+             values.erase(std::unique(values.begin(), values.end()), values.end());
+             if (gauge->get_TickValues() != values)
+                 throw std::runtime_error("--tick-values refused: at most 200 finite values");
+         }},
+        {"--bands",
+         [&](const std::string& v) {
+             const std::vector<velmor::TGaugeBand> bands = ToBands(v);
+             gauge->set_Bands(bands);
+             if (!(gauge->get_Bands() == bands))
+                 throw std::runtime_error("--bands refused: at most 64 bands, each FROM no greater than TO");
+         }},
+    };
+}
+
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args)
@@ -241,7 +307,7 @@ int Run(int argc, char** argv) {
                         option, v, want, [&] { return (gauge->*get)(); }, [&](T x) { (gauge->*set)(x); });
                 }};
     };
-    const std::map<std::string, Setter> withValue = {
+    std::map<std::string, Setter> withValue = {
         {"-o", [&](const std::string& v) { output = v; }},
         {"--output", [&](const std::string& v) { output = v; }},
         {"--compose-output", [&](const std::string& v) { composeOutput = v; }},
@@ -312,11 +378,14 @@ int Run(int argc, char** argv) {
                                vcl::TPoint(n[6], n[7]), vcl::TPoint(n[8], n[9]));
          }},
     };
+    withValue.merge(ScaleOptions(gauge));
     const std::map<std::string, std::function<void()>> flags = {
         {"--demo", [&] { ApplyDemoLook(gauge); }},
         {"--right-layout", [&] { gauge->SetRightLayout(); }},
         {"--left-layout", [&] { gauge->SetLeftLayout(); }},
         {"--reset", [&] { gauge->Reset(); }},
+        {"--reversed", [&] { gauge->set_Reversed(true); }},
+        {"--no-reversed", [&] { gauge->set_Reversed(false); }},
         {"--antialiased",
          [&] {
              gauge->set_AntiAliased(true);

@@ -73,6 +73,13 @@ expect "a refused scale end"    1 "refused"     x.png       - -- --full-scale-mi
 expect "the scale's ends in order" 0 ""         order.png   - -- --full-scale-max 300 --full-scale-min 200 -o order.png
 expect "a refused tick count"   1 "refused"     kept.png    - -- --num-main-ticks 0 -o kept.png
 expect "an adjusted pen width"  0 ""            pen.png     - -- --pointer-width 3 --pointer-width -3 -o pen.png
+# The scale's settings: a logarithmic scale from zero is refused, from 1 taken.
+expect "a log scale from zero"  1 "refused"     x.png       - -- --scale-type log -o x.png
+expect "a log scale from one"   0 ""            log.png     - -- --full-scale-min 1 --scale-type log --reversed \
+  --tick-values 1,3,10,30,100 --bands 1:10:clLime:low,50:100:0x0000FF:high -o log.png
+expect "an inverted band"       1 "refused"     x.png       - -- --bands 20:10:clRed -o x.png
+expect "a malformed band"       2 "FROM:TO"     x.png       - -- --bands 20:30 -o x.png
+expect "a tick value not finite" 1 "refused"    x.png       - -- --tick-values 1,inf -o x.png
 [[ $(cat kept.png) == "old picture" ]] || fail "kept.png lost its bytes"
 
 if (( failures )); then
