@@ -30,6 +30,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make                         # tool chain
   qt6-base-dev libgl-dev libx11-dev      # Qt 6 Widgets and what it builds against
+  qt6-base-private-dev libfreetype-dev   # Qt's font engine and FreeType's declarations (platform/src/font.cpp)
   qt6-declarative-dev                    # Qt Quick and QML: the module Velmor.Gauge
   qml6-module-qtquick qml6-module-qtqml-workerscript         # QML modules that the Qt Quick
   qml6-module-qtquick-controls qml6-module-qtquick-templates  # example and its tests import

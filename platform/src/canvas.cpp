@@ -890,9 +890,12 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         p->setPen(color);
         p->setBrush(Qt::NoBrush);
         if (const auto glyphs = ShapedText(font_, text)) {
-            for (const QGlyphRun& run : glyphs->runs)
-                p->drawGlyphRun(QPointF(x, y + glyphs->baselineShift), run);
+            for (qsizetype i = 0; i < glyphs->runs.size(); ++i) {
+                SettleGlyphOutlines(glyphs->faces[static_cast<std::size_t>(i)]);
+                p->drawGlyphRun(QPointF(x, y + glyphs->baselineShift), glyphs->runs[i]);
+            }
         } else {
+            SettleGlyphOutlines(GlyphOutlineFace(QRawFont::fromFont(font)));
             p->drawText(QPoint(x, y + FontAscent(font_)), QString::fromStdString(text));
         }
         if (drawing) Remember(*surface_, std::move(*drawing));

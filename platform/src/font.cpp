@@ -16,6 +16,16 @@
 
 #include "surface_p.h"
 
+// The toolkit's font engine and FreeType's transform, for SettleGlyphOutlines.
+#if __has_include(<QtGui/private/qrawfont_p.h>) && __has_include(<ft2build.h>)
+#include <dlfcn.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qrawfont_p.h>
+#define VCL_SETTLE_GLYPH_OUTLINES 1
+#endif
+
 namespace vcl {
 
 namespace {
@@ -233,11 +243,44 @@ std::shared_ptr<const TextGlyphs> ShapedText(const TFont& font, const std::strin
         const QTextLine line = layout.createLine();
         layout.endLayout();
         g->runs = layout.glyphRuns();
+        for (const QGlyphRun& run : g->runs) g->faces.push_back(GlyphOutlineFace(run.rawFont()));
         g->baselineShift = e->metrics.ascent() - line.ascent();
         m->glyphs = std::move(g);
     }
     return m->glyphs;
 }
+
+#ifdef VCL_SETTLE_GLYPH_OUTLINES
+namespace {
+// FreeType's transform calls, looked up in the library the toolkit loaded
+// (its faces are the ones to settle); null when there is none to find.
+struct FreeTypeTransform {
+    decltype(&FT_Get_Transform) get =
+        reinterpret_cast<decltype(&FT_Get_Transform)>(dlsym(RTLD_DEFAULT, "FT_Get_Transform"));
+    decltype(&FT_Set_Transform) set =
+        reinterpret_cast<decltype(&FT_Set_Transform)>(dlsym(RTLD_DEFAULT, "FT_Set_Transform"));
+};
+}  // namespace
+
+void* GlyphOutlineFace(const QRawFont& font) {
+    if (!font.isValid()) return nullptr;
+    const QFontEngine* engine = QRawFontPrivate::get(font)->fontEngine;
+    if (!engine || engine->type() != QFontEngine::Freetype) return nullptr;
+    return engine->handle();
+}
+
+void SettleGlyphOutlines(void* face) {
+    static const FreeTypeTransform ft;
+    if (!face || !ft.get || !ft.set) return;
+    FT_Matrix matrix;
+    FT_Vector delta;
+    ft.get(static_cast<FT_Face>(face), &matrix, &delta);
+    if (delta.x != 0 || delta.y != 0) ft.set(static_cast<FT_Face>(face), &matrix, nullptr);
+}
+#else
+void* GlyphOutlineFace(const QRawFont&) { return nullptr; }
+void SettleGlyphOutlines(void*) {}
+#endif
 
 int TextAdvance(const TFont& font, const std::string& text) { return Measure(font, text).width; }
 

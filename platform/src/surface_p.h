@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QRawFont>
 #include <QRect>
 #include <cstdint>
 #include <functional>
@@ -141,7 +142,24 @@ QRect TextInk(const TFont& font, const std::string& text);
 struct TextGlyphs {
     QList<QGlyphRun> runs;
     qreal baselineShift = 0;
+    // The FreeType face of each run's font (GlyphOutlineFace), for
+    // SettleGlyphOutlines before the run is drawn.
+    std::vector<void*> faces;
 };
 std::shared_ptr<const TextGlyphs> ShapedText(const TFont& font, const std::string& text);
+// Glyphs of 64 pixels and more are not drawn from the toolkit's glyph cache
+// but filled as outlines, loaded from the FreeType face that every size and
+// style of the font file shares. The cache loads each small glyph into that
+// face with its sub-pixel offset set as the face's transform delta, and the
+// outlines are loaded with whatever delta the last such glyph left: the same
+// large text came out a little shifted (edges up to a dozen grey levels
+// apart) depending on which small text of the same file was drawn before
+// it. SettleGlyphOutlines clears the delta of a face (its matrix stays), so
+// that outlines are loaded unshifted: called before glyphs of the face are
+// drawn. GlyphOutlineFace is the face of a font (null for a font engine
+// other than FreeType's, and wherever the toolkit's private font engine
+// header was missing at build time); it lives as long as the font does.
+void* GlyphOutlineFace(const QRawFont& font);
+void SettleGlyphOutlines(void* face);
 
 }  // namespace vcl

@@ -271,6 +271,16 @@ void Triangle(EqGauge* g) {
     g->set_PointerWidth(5);
 }
 
+// Caption and numbers in large fonts, which the toolkit fills as outlines
+// rather than from its glyph cache (from 64 pixels on; at 3x from 22).
+template <int Height>
+void LargeFonts(EqGauge* g) {
+    g->get_Font()->set_Height(Height);
+    g->get_Font()->set_Style(vcl::TFontStyles{vcl::fsBold, vcl::fsItalic, vcl::fsStrikeOut});
+    g->get_TicksFont()->set_Height(-Height);
+    g->set_Caption("42");
+}
+
 const Config kConfigs[] = {
     {"Demo1x", 413, 405, false, DemoLook},
     {"Demo3x", 413, 405, true, DemoLook},
@@ -291,6 +301,11 @@ const Config kConfigs[] = {
     {"NegativeHub3x", 240, 200, true, NegativeHub},
     {"Squeezed1x", 240, 200, false, Squeezed},
     {"Squeezed3x", 240, 200, true, Squeezed},
+    {"Fonts77_1x", 0, 0, false, LargeFonts<77>},
+    {"Fonts77_3x", 0, 0, true, LargeFonts<77>},
+    {"Fonts200_1x", 0, 0, false, LargeFonts<200>},
+    {"Fonts500_1x", 0, 0, false, LargeFonts<500>},
+    {"Fonts500_3x", 0, 0, true, LargeFonts<500>},
     // At device pixel ratios other than 1: bitmaps at the device's scale,
     // area averaging where it differs from theirs.
     {"DemoRatio2", 413, 405, false, DemoLook, 2.0},
@@ -714,6 +729,61 @@ TEST_P(EquivalenceTest, BatchedChangesLeaveTheSamePixelsAndStateDrawnOnce) {
     batched->FFullRefresh = false;
     Check(Tick(72));
 }
+
+// Large fonts after small ones of the same font file: the sequence of the
+// report (at the default size, the numbers at 77 pixels, the low band below
+// the scale, the caption's style changed in between), then numbers and
+// captions up to 500 pixels, each followed by steps whose caption redraws
+// cross the numbers.
+class LargeFontTest : public EquivalenceTest {};
+
+TEST_P(LargeFontTest, TextsAreDrawnTheSameIncrementallyAndWhole) {
+    using vcl::TFontStyles;
+    const auto captionStyle = [](TFontStyles style) {
+        return Op{"caption style " + std::to_string(style.Mask()),
+                  [style](EqGauge* g) { g->get_Font()->set_Style(style); }};
+    };
+    const auto ticksHeight = [](int h) {
+        return Op{"ticks font " + std::to_string(h), [h](EqGauge* g) { g->get_TicksFont()->set_Height(h); }};
+    };
+    const auto captionHeight = [](int h) {
+        return Op{"caption font " + std::to_string(h), [h](EqGauge* g) { g->get_Font()->set_Height(h); }};
+    };
+    std::vector<Op> ops = {
+        {"first picture", [](EqGauge* g) { g->Redraw(); }},
+        captionStyle(TFontStyles{vcl::fsBold, vcl::fsItalic, vcl::fsStrikeOut}),
+        ticksHeight(77),
+        {"low band -2.85", [](EqGauge* g) { g->set_LowBand(-2.85); }},
+        captionStyle(TFontStyles{vcl::fsUnderline, vcl::fsStrikeOut}),
+        Tick(51),
+        Tick(52.5),
+        Tick(53.25),
+    };
+    for (int h : {-200, 500, -77}) {
+        ops.push_back(ticksHeight(h));
+        for (double v : {40.0, 41.5, 42.75}) ops.push_back(Whole(Tick(v)));
+        for (int c : {77, -200, 500, -11}) {
+            ops.push_back(captionHeight(c));
+            for (double v : {60.0, 61.25, 7.5}) ops.push_back(Tick(v));
+        }
+    }
+    Check(ops[0]);
+    for (std::size_t i = 1; i < ops.size(); ++i) {
+        Check(ops[i]);
+        if (HasFatalFailure()) return;
+    }
+}
+
+const Config kLargeFontConfigs[] = {
+    {"Defaults1x", 0, 0, false, Defaults},
+    {"Defaults3x", 0, 0, true, Defaults},
+    {"Demo1x", 413, 405, false, DemoLook},
+};
+
+INSTANTIATE_TEST_SUITE_P(, LargeFontTest, ::testing::ValuesIn(kLargeFontConfigs),
+                         [](const ::testing::TestParamInfo<Config>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(, EquivalenceTest, ::testing::ValuesIn(kConfigs),
                          [](const ::testing::TestParamInfo<Config>& paramInfo) {
