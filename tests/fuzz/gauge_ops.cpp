@@ -315,13 +315,12 @@ Op FontOp(Bytes& in) {
     static const char* const names[] = {"Tahoma", "DejaVu Sans", "NanumGothic", "No Such Font"};
     const bool ticks = in.Pick(2) == 0;
     const int what = in.Pick(5);
-    // Sizes up to 15 (points or pixels): at three times that the toolkit
-    // still draws the glyphs from its glyph cache. Larger glyphs it draws
-    // as outlines, and those have been seen to differ by a level of
-    // smoothing between two drawings of the same text in the same font,
-    // whichever way the gauge refreshes (the extremes still come through
-    // Int, and are refused).
-    const int size = in.Int(-15, 15);
+    // Mostly sizes up to 15 (points or pixels), which the toolkit draws from
+    // its glyph cache even at three times that; one in four up to 500
+    // pixels (375 points), drawn as outlines (the extremes still come
+    // through Int, and are refused).
+    const bool large = in.Pick(4) == 0;
+    const int size = large ? in.Int(what == 0 ? -375 : -500, what == 0 ? 375 : 500) : in.Int(-15, 15);
     const std::string fontName = names[in.Pick(4)];
     const vcl::TColor color = in.Color();
     const int style = in.Pick(16);
