@@ -55,6 +55,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -701,6 +702,38 @@ public:
     void set_ValueArcWidth(int v);
     ///@}
 
+    // ---- Stale values ---------------------------------------------------------
+    /// StaleAfterMs (default 0, off): milliseconds without a new value after
+    /// which the value is stale: the main needle is drawn in StaleColor and
+    /// the value text (the hint) is an em dash. The next value ends it, the
+    /// same value again too (a steady sensor is not stale); a NaN does not.
+    /// Negative values are refused. One single-shot timer waits for the
+    /// deadline; none runs while the value is stale or the setting off.
+    ///@{
+    int get_StaleAfterMs() const { return FStaleAfterMs; }
+    void set_StaleAfterMs(int v);
+    ///@}
+    /// Stale: whether the value is stale now; OnStaleChanged is called on
+    /// each change.
+    ///@{
+    bool get_Stale() const { return FStale; }
+    TNotifyEvent get_OnStaleChanged() const { return FOnStaleChanged; }
+    void set_OnStaleChanged(TNotifyEvent v) { FOnStaleChanged = std::move(v); }
+    ///@}
+    /// StaleColor (default clGray): the main needle's colour while stale.
+    ///@{
+    TColor get_StaleColor() const { return FStaleColor; }
+    void set_StaleColor(TColor v);
+    ///@}
+    /// The clock the stale deadline is measured by, in milliseconds (a
+    /// steady clock by default; an empty function restores it). For tests
+    /// and for programs with a clock of their own; set it before
+    /// StaleAfterMs (the last value's time is kept as it was read).
+    void set_Clock(std::function<std::int64_t()> clock);
+    /// The stale timer's handler: marks the value stale once its deadline
+    /// has passed by the clock, or waits again for the time left.
+    void StaleCheck(TObject* Sender);
+
     // ---- Layout operations ----------------------------------------------
     /// Sets the span (degrees, with AngleRange's rules) and centres the arc on
     /// 12 o'clock with an exceed of 5 % of the span.
@@ -934,6 +967,22 @@ private:
         bool moving = false;
     };
     TNeedleShape FPointerShape = nsLine;
+    int FStaleAfterMs = 0;
+    bool FStale = false;
+    TColor FStaleColor = vcl::clGray;
+    TNotifyEvent FOnStaleChanged;
+    std::function<std::int64_t()> FClock;
+    std::int64_t FLastValueAt = 0;
+    TTimer* FStaleTimer = nullptr;  // made when first needed, owned as a component
+    // Milliseconds by the clock.
+    std::int64_t Now() const;
+    // A value came (from set_Value, before anything else; a NaN is none).
+    void NoteValue(double v);
+    // The stale state set; the event on a change, and the needle redrawn
+    // when `redraw`.
+    void SetStale(bool stale, bool redraw);
+    // The deadline timer waiting `ms` milliseconds.
+    void ArmStale(std::int64_t ms);
     bool FValueArc = false;
     double FValueArcOrigin = std::numeric_limits<double>::quiet_NaN();
     TColor FValueArcColor = vcl::clNone;

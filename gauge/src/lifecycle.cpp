@@ -184,6 +184,12 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_MarginBottom(Source->get_MarginBottom());
     set_PointerWidth(Source->get_PointerWidth());
     set_PointerShape(Source->get_PointerShape());
+    set_ValueArcOrigin(Source->get_ValueArcOrigin());
+    set_ValueArcColor(Source->get_ValueArcColor());
+    set_ValueArcWidth(Source->get_ValueArcWidth());
+    set_ValueArc(Source->get_ValueArc());
+    set_StaleColor(Source->get_StaleColor());
+    set_StaleAfterMs(Source->get_StaleAfterMs());
     if (!self) {
         ClearNeedles();
         for (int i = 0; i < Source->get_NeedleCount(); ++i) AddNeedle(Source->get_Needle(i));

@@ -167,8 +167,11 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     const TIndicatorPen pen{plan.penWidth, vcl::ColorToRGB(FPointerColor), plan.penStyle};
     PolarToCartesian(FRadius, FHubRadiusPx, FModel.Angle, &segment);
     plan.pointerSegment = segment;
+    // A stale value's needle in its muted colour.
+    TIndicatorPen needlePen = pen;
+    if (FStale) needlePen.color = vcl::ColorToRGB(FStaleColor);
     plan.indicators.push_back(
-        {kSlotMainNeedle, NeedleShape(FPointerShape, segment, FModel.Angle, plan.penWidth, pen)});
+        {kSlotMainNeedle, NeedleShape(FPointerShape, segment, FModel.Angle, plan.penWidth, needlePen)});
     if (!FOptions.Contains(opShowMinMax)) return plan;
 
     const int d = 2 * scale;

@@ -23,6 +23,7 @@ TBand BandOf(double v, double low, double high) {
 
 void cls_VelmorGauge::set_Value(double v) {
     VELMOR_GUI_THREAD_ONLY();
+    NoteValue(v);
     if (std::isnan(v)) {
         // The last number, its band, the needle and the timer stay; the
         // needle and the markers are hidden while the value is invalid.

@@ -531,9 +531,27 @@ Op OthersOp(Bytes& in) {
     }
 }
 
-// Needle shapes, further needles, the checked spring and the value's arc.
+// Needle shapes, further needles, the checked spring, the value's arc and
+// stale values.
 Op NeedleOp(Bytes& in) {
-    switch (in.Pick(8)) {
+    switch (in.Pick(9)) {
+    case 8: {
+        // On a clock that the operation sets, the same for every gauge.
+        const std::int64_t t = in.Between(0, 60000);
+        const int what = in.Pick(3);
+        const int ms = in.Int(-10, 5000);
+        return {Cat("stale at ", t,
+                    what == 0   ? " after "
+                    : what == 1 ? " check"
+                                : " colour",
+                    ms),
+                [t, what, ms](FuzzGauge* g) {
+                    g->set_Clock([t] { return t; });
+                    if (what == 0) g->set_StaleAfterMs(ms);
+                    if (what == 1) g->StaleCheck(nullptr);
+                    if (what == 2) g->set_StaleColor(static_cast<TColor>(ms));
+                }};
+    }
     case 6: {
         const int what = in.Pick(4);
         const double origin = in.Pick(4) == 0 ? in.Real() : in.Between(-20, 120);

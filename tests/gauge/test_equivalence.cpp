@@ -265,6 +265,14 @@ void ValueArcDynamic(EqGauge* g) {
     g->set_EnableDynamic(true);
 }
 
+// A stale deadline on a clock of the test's (the script lets it pass).
+void StaleNeedles(EqGauge* g) {
+    Needles(g);
+    g->set_ValueArc(true);
+    g->set_Clock([] { return std::int64_t{0}; });
+    g->set_StaleAfterMs(1000);
+}
+
 // A triangular main needle over the markers' places, no further needles.
 void Triangle(EqGauge* g) {
     g->set_PointerShape(nsTriangle);
@@ -350,6 +358,8 @@ const Config kConfigs[] = {
     {"ValueArcDynamic3x", 300, 290, true, ValueArcDynamic},
     {"BipolarArc1x", 260, 260, false, BipolarArc},
     {"BipolarArc3x", 260, 260, true, BipolarArc},
+    {"StaleNeedles1x", 413, 405, false, StaleNeedles},
+    {"StaleNeedles3xRatio2", 413, 405, true, StaleNeedles, 2.0},
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -576,6 +586,30 @@ std::vector<Op> Script() {
     ops.push_back(Tick(20));
     ops.push_back({"arc off", [](EqGauge* g) { g->set_ValueArc(false); }, true});
     ops.push_back(Tick(21));
+    // Stale values on a clock of the test's.
+    const auto at = [](std::int64_t ms) {
+        return Op{"deadline passes at " + std::to_string(ms),
+                  [ms](EqGauge* g) {
+                      g->set_Clock([ms] { return ms; });
+                      g->StaleCheck(nullptr);
+                  },
+                  true};
+    };
+    ops.push_back({"stale after 1 s",
+                   [](EqGauge* g) {
+                       g->set_Clock([] { return std::int64_t{0}; });
+                       g->set_StaleAfterMs(1000);
+                   },
+                   true});
+    ops.push_back(at(5000));
+    ops.push_back({"the same value", [](EqGauge* g) { g->set_Value(g->get_Value()); }, true});
+    ops.push_back(at(10000));
+    ops.push_back(Tick(33));
+    ops.push_back(at(20000));
+    ops.push_back({"stale colour", [](EqGauge* g) { g->set_StaleColor(0x00404040); }, true});
+    ops.push_back({"main needle tapered", [](EqGauge* g) { g->set_PointerShape(nsTapered); }, true});
+    ops.push_back({"stale off", [](EqGauge* g) { g->set_StaleAfterMs(0); }, true});
+    ops.push_back(Tick(34));
     // The label settings. With labels fitted around the caption a caption
     // may change the fit, so the refreshes need not be incremental.
     ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});

@@ -1,0 +1,130 @@
+// Stale values on a controlled clock: the deadline after the last value, the
+// muted needle and the dash, what ends it, and the timers that run meanwhile.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "gauge_fixture.h"
+#include "pixel_probe.h"
+#include "vcl/extctrls.h"
+
+namespace velmor::test {
+namespace {
+
+constexpr TColor kPointer = 0x000000FF;
+constexpr TColor kMuted = 0x00777777;
+
+class StaleTest : public GaugeHost {
+protected:
+    void SetUp() override {
+        GaugeHost::SetUp();
+        gauge->set_Width(240);
+        gauge->set_Height(200);
+        gauge->set_PointerColor(kPointer);
+        gauge->set_PointerWidth(4);
+        gauge->set_Options(TOptions());
+        gauge->set_StaleColor(kMuted);
+        gauge->set_Clock([this] { return now; });
+        gauge->set_OnStaleChanged([this](TObject*) { ++changes; });
+    }
+    // The gauge's timers that are running.
+    int ActiveTimers() const {
+        int n = 0;
+        for (int i = 0; i < gauge->get_ComponentCount(); ++i)
+            if (auto* t = dynamic_cast<vcl::TTimer*>(gauge->get_Components(i)); t && t->get_Enabled()) ++n;
+        return n;
+    }
+    int NeedlePixels(TColor c) const { return CountColor(gauge->FComposeBmp, Whole(gauge->FComposeBmp), c); }
+
+    std::int64_t now = 1000;
+    int changes = 0;
+};
+
+TEST_F(StaleTest, AValueGoesStaleAtItsDeadlineAndTheNextValueEndsIt) {
+    gauge->set_StaleAfterMs(500);
+    EXPECT_EQ(ActiveTimers(), 1);  // the deadline, single-shot
+    now = 1200;
+    gauge->set_Value(40.0);
+    // The timer fires at the first deadline: 300 ms are left by the clock.
+    now = 1500;
+    gauge->StaleCheck(nullptr);
+    EXPECT_FALSE(gauge->get_Stale());
+    EXPECT_EQ(ActiveTimers(), 1);
+    now = 1700;
+    gauge->ResetCounts();
+    gauge->StaleCheck(nullptr);
+    EXPECT_TRUE(gauge->get_Stale());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(gauge->calls, "Pp");  // the needle alone, muted
+    EXPECT_EQ(gauge->get_Hint(), "\xE2\x80\x94");
+    EXPECT_GT(NeedlePixels(kMuted), 0);
+    EXPECT_EQ(NeedlePixels(kPointer), 0);
+    EXPECT_EQ(ActiveTimers(), 0);  // nothing runs while stale
+    // No value (a NaN) leaves it stale; the next number ends it, and the
+    // deadline is waited for again.
+    gauge->set_Value(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(gauge->get_Stale());
+    gauge->set_Value(41.0);
+    EXPECT_FALSE(gauge->get_Stale());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(gauge->get_Hint(), gauge->ValueText(41.0));
+    EXPECT_EQ(NeedlePixels(kMuted), 0);
+    EXPECT_GT(NeedlePixels(kPointer), 0);
+    EXPECT_EQ(ActiveTimers(), 1);
+    now = 2300;
+    gauge->StaleCheck(nullptr);
+    EXPECT_TRUE(gauge->get_Stale());
+    gauge->ResetCounts();
+    gauge->set_Value(41.0);  // the same value: a steady sensor is not stale
+    EXPECT_FALSE(gauge->get_Stale());
+    EXPECT_EQ(gauge->calls, "Pp");
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(StaleTest, OffByDefaultAndWhenSetToZero) {
+    auto* plain = AddGauge();
+    plain->set_Value(10.0);
+    EXPECT_EQ(plain->get_StaleAfterMs(), 0);
+    EXPECT_FALSE(plain->get_Stale());
+    for (int i = 0; i < plain->get_ComponentCount(); ++i)
+        EXPECT_EQ(dynamic_cast<vcl::TTimer*>(plain->get_Components(i)) &&
+                      plain->get_Components(i) != plain->FDynTimer,
+                  false);
+
+    gauge->set_StaleAfterMs(100);
+    now += 200;
+    gauge->StaleCheck(nullptr);
+    ASSERT_TRUE(gauge->get_Stale());
+    gauge->set_StaleAfterMs(-5);  // refused
+    EXPECT_EQ(gauge->get_StaleAfterMs(), 100);
+    gauge->set_StaleAfterMs(0);
+    EXPECT_FALSE(gauge->get_Stale());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(ActiveTimers(), 0);
+    now += 10000;
+    gauge->StaleCheck(nullptr);
+    EXPECT_FALSE(gauge->get_Stale());
+}
+
+TEST_F(StaleTest, NoTimerRunsOnAGaugeAtRest) {
+    // Dynamics, further needles and the value's arc, all at rest.
+    gauge->set_EnableDynamic(true);
+    gauge->AddNeedle({30.0, 0x00FF8800, 2, 0.8, nsTriangle});
+    gauge->set_ValueArc(true);
+    gauge->set_Value(60.0);
+    gauge->set_NeedleValue(0, 70.0);
+    EXPECT_EQ(ActiveTimers(), 1);
+    for (int i = 0; i < 1000 && gauge->FDynTimer->get_Enabled(); ++i) gauge->DynamicModel(nullptr);
+    EXPECT_EQ(ActiveTimers(), 0);
+    // With a stale deadline: one single-shot timer until the value is stale.
+    gauge->set_StaleAfterMs(250);
+    EXPECT_EQ(ActiveTimers(), 1);
+    now += 250;
+    gauge->StaleCheck(nullptr);
+    EXPECT_EQ(ActiveTimers(), 0);
+}
+
+}  // namespace
+}  // namespace velmor::test
