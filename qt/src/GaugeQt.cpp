@@ -3,12 +3,14 @@
 // number format.
 #include "velmor/GaugeQt.h"
 
+#include <QtDebug>
 #include <array>
 #include <bitset>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "vcl/types.h"
 
@@ -95,6 +97,94 @@ Band ToBand(TBand band) {
         return High;
     }
     return Low;
+}
+
+QVariantList ToVariantList(const QList<GaugeTickLabel>& labels) {
+    QVariantList list;
+    list.reserve(labels.size());
+    for (const GaugeTickLabel& l : labels)
+        list.push_back(QVariantMap{{QStringLiteral("value"), l.value},
+                                   {QStringLiteral("text"), l.text},
+                                   {QStringLiteral("box"), l.box}});
+    return list;
+}
+
+QVariantList ToVariantList(const QList<GaugeBand>& bands) {
+    QVariantList list;
+    list.reserve(bands.size());
+    for (const GaugeBand& b : bands)
+        list.push_back(QVariantMap{{QStringLiteral("from"), b.from},
+                                   {QStringLiteral("to"), b.to},
+                                   {QStringLiteral("color"), b.color},
+                                   {QStringLiteral("name"), b.name}});
+    return list;
+}
+
+namespace {
+
+constexpr qsizetype kMaxBands = 64;
+constexpr qsizetype kMaxTickValues = 200;
+
+// Why the control would refuse `bands` (empty: it takes them).
+QString BandListFault(const QList<GaugeBand>& bands) {
+    if (bands.size() > kMaxBands)
+        return QStringLiteral("%1 bands, more than %2").arg(bands.size()).arg(kMaxBands);
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        const GaugeBand& b = bands[i];
+        if (!std::isfinite(b.from) || !std::isfinite(b.to))
+            return QStringLiteral("band %1: from and to must be finite").arg(i);
+        if (b.from > b.to) return QStringLiteral("band %1: from %2 above to %3").arg(i).arg(b.from).arg(b.to);
+        if (!b.color.isValid()) return QStringLiteral("band %1: not a colour").arg(i);
+    }
+    return {};
+}
+
+// A number of a band map: false when it is missing or no number.
+bool NumberOf(const QVariantMap& map, const char* key, double* out) {
+    const auto it = map.constFind(QLatin1String(key));
+    if (it == map.constEnd()) return false;
+    const QMetaType type = it->metaType();
+    if (type == QMetaType::fromType<QString>() || type == QMetaType::fromType<bool>()) return false;
+    bool ok = false;
+    *out = it->toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+bool FromVariantList(const QVariantList& list, const QColor& missingColor, QList<GaugeBand>* out,
+                     QString* why) {
+    QList<GaugeBand> bands;
+    if (list.size() > kMaxBands) {
+        *why = QStringLiteral("%1 bands, more than %2").arg(list.size()).arg(kMaxBands);
+        return false;
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QVariant& item = list[i];
+        if (!item.canConvert<QVariantMap>()) {
+            *why = QStringLiteral("band %1: not a map {from, to, color, name}").arg(i);
+            return false;
+        }
+        const QVariantMap map = item.toMap();
+        GaugeBand b;
+        if (!NumberOf(map, "from", &b.from) || !NumberOf(map, "to", &b.to)) {
+            *why = QStringLiteral("band %1: from and to must be numbers").arg(i);
+            return false;
+        }
+        const QVariant color = map.value(QStringLiteral("color"));
+        if (!color.isValid())
+            b.color = missingColor;
+        else if (color.metaType() == QMetaType::fromType<QColor>())
+            b.color = color.value<QColor>();
+        else if (color.metaType() == QMetaType::fromType<QString>())
+            b.color = QColor(color.toString());
+        b.name = map.value(QStringLiteral("name")).toString();
+        bands.push_back(b);
+    }
+    *why = BandListFault(bands);
+    if (!why->isEmpty()) return false;
+    *out = bands;
+    return true;
 }
 
 void SetControlFont(cls_VelmorGauge& gauge, const QFont& font) {
@@ -214,7 +304,12 @@ struct Face::Data {
     // The bands as set, and as last given to the control (held within the limits).
     double low = 0.0, high = 0.0, givenLow = 0.0, givenHigh = 0.0;
     Band shown = Low;  // the band last reported
-    int busy = 0;      // inside a setter: the control's band event waits for its end
+    // The scale type as set; a logarithmic one waits while the minimum is not
+    // above zero (warned: the warning for that wait is given).
+    ScaleType scale = Linear;
+    bool warned = false;
+    bool formatter = false;  // a tick label formatter is set
+    int busy = 0;            // inside a setter: the control's band event waits for its end
     // The look: the last palette given, whether the control is enabled, the
     // colours as set or as the Active group gives them, the control's colours
     // as first seen and as last written.
@@ -249,6 +344,36 @@ struct Face::Data {
         givenLow = gauge.get_LowBand();
         givenHigh = gauge.get_HighBand();
     }
+    ScaleType ScaleAsSet() const { return gauge.get_ScaleType() == stLogarithmic ? Logarithmic : scale; }
+    // Gives the control the scale type as set, where the minimum allows it.
+    void ApplyScale() {
+        if (scale != Logarithmic) return;
+        if (gauge.get_FullScaleMin() > 0) {
+            gauge.set_ScaleType(stLogarithmic);
+            warned = false;
+            return;
+        }
+        gauge.set_ScaleType(stLinear);
+        if (warned) return;
+        warned = true;
+        qWarning(
+            "velmor: a logarithmic scale needs a minimum above zero (minimum %g): drawn linear until it "
+            "is",
+            gauge.get_FullScaleMin());
+    }
+    // Gives the control the scale type as set when a limit setter is done.
+    class ScaleAfter {
+    public:
+        explicit ScaleAfter(Data& d) : d_(d) {
+            if (d_.gauge.get_ScaleType() == stLogarithmic) d_.scale = Logarithmic;
+        }
+        ~ScaleAfter() { d_.ApplyScale(); }
+        ScaleAfter(const ScaleAfter&) = delete;
+        ScaleAfter& operator=(const ScaleAfter&) = delete;
+
+    private:
+        Data& d_;
+    };
     void SetColor(Slot s, const QColor& v);
     void ResetColor(Slot s);
     void ApplyLook();
@@ -348,6 +473,9 @@ Face::Face(cls_VelmorGauge& gauge) : d_(std::make_unique<Data>(gauge)) {
     }
     d_->low = d_->givenLow = gauge.get_LowBand();
     d_->high = d_->givenHigh = gauge.get_HighBand();
+    d_->scale = gauge.get_ScaleType() == stLogarithmic ? Logarithmic : Linear;
+    // The Qt face's own default: tick labels that never meet.
+    gauge.set_AvoidLabelCollisions(true);
     d_->defaults = CaptureAll();
     d_->shown = currentBand();
 }
@@ -357,6 +485,15 @@ Face::~Face() = default;
 cls_VelmorGauge& Face::gauge() const { return d_->gauge; }
 
 bool Face::isSet(Property property) const { return d_->marks.test(Index(property)); }
+
+namespace {
+// A read-only property's value as Qt reads it.
+template <class T>
+T ReadOnly(const T& v) {
+    return v;
+}
+QString ReadOnly(const std::string& v) { return ToQString(v); }
+}  // namespace
 
 // The generic accessors, one set per conversion.
 #define VELMOR_GAUGE_QT_GET_Plain(ctl) d_->gauge.get_##ctl()
@@ -379,6 +516,17 @@ bool Face::isSet(Property property) const { return d_->marks.test(Index(property
     }
 #define VELMOR_GAUGE_QT_FACE_Text VELMOR_GAUGE_QT_FACE_Plain
 #define VELMOR_GAUGE_QT_FACE_Flags VELMOR_GAUGE_QT_FACE_Plain
+#define VELMOR_GAUGE_QT_FACE_Enum(Type, Arg, name, setter, resetter, conv, ctl)                    \
+    Type Face::name() const { return static_cast<Type>(d_->gauge.get_##ctl()); }                   \
+    void Face::setter(Arg v) {                                                                     \
+        const Busy busy(d_->busy);                                                                 \
+        d_->Mark(Property::name);                                                                  \
+        d_->gauge.set_##ctl(static_cast<std::remove_cvref_t<decltype(d_->gauge.get_##ctl())>>(v)); \
+    }                                                                                              \
+    void Face::resetter() {                                                                        \
+        setter(d_->defaults.name);                                                                 \
+        d_->marks.reset(Index(Property::name));                                                    \
+    }
 #define VELMOR_GAUGE_QT_FACE_Color(Type, Arg, name, setter, resetter, conv, ctl) \
     Type Face::name() const { return d_->ColorOf(Slot::ctl); }                   \
     void Face::setter(Arg v) { d_->SetColor(Slot::ctl, v); }                     \
@@ -392,7 +540,7 @@ bool Face::isSet(Property property) const { return d_->marks.test(Index(property
 #define VELMOR_GAUGE_QT_FACE(Type, Arg, name, setter, resetter, signal, conv, ctl, reach) \
     VELMOR_GAUGE_QT_FACE_##conv(Type, Arg, name, setter, resetter, conv, ctl)
 #define VELMOR_GAUGE_QT_FACE_READ(Type, name, signal, ctl) \
-    Type Face::name() const { return d_->gauge.get_##ctl(); }
+    Type Face::name() const { return ReadOnly(d_->gauge.get_##ctl()); }
 
 VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_FACE)
 VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_FACE_READ)
@@ -420,6 +568,9 @@ void Face::setMinimum(double v) {
     if (std::isnan(v) || v == g.get_FullScaleMin()) return;
     const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
+    const Data::ScaleAfter scale(*d_);
+    // A logarithmic scale waits for a minimum above zero again.
+    if (d_->scale == Logarithmic && !(v > 0)) g.set_ScaleType(stLinear);
     if (Accepts(v, g.get_FullScaleMax())) {
         g.set_FullScaleMin(v);
     } else {
@@ -439,6 +590,9 @@ void Face::setMaximum(double v) {
     if (std::isnan(v) || v == g.get_FullScaleMax()) return;
     const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
+    const Data::ScaleAfter scale(*d_);
+    if (d_->scale == Logarithmic && !Accepts(g.get_FullScaleMin(), v) && !(LargestBelow(v) > 0))
+        g.set_ScaleType(stLinear);
     if (Accepts(g.get_FullScaleMin(), v)) {
         g.set_FullScaleMax(v);
     } else {
@@ -495,6 +649,132 @@ void Face::resetExtremes() {
     d_->gauge.Reset();
 }
 
+ScaleType Face::scaleType() const { return d_->ScaleAsSet(); }
+
+void Face::setScaleType(ScaleType v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::scaleType);
+    if (v != Linear && v != Logarithmic) return;
+    d_->scale = v;
+    d_->warned = false;
+    if (v == Linear)
+        d_->gauge.set_ScaleType(stLinear);
+    else
+        d_->ApplyScale();
+}
+
+QList<double> Face::tickValues() const {
+    const std::vector<double> v = d_->gauge.get_TickValues();
+    return {v.begin(), v.end()};
+}
+
+void Face::setTickValues(const QList<double>& v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::tickValues);
+    if (v.size() > kMaxTickValues) {
+        qWarning("velmor: tickValues refused: %lld values, more than %lld", static_cast<long long>(v.size()),
+                 static_cast<long long>(kMaxTickValues));
+        return;
+    }
+    for (const double x : v) {
+        if (!std::isfinite(x)) {
+            qWarning("velmor: tickValues refused: a value that is not finite");
+            return;
+        }
+    }
+    d_->gauge.set_TickValues(std::vector<double>(v.begin(), v.end()));
+}
+
+QVariantList Face::bands() const { return ToVariantList(bandList()); }
+
+void Face::setBands(const QVariantList& v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::bands);
+    QList<GaugeBand> list;
+    QString why;
+    if (!FromVariantList(v, ticksColor(), &list, &why)) {
+        qWarning("velmor: bands refused: %s", qPrintable(why));
+        return;
+    }
+    setBandList(list);
+}
+
+QList<GaugeBand> Face::bandList() const {
+    QList<GaugeBand> list;
+    for (const TGaugeBand& b : d_->gauge.get_Bands())
+        list.push_back({b.From, b.To, ToQColor(b.Color), ToQString(b.Name)});
+    return list;
+}
+
+void Face::setBandList(const QList<GaugeBand>& bands) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::bands);
+    const QString why = BandListFault(bands);
+    if (!why.isEmpty()) {
+        qWarning("velmor: bands refused: %s", qPrintable(why));
+        return;
+    }
+    std::vector<TGaugeBand> list;
+    list.reserve(static_cast<std::size_t>(bands.size()));
+    for (const GaugeBand& b : bands) {
+        TGaugeBand t;
+        t.From = b.from;
+        t.To = b.to;
+        FromQColor(b.color, &t.Color);
+        t.Name = FromQString(b.name);
+        list.push_back(std::move(t));
+    }
+    d_->gauge.set_Bands(std::move(list));
+}
+
+void Face::setTickLabelFormatter(std::function<QString(double value)> formatter) {
+    const Busy busy(d_->busy);
+    if (!formatter && !d_->formatter) return;
+    d_->formatter = static_cast<bool>(formatter);
+    if (!formatter) {
+        d_->gauge.set_OnTickLabel(nullptr);
+        return;
+    }
+    d_->gauge.set_OnTickLabel([f = std::move(formatter)](double value) { return FromQString(f(value)); });
+}
+
+bool Face::hasTickLabelFormatter() const { return d_->formatter; }
+
+QString Face::valueText(double value, const QLocale& locale) const {
+    if (std::isnan(value)) return {};
+    QString number = locale.toString(value, 'g', 15);
+    const QString format = valueTextFormat();
+    if (format.isEmpty()) return number;
+    // The control's rule for its formats: "%1" the number, "%%" a "%".
+    QString out;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == u'%' && i + 1 < format.size() && (format[i + 1] == u'1' || format[i + 1] == u'%')) {
+            out += format[i + 1] == u'1' ? number : QStringLiteral("%");
+            ++i;
+            continue;
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+double Face::angleForValue(double value) const { return d_->gauge.AngleForValue(value); }
+
+double Face::valueForAngle(double degrees) const { return d_->gauge.ValueForAngle(degrees); }
+
+QPointF Face::pointForValue(double value, double radiusShare) const {
+    const TPoint p = d_->gauge.PointForValue(value, radiusShare);
+    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
+QList<GaugeTickLabel> Face::tickLabelList() const {
+    QList<GaugeTickLabel> list;
+    for (const TTickLabel& l : d_->gauge.TickLabels())
+        list.push_back({l.Value, ToQString(l.Text),
+                        QRect(l.Box.Left, l.Box.Top, l.Box.Right - l.Box.Left, l.Box.Bottom - l.Box.Top)});
+    return list;
+}
+
 Snapshot Face::CaptureAll() const {
     Snapshot s;
 #define VELMOR_GAUGE_QT_CAPTURE(Type, Arg, name, ...) s.name = name();
@@ -511,6 +791,8 @@ Snapshot Face::CaptureValue() const {
     s.validValue = validValue();
     s.maxValue = maxValue();
     s.minValue = minValue();
+    s.currentBandIndex = currentBandIndex();
+    s.currentBandName = currentBandName();
     return s;
 }
 
@@ -521,6 +803,10 @@ void Face::Connect(Events events) {
     gauge.set_OnChangingBand([this, d](vcl::TObject*) {
         // A change made through the Face reports its band when it is done.
         if (d->busy == 0) SignalBand();
+    });
+    gauge.set_OnChangingBandIndex([d, &gauge](vcl::TObject*) {
+        if (d->busy == 0 && d->events.bandIndexChanged)
+            d->events.bandIndexChanged(gauge.get_CurrentBandIndex());
     });
     gauge.set_OnExceeding([d, &gauge](vcl::TObject*) {
         if (d->events.exceeding) d->events.exceeding(gauge.get_Value());

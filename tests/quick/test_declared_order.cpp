@@ -60,8 +60,8 @@ struct DeclaredOrder : ::testing::Test {
         component.setData(
             "import QtQuick\nimport Velmor.Gauge\n"
             "VelmorGauge {\n  width: 240; height: 200\n"
-            "  property int exceeded: 0\n  property string bands\n"
-            "  onExceeding: exceeded++\n  onBandChanged: band => bands += band\n" +
+            "  property int exceeded: 0\n  property string bandsSeen\n"
+            "  onExceeding: exceeded++\n  onBandChanged: band => bandsSeen += band\n" +
                 body + "\n}\n",
             QUrl(QStringLiteral("file:///declared_order.qml")));
         std::unique_ptr<QObject> object(component.create());
@@ -75,7 +75,7 @@ struct DeclaredOrder : ::testing::Test {
         Made made;
         made.state = State(*item);
         made.state << QStringLiteral("exceeded=%1").arg(item->property("exceeded").toInt())
-                   << QStringLiteral("bands=%1").arg(item->property("bands").toString());
+                   << QStringLiteral("bands=%1").arg(item->property("bandsSeen").toString());
         const qreal r = view->effectiveDevicePixelRatio();
         made.picture =
             view->grabWindow()
@@ -128,19 +128,19 @@ TEST_F(DeclaredOrder, ChangesAfterConstructionSignalAsUsual) {
     QQmlComponent component(view->engine());
     component.setData(
         "import QtQuick\nimport Velmor.Gauge\n"
-        "VelmorGauge { property int exceeded: 0; property string bands\n"
-        "  onExceeding: exceeded++; onBandChanged: band => bands += band\n"
+        "VelmorGauge { property int exceeded: 0; property string bandsSeen\n"
+        "  onExceeding: exceeded++; onBandChanged: band => bandsSeen += band\n"
         "  value: 500; maximum: 300; minimum: 200; lowBand: 220; highBand: 280 }\n",
         QUrl(QStringLiteral("file:///declared_then_changed.qml")));
     std::unique_ptr<QObject> item(component.create());
     ASSERT_TRUE(item) << component.errorString().toStdString();
     EXPECT_EQ(item->property("value").toDouble(), 500.0);
     EXPECT_EQ(item->property("exceeded").toInt(), 0);
-    EXPECT_EQ(item->property("bands").toString(), QString());
+    EXPECT_EQ(item->property("bandsSeen").toString(), QString());
     // High at 500; Mid, then High again, each reported once.
     item->setProperty("value", 250.0);
     item->setProperty("value", 290.0);
-    EXPECT_EQ(item->property("bands").toString(), QStringLiteral("12"));
+    EXPECT_EQ(item->property("bandsSeen").toString(), QStringLiteral("12"));
     item->setProperty("value", 400.0);
     EXPECT_EQ(item->property("exceeded").toInt(), 1);
 }

@@ -70,6 +70,17 @@ std::vector<QVariant> Candidates(const QMetaProperty& p) {
     default:
         break;
     }
+    if (p.metaType().flags() & QMetaType::IsEnumeration) return {1, 1, 0, 2, 7};
+    if (p.metaType() == QMetaType::fromType<QList<double>>())
+        return {QVariant::fromValue(QList<double>{0.0, 50.0, 100.0}),
+                QVariant::fromValue(QList<double>{0.0, 50.0, 100.0}), QVariant::fromValue(QList<double>{nan}),
+                QVariant::fromValue(QList<double>{75.0, 25.0}), QVariant::fromValue(QList<double>{})};
+    if (p.metaType() == QMetaType::fromType<QVariantList>()) {
+        const QVariantList bands{
+            QVariantMap{{"from", 0.0}, {"to", 40.0}, {"color", "green"}, {"name", "Normal"}},
+            QVariantMap{{"from", 40.0}, {"to", 100.0}, {"color", QColor(255, 0, 0)}, {"name", "Hi"}}};
+        return {bands, bands, QVariantList{QVariantMap{{"from", 50.0}, {"to", 10.0}}}, QVariantList{}};
+    }
     if (p.metaType() == QMetaType::fromType<velmor::GaugeWidget::Options>())
         return {QVariant::fromValue(velmor::GaugeWidget::ShowHub | velmor::GaugeWidget::ShowCaption),
                 QVariant::fromValue(velmor::GaugeWidget::Options(velmor::GaugeWidget::AllOptions)),

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -72,6 +73,32 @@ TEST(GaugeAccessibility, ADialNamedByItsCaptionDescribedByItsBand) {
         w.setValue(c.value);
         EXPECT_EQ(a->text(QAccessible::Description), c.description);
     }
+}
+
+TEST(GaugeAccessibility, WithABandListTheDescriptionIsTheBandsName) {
+    GaugeWidget w;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(a, nullptr);
+    AccessibleEvents events(&w);
+    w.setBands({QVariantMap{{"from", 0.0}, {"to", 20.0}, {"color", "red"}, {"name", "LoLo"}},
+                QVariantMap{{"from", 20.0}, {"to", 80.0}, {"color", "green"}},
+                QVariantMap{{"from", 80.0}, {"to", 90.0}, {"color", "orange"}, {"name", "Hi"}}});
+    EXPECT_FALSE(events.others.empty()) << "a new list changes the description";
+    struct Case {
+        double value;
+        const char* description;
+    };
+    const Case cases[] = {{50, "band 2"}, {85, "Hi"}, {95, "no band"}, {10, "LoLo"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        events.others.clear();
+        w.setValue(c.value);
+        EXPECT_EQ(a->text(QAccessible::Description), c.description);
+        EXPECT_NE(std::find(events.others.begin(), events.others.end(), QAccessible::DescriptionChanged),
+                  events.others.end());
+    }
+    w.resetBands();
+    EXPECT_EQ(a->text(QAccessible::Description), "low") << "the three bands again";
 }
 
 TEST(GaugeAccessibility, TheValueInterfaceReadsTheValueAndRangeAndRefusesToSet) {

@@ -61,6 +61,23 @@ const PropertyCase kProperties[] = {
     {"options",
      QVariant::fromValue(GaugeWidget::Options(GaugeWidget::ShowHub | GaugeWidget::ShowCaption)),
      {}},
+    // A logarithmic type waits for a minimum above zero; it reads as set.
+    {"scaleType", QVariant::fromValue(GaugeWidget::Logarithmic), 7},
+    {"reversed", true, {}},
+    {"tickValues", QVariant::fromValue(QList<double>{0.0, 25.0, 100.0}),
+     QVariant::fromValue(QList<double>{kNaN})},
+    {"bands",
+     QVariantList{QVariantMap{{"from", 0.0}, {"to", 40.0}, {"color", QColor(0, 128, 0)}, {"name", "Normal"}}},
+     QVariantList{QVariantMap{{"from", 50.0}, {"to", 10.0}}},
+     {"bandIndexChanged(0)", "currentBandNameChanged(Normal)"}},
+    {"tickLabelFormat",
+     QString::fromUtf8("%1 \xC2\xB0"
+                       "C"),
+     {}},
+    {"tickLabelNotation", QVariant::fromValue(GaugeWidget::SI), 7},
+    {"valueTextFormat", QStringLiteral("%1 bar"), {}},
+    {"avoidLabelCollisions", false, {}},
+    {"fontsFollowSize", true, {}},
 };
 
 QMetaProperty PropertyOf(const QObject& o, const char* name) {

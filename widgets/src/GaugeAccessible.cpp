@@ -1,6 +1,6 @@
 // GaugeWidget for assistive technology: a dial whose value can be read but
 // not set, named by the widget's accessible name or its caption, described
-// by the band the value lies in.
+// by the band the value lies in (a list band's name while a band list is set).
 #include "GaugeAccessible.h"
 
 #include <QAccessibleWidget>
@@ -29,6 +29,13 @@ public:
         case QAccessible::Description:
             if (!g->accessibleDescription().isEmpty()) return g->accessibleDescription();
             if (!g->validValue()) return QStringLiteral("no value");
+            // A band list: the name of the band the value lies in.
+            if (!g->bands().isEmpty()) {
+                const int index = g->currentBandIndex();
+                if (index < 0) return QStringLiteral("no band");
+                const QString name = g->currentBandName();
+                return name.isEmpty() ? QStringLiteral("band %1").arg(index + 1) : name;
+            }
             switch (g->currentBand()) {
             case GaugeWidget::Low:
                 return QStringLiteral("low");

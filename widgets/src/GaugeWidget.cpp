@@ -97,10 +97,13 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<
         QAccessibleEvent ev(this, QAccessible::NameChanged);
         gaugeAccessibleUpdate(&ev);
     });
-    connect(this, &GaugeWidget::bandChanged, this, [this] {
+    const auto described = [this] {
         QAccessibleEvent ev(this, QAccessible::DescriptionChanged);
         gaugeAccessibleUpdate(&ev);
-    });
+    };
+    connect(this, &GaugeWidget::bandChanged, this, described);
+    connect(this, &GaugeWidget::bandIndexChanged, this, described);
+    connect(this, &GaugeWidget::bandsChanged, this, described);
     // What the size hints depend on.
     const auto hint = [this] { updateGeometry(); };
     connect(this, &GaugeWidget::minimumChanged, this, hint);
@@ -115,6 +118,13 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<
     connect(this, &GaugeWidget::hubRadiusChanged, this, hint);
     connect(this, &GaugeWidget::ticksFontChanged, this, hint);
     connect(this, &GaugeWidget::optionsChanged, this, hint);
+    connect(this, &GaugeWidget::scaleTypeChanged, this, hint);
+    connect(this, &GaugeWidget::reversedChanged, this, hint);
+    connect(this, &GaugeWidget::tickValuesChanged, this, hint);
+    connect(this, &GaugeWidget::tickLabelFormatChanged, this, hint);
+    connect(this, &GaugeWidget::tickLabelNotationChanged, this, hint);
+    connect(this, &GaugeWidget::avoidLabelCollisionsChanged, this, hint);
+    connect(this, &GaugeWidget::fontsFollowSizeChanged, this, hint);
 }
 
 GaugeWidget::~GaugeWidget() {
@@ -127,7 +137,7 @@ GaugeWidget::~GaugeWidget() {
 
 QString GaugeWidget::valueText() const {
     if (!d->gauge->get_ValidValue()) return {};
-    return locale().toString(d->gauge->get_Value(), 'g', 15);
+    return d->face->valueText(d->gauge->get_Value(), locale());
 }
 
 void GaugeWidget::Private::ValueShown(GaugeWidget* w) {

@@ -58,6 +58,10 @@
 //    and its signal;
 //  - currentBand (NOTIFY bandChanged), exceeding(double value),
 //    clicked(double value, int angleDegrees) and the slot resetExtremes();
+//  - the enums ScaleType (Linear, Logarithmic) and TickLabelNotation (Plain,
+//    SI, Scientific); the invokables angleForValue, valueForAngle,
+//    pointForValue and tickLabels (tickLabelList typed); bandList and
+//    setBandList (the bands as velmor::GaugeBand); setTickLabelFormatter;
 //  - the enums Band (Q_ENUM: Low, Mid, High) and Option with the flags
 //    Options (Q_FLAG: ShowMainTicks ... ShowCaption, AllOptions; each flag's
 //    bit is 1 << the control's TOption ordinal) and their | operators;
@@ -106,10 +110,14 @@
 #include <QColor>
 #include <QFlags>
 #include <QFont>
+#include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QPalette>
+#include <QPointF>
+#include <QRect>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,83 +147,150 @@ enum Option {
 /// A combination of Option flags.
 Q_DECLARE_FLAGS(Options, Option)
 
+/// How values map to angles (the control's TScaleType).
+enum ScaleType { Linear, Logarithmic };
+
+/// How the tick labels write their numbers (the control's TTickLabelNotation).
+enum TickLabelNotation { Plain, SI, Scientific };
+
 }  // namespace velmor::GaugeQt
+
+namespace velmor {
+
+/// One band of a band list as C++ sees it (the property `bands` holds the same
+/// as maps {from, to, color, name}): the closed interval from .. to of scale
+/// values, drawn in `color`, reported by `name`.
+struct GaugeBand {
+    double from = 0.0;  ///< the lower end (a scale value)
+    double to = 0.0;    ///< the upper end, not below from
+    QColor color;       ///< the arc's colour; an invalid one is refused
+    QString name;       ///< what the gauge reports for the band
+    /// Field by field.
+    bool operator==(const GaugeBand&) const = default;
+};
+
+/// A tick label as drawn last: the tick's value, its text and the box it
+/// covers in control pixels.
+struct GaugeTickLabel {
+    double value = 0.0;  ///< the tick's value
+    QString text;        ///< the text drawn
+    QRect box;           ///< where it was drawn, control pixels
+    /// Field by field.
+    bool operator==(const GaugeTickLabel&) const = default;
+};
+
+}  // namespace velmor
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 
 // The writable properties:
 //   X(Type, SetterArgument, name, setter, resetter, notifySignal, Conversion, ControlProperty, Reach)
-// Type `Options` is the class's own flags in a Qt class and GaugeQt::Options
-// in the shared code.
+// Types `Options`, `ScaleType` and `TickLabelNotation` are the class's own
+// flags and enums in a Qt class and GaugeQt's in the shared code.
 // Conversion names how the control's get_/set_ControlProperty map to Type:
 //   Plain  the same type on both sides
 //   Color  TColor <-> QColor (an invalid QColor is refused; alpha is
 //          dropped); follows the palette while the program has not set it
 //   Text   UTF-8 std::string <-> QString
 //   Flags  TOptions <-> Options (bits outside the nine options are dropped)
-//   Own    written by hand in the source (value, the limits, the bands, ticksFont)
+//   Enum   the control's enum <-> the Qt enum of the same values
+//   Own    written by hand in the source (value, the limits, the bands,
+//          ticksFont, scaleType, tickValues, bands)
 // Reach names what an assignment can change, and so what the setter compares
 // before and after: All properties, or only the Value ones (value,
-// validValue, maxValue, minValue), which spares a value update the rest.
+// validValue, maxValue, minValue, currentBandIndex, currentBandName), which
+// spares a value update the rest.
 // Defaults (the control's): value 0, minimum 0, maximum 100, lowBand 30,
 // highBand 80, caption "[u]", precision 4, angleMin 30, angleRange 120,
 // angleExceed 6 (degrees), antiAliased and dynamic off, 10 main ticks of 15
 // pixels with 5 sub ticks of 8 each, bandThickness 4, pointerWidth 1,
-// hubRadius 4, ticksFont Tahoma 8 pt, options AllOptions; the colours see
-// Face::FollowPalette.
-#define VELMOR_GAUGE_PROPERTIES(X)                                                                          \
-    X(double, double, value, setValue, resetValue, valueChanged, Own, Value, Value)                         \
-    X(double, double, minimum, setMinimum, resetMinimum, minimumChanged, Own, FullScaleMin, All)            \
-    X(double, double, maximum, setMaximum, resetMaximum, maximumChanged, Own, FullScaleMax, All)            \
-    X(double, double, lowBand, setLowBand, resetLowBand, lowBandChanged, Own, LowBand, All)                 \
-    X(double, double, highBand, setHighBand, resetHighBand, highBandChanged, Own, HighBand, All)            \
-    X(QString, const QString&, caption, setCaption, resetCaption, captionChanged, Text, Caption, All)       \
-    X(int, int, precision, setPrecision, resetPrecision, precisionChanged, Plain, Precision, All)           \
-    X(int, int, angleMin, setAngleMin, resetAngleMin, angleMinChanged, Plain, AngleMin, All)                \
-    X(int, int, angleRange, setAngleRange, resetAngleRange, angleRangeChanged, Plain, AngleRange, All)      \
-    X(int, int, angleExceed, setAngleExceed, resetAngleExceed, angleExceedChanged, Plain, AngleExceed, All) \
-    X(bool, bool, antiAliased, setAntiAliased, resetAntiAliased, antiAliasedChanged, Plain, AntiAliased,    \
-      All)                                                                                                  \
-    X(bool, bool, dynamic, setDynamic, resetDynamic, dynamicChanged, Plain, EnableDynamic, All)             \
-    X(int, int, numMainTicks, setNumMainTicks, resetNumMainTicks, numMainTicksChanged, Plain, NumMainTicks, \
-      All)                                                                                                  \
-    X(int, int, numSubTicks, setNumSubTicks, resetNumSubTicks, numSubTicksChanged, Plain, NumSubTicks, All) \
-    X(int, int, lengthMainTicks, setLengthMainTicks, resetLengthMainTicks, lengthMainTicksChanged, Plain,   \
-      LengthMainTicks, All)                                                                                 \
-    X(int, int, lengthSubTicks, setLengthSubTicks, resetLengthSubTicks, lengthSubTicksChanged, Plain,       \
-      LengthSubTicks, All)                                                                                  \
-    X(int, int, bandThickness, setBandThickness, resetBandThickness, bandThicknessChanged, Plain,           \
-      BandThickness, All)                                                                                   \
-    X(int, int, pointerWidth, setPointerWidth, resetPointerWidth, pointerWidthChanged, Plain, PointerWidth, \
-      All)                                                                                                  \
-    X(int, int, hubRadius, setHubRadius, resetHubRadius, hubRadiusChanged, Plain, HubRadius, All)           \
-    X(QColor, const QColor&, bodyColor, setBodyColor, resetBodyColor, bodyColorChanged, Color, BodyColor,   \
-      All)                                                                                                  \
-    X(QColor, const QColor&, displayColor, setDisplayColor, resetDisplayColor, displayColorChanged, Color,  \
-      DisplayColor, All)                                                                                    \
-    X(QColor, const QColor&, ticksColor, setTicksColor, resetTicksColor, ticksColorChanged, Color,          \
-      TicksColor, All)                                                                                      \
-    X(QColor, const QColor&, pointerColor, setPointerColor, resetPointerColor, pointerColorChanged, Color,  \
-      PointerColor, All)                                                                                    \
-    X(QColor, const QColor&, hubColor, setHubColor, resetHubColor, hubColorChanged, Color, HubColor, All)   \
-    X(QColor, const QColor&, borderColor, setBorderColor, resetBorderColor, borderColorChanged, Color,      \
-      BorderColor, All)                                                                                     \
-    X(QColor, const QColor&, lowBandColor, setLowBandColor, resetLowBandColor, lowBandColorChanged, Color,  \
-      LowBandColor, All)                                                                                    \
-    X(QColor, const QColor&, midBandColor, setMidBandColor, resetMidBandColor, midBandColorChanged, Color,  \
-      MidBandColor, All)                                                                                    \
-    X(QColor, const QColor&, highBandColor, setHighBandColor, resetHighBandColor, highBandColorChanged,     \
-      Color, HighBandColor, All)                                                                            \
-    X(QFont, const QFont&, ticksFont, setTicksFont, resetTicksFont, ticksFontChanged, Own, TicksFont, All)  \
-    X(Options, Options, options, setOptions, resetOptions, optionsChanged, Flags, Options, All)
+// hubRadius 4, ticksFont Tahoma 8 pt, options AllOptions, scaleType
+// Linear, reversed off, tickValues and bands empty (the default ticks and
+// the three bands), tickLabelFormat and valueTextFormat empty (the number
+// alone), tickLabelNotation Plain, fontsFollowSize off; the colours see
+// Face::FollowPalette. One default is the Qt face's own: avoidLabelCollisions
+// is on (the control's is off).
+//
+// scaleType Logarithmic set while the minimum is not above zero takes effect
+// once it is: meanwhile the scale is drawn linear, with one warning, and the
+// property reads Logarithmic; a minimum at or below zero set on a
+// logarithmic scale is taken the same way. So the order of the properties
+// does not matter. tickValues (at most 200, all finite; kept sorted
+// ascending without duplicates, as the control keeps them) and bands (at
+// most 64 maps {from, to, color, name}: from and to finite numbers with from
+// <= to, color a QColor or a colour name, the ticks colour when missing,
+// name any text) are refused whole with one warning when malformed; an
+// empty band list gives the three bands again.
+#define VELMOR_GAUGE_PROPERTIES(X)                                                                           \
+    X(double, double, value, setValue, resetValue, valueChanged, Own, Value, Value)                          \
+    X(double, double, minimum, setMinimum, resetMinimum, minimumChanged, Own, FullScaleMin, All)             \
+    X(double, double, maximum, setMaximum, resetMaximum, maximumChanged, Own, FullScaleMax, All)             \
+    X(double, double, lowBand, setLowBand, resetLowBand, lowBandChanged, Own, LowBand, All)                  \
+    X(double, double, highBand, setHighBand, resetHighBand, highBandChanged, Own, HighBand, All)             \
+    X(QString, const QString&, caption, setCaption, resetCaption, captionChanged, Text, Caption, All)        \
+    X(int, int, precision, setPrecision, resetPrecision, precisionChanged, Plain, Precision, All)            \
+    X(int, int, angleMin, setAngleMin, resetAngleMin, angleMinChanged, Plain, AngleMin, All)                 \
+    X(int, int, angleRange, setAngleRange, resetAngleRange, angleRangeChanged, Plain, AngleRange, All)       \
+    X(int, int, angleExceed, setAngleExceed, resetAngleExceed, angleExceedChanged, Plain, AngleExceed, All)  \
+    X(bool, bool, antiAliased, setAntiAliased, resetAntiAliased, antiAliasedChanged, Plain, AntiAliased,     \
+      All)                                                                                                   \
+    X(bool, bool, dynamic, setDynamic, resetDynamic, dynamicChanged, Plain, EnableDynamic, All)              \
+    X(int, int, numMainTicks, setNumMainTicks, resetNumMainTicks, numMainTicksChanged, Plain, NumMainTicks,  \
+      All)                                                                                                   \
+    X(int, int, numSubTicks, setNumSubTicks, resetNumSubTicks, numSubTicksChanged, Plain, NumSubTicks, All)  \
+    X(int, int, lengthMainTicks, setLengthMainTicks, resetLengthMainTicks, lengthMainTicksChanged, Plain,    \
+      LengthMainTicks, All)                                                                                  \
+    X(int, int, lengthSubTicks, setLengthSubTicks, resetLengthSubTicks, lengthSubTicksChanged, Plain,        \
+      LengthSubTicks, All)                                                                                   \
+    X(int, int, bandThickness, setBandThickness, resetBandThickness, bandThicknessChanged, Plain,            \
+      BandThickness, All)                                                                                    \
+    X(int, int, pointerWidth, setPointerWidth, resetPointerWidth, pointerWidthChanged, Plain, PointerWidth,  \
+      All)                                                                                                   \
+    X(int, int, hubRadius, setHubRadius, resetHubRadius, hubRadiusChanged, Plain, HubRadius, All)            \
+    X(QColor, const QColor&, bodyColor, setBodyColor, resetBodyColor, bodyColorChanged, Color, BodyColor,    \
+      All)                                                                                                   \
+    X(QColor, const QColor&, displayColor, setDisplayColor, resetDisplayColor, displayColorChanged, Color,   \
+      DisplayColor, All)                                                                                     \
+    X(QColor, const QColor&, ticksColor, setTicksColor, resetTicksColor, ticksColorChanged, Color,           \
+      TicksColor, All)                                                                                       \
+    X(QColor, const QColor&, pointerColor, setPointerColor, resetPointerColor, pointerColorChanged, Color,   \
+      PointerColor, All)                                                                                     \
+    X(QColor, const QColor&, hubColor, setHubColor, resetHubColor, hubColorChanged, Color, HubColor, All)    \
+    X(QColor, const QColor&, borderColor, setBorderColor, resetBorderColor, borderColorChanged, Color,       \
+      BorderColor, All)                                                                                      \
+    X(QColor, const QColor&, lowBandColor, setLowBandColor, resetLowBandColor, lowBandColorChanged, Color,   \
+      LowBandColor, All)                                                                                     \
+    X(QColor, const QColor&, midBandColor, setMidBandColor, resetMidBandColor, midBandColorChanged, Color,   \
+      MidBandColor, All)                                                                                     \
+    X(QColor, const QColor&, highBandColor, setHighBandColor, resetHighBandColor, highBandColorChanged,      \
+      Color, HighBandColor, All)                                                                             \
+    X(QFont, const QFont&, ticksFont, setTicksFont, resetTicksFont, ticksFontChanged, Own, TicksFont, All)   \
+    X(Options, Options, options, setOptions, resetOptions, optionsChanged, Flags, Options, All)              \
+    X(ScaleType, ScaleType, scaleType, setScaleType, resetScaleType, scaleTypeChanged, Own, ScaleType, All)  \
+    X(bool, bool, reversed, setReversed, resetReversed, reversedChanged, Plain, Reversed, All)               \
+    X(QList<double>, const QList<double>&, tickValues, setTickValues, resetTickValues, tickValuesChanged,    \
+      Own, TickValues, All)                                                                                  \
+    X(QVariantList, const QVariantList&, bands, setBands, resetBands, bandsChanged, Own, Bands, All)         \
+    X(QString, const QString&, tickLabelFormat, setTickLabelFormat, resetTickLabelFormat,                    \
+      tickLabelFormatChanged, Text, TickLabelFormat, All)                                                    \
+    X(TickLabelNotation, TickLabelNotation, tickLabelNotation, setTickLabelNotation, resetTickLabelNotation, \
+      tickLabelNotationChanged, Enum, TickLabelNotation, All)                                                \
+    X(QString, const QString&, valueTextFormat, setValueTextFormat, resetValueTextFormat,                    \
+      valueTextFormatChanged, Text, ValueTextFormat, All)                                                    \
+    X(bool, bool, avoidLabelCollisions, setAvoidLabelCollisions, resetAvoidLabelCollisions,                  \
+      avoidLabelCollisionsChanged, Plain, AvoidLabelCollisions, All)                                         \
+    X(bool, bool, fontsFollowSize, setFontsFollowSize, resetFontsFollowSize, fontsFollowSizeChanged, Plain,  \
+      FontsFollowSize, All)
 
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
 // currentBand is declared on its own: its signal, bandChanged, follows the
 // Face's band.
-#define VELMOR_GAUGE_READ_ONLY_PROPERTIES(X)           \
-    X(bool, validValue, validValueChanged, ValidValue) \
-    X(double, maxValue, maxValueChanged, MaxValue)     \
-    X(double, minValue, minValueChanged, MinValue)
+#define VELMOR_GAUGE_READ_ONLY_PROPERTIES(X)                     \
+    X(bool, validValue, validValueChanged, ValidValue)           \
+    X(double, maxValue, maxValueChanged, MaxValue)               \
+    X(double, minValue, minValueChanged, MinValue)               \
+    X(int, currentBandIndex, bandIndexChanged, CurrentBandIndex) \
+    X(QString, currentBandName, currentBandNameChanged, CurrentBandName)
 
 namespace velmor::GaugeQt {
 
@@ -248,6 +323,15 @@ VELMOR_GAUGEQT_API TOptions FromOptions(Options options);
 ///@}
 /// The control's band as the Qt band.
 VELMOR_GAUGEQT_API Band ToBand(TBand band);
+/// Tick labels as QML reads them: maps {value, text, box} (box a QRect).
+VELMOR_GAUGEQT_API QVariantList ToVariantList(const QList<GaugeTickLabel>& labels);
+/// A band list as maps {from, to, color, name}, and back: false (and `out`
+/// untouched) for a malformed list, with `why` saying what is wrong.
+///@{
+VELMOR_GAUGEQT_API QVariantList ToVariantList(const QList<GaugeBand>& bands);
+VELMOR_GAUGEQT_API bool FromVariantList(const QVariantList& list, const QColor& missingColor,
+                                        QList<GaugeBand>* out, QString* why);
+///@}
 
 /// Equality as the property signals see it: NaN equals NaN.
 ///@{
@@ -270,9 +354,23 @@ T FromShared(const U& u) {
     else
         return T::fromInt(u.toInt());
 }
+/// A Qt class's enum on its way to the shared code: converts to any enum.
+template <class E>
+struct EnumValue {
+    E e;  ///< the class's enumerator
+    /// The same value as another enum.
+    template <class T>
+    requires std::is_enum_v<T>
+    operator T() const {  // NOLINT(google-explicit-constructor)
+        return static_cast<T>(e);
+    }
+};
 template <class U>
-const U& ToShared(const U& u) {
-    return u;
+decltype(auto) ToShared(const U& u) {
+    if constexpr (std::is_enum_v<U>)
+        return EnumValue<U>{u};
+    else
+        return (u);
 }
 template <class E>
 Options ToShared(const QFlags<E>& u) {
@@ -306,6 +404,7 @@ struct Snapshot {
 /// What the Qt class does with the control's events and the band.
 struct Events {
     std::function<void(Band band)> bandChanged;                   ///< the value's band changed
+    std::function<void(int index)> bandIndexChanged;              ///< the value's list band changed
     std::function<void(double value)> exceeding;                  ///< a value outside the scale
     std::function<void(double value, int angleDegrees)> clicked;  ///< a left press: value and angle
 };
@@ -336,6 +435,37 @@ public:
     Band currentBand() const;
     /// Restarts the largest and smallest value seen at the current value.
     void resetExtremes();
+
+    /// The band list as typed values (the property bands as structs), and
+    /// set so (with bands' rules: refused whole with a warning).
+    ///@{
+    QList<GaugeBand> bandList() const;
+    void setBandList(const QList<GaugeBand>& bands);
+    ///@}
+    /// Gives each tick label's text from its value in place of
+    /// tickLabelFormat and tickLabelNotation (none: those again). An empty
+    /// text leaves that label out; a formatter that throws gets that label
+    /// the format's text.
+    void setTickLabelFormatter(std::function<QString(double value)> formatter);
+    /// Whether a tick label formatter is set.
+    bool hasTickLabelFormatter() const;
+    /// The value text of `value`: its number written by `locale` with up to
+    /// 15 significant digits (empty for NaN) through valueTextFormat ("%1"
+    /// the number, "%%" a "%").
+    QString valueText(double value, const QLocale& locale) const;
+    /// The angle in degrees (0 left, rising clockwise over the top) that the
+    /// scale gives `value`, and the value at an angle (the control's
+    /// AngleForValue and ValueForAngle).
+    ///@{
+    double angleForValue(double value) const;
+    double valueForAngle(double degrees) const;
+    ///@}
+    /// The point at `value`'s angle and `radiusShare` times the dial radius
+    /// from the dial centre, in control pixels.
+    QPointF pointForValue(double value, double radiusShare) const;
+    /// The tick labels as drawn last, in the order drawn (none while the
+    /// numbers are hidden).
+    QList<GaugeTickLabel> tickLabelList() const;
 
     /// Whether the program set the property (by its setter, since the last
     /// reset); a colour that the program set on the control directly counts
@@ -423,6 +553,23 @@ public:                                                                         
     Q_FLAG(Options)                                                                               \
     friend constexpr Options operator|(Option a, Option b) noexcept { return Options(a) | b; }    \
     friend constexpr Options operator|(Option a, Options b) noexcept { return b | a; }            \
+    /* How values map to angles. */                                                               \
+    enum ScaleType { Linear, Logarithmic };                                                       \
+    Q_ENUM(ScaleType)                                                                             \
+    /* How the tick labels write their numbers. */                                                \
+    enum TickLabelNotation { Plain, SI, Scientific };                                             \
+    Q_ENUM(TickLabelNotation)                                                                     \
+    /* Where things are, for overlays and tests. */                                               \
+    Q_INVOKABLE double angleForValue(double value) const;                                         \
+    Q_INVOKABLE double valueForAngle(double degrees) const;                                       \
+    Q_INVOKABLE QPointF pointForValue(double value, double radiusShare = 1.0) const;              \
+    Q_INVOKABLE QVariantList tickLabels() const;                                                  \
+    QList<::velmor::GaugeTickLabel> tickLabelList() const;                                        \
+    /* The band list as structs. */                                                               \
+    QList<::velmor::GaugeBand> bandList() const;                                                  \
+    void setBandList(const QList<::velmor::GaugeBand>& bands);                                    \
+    /* The tick labels' text from a function (none: the format again). */                         \
+    void setTickLabelFormatter(std::function<QString(double value)> formatter);                   \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER_DECL)                                          \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER_DECL)                           \
     Band currentBand() const;                                                                     \
@@ -477,39 +624,61 @@ public:
 // Defines every member that VELMOR_GAUGE_QT_OBJECT declared except
 // velmorFace(). Placed once at global scope in the class's source; `Class`
 // is the fully qualified name.
-#define VELMOR_GAUGE_QT_DEFINE(Class)                                                               \
-    namespace velmor_gauge_qt_self {                                                                \
-    using Self = Class;                                                                             \
-    }                                                                                               \
-    static_assert(static_cast<int>(Class::High) == ::velmor::GaugeQt::High &&                       \
-                  static_cast<int>(Class::AllOptions) == ::velmor::GaugeQt::AllOptions &&           \
-                  static_cast<int>(Class::ShowCaption) == ::velmor::GaugeQt::ShowCaption);          \
-    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_DEF)                                               \
-    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_BIND_READ_DEF)                                \
-    auto Class::currentBand() const->Band { return static_cast<Band>(velmorFace().currentBand()); } \
-    void Class::resetExtremes() {                                                                   \
-        const ::velmor::GaugeQt::Snapshot before = velmorFace().CaptureValue();                     \
-        velmorFace().resetExtremes();                                                               \
-        velmorGaugeNotify(before);                                                                  \
-    }                                                                                               \
-    void Class::velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before) {                      \
-        const ::velmor::GaugeQt::Snapshot after =                                                   \
-            before.all ? velmorFace().CaptureAll() : velmorFace().CaptureValue();                   \
-        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                    \
-        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                     \
-        velmorFace().SignalBand();                                                                  \
-    }                                                                                               \
-    void Class::velmorGaugeConnect() {                                                              \
-        ::velmor::GaugeQt::Events events;                                                           \
-        events.bandChanged = [this](::velmor::GaugeQt::Band band) {                                 \
-            Q_EMIT bandChanged(static_cast<Band>(band));                                            \
-        };                                                                                          \
-        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                       \
-        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };         \
-        velmorFace().Connect(std::move(events));                                                    \
-    }                                                                                               \
-    void Class::velmorGaugeFollowPalette(const QPalette& palette, bool enabled) {                   \
-        const ::velmor::GaugeQt::Snapshot before = velmorFace().CaptureAll();                       \
-        velmorFace().FollowPalette(palette, enabled);                                               \
-        velmorGaugeNotify(before);                                                                  \
+#define VELMOR_GAUGE_QT_DEFINE(Class)                                                                     \
+    namespace velmor_gauge_qt_self {                                                                      \
+    using Self = Class;                                                                                   \
+    }                                                                                                     \
+    static_assert(static_cast<int>(Class::High) == ::velmor::GaugeQt::High &&                             \
+                  static_cast<int>(Class::AllOptions) == ::velmor::GaugeQt::AllOptions &&                 \
+                  static_cast<int>(Class::ShowCaption) == ::velmor::GaugeQt::ShowCaption &&               \
+                  static_cast<int>(Class::Logarithmic) == ::velmor::GaugeQt::Logarithmic &&               \
+                  static_cast<int>(Class::Scientific) == ::velmor::GaugeQt::Scientific);                  \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_DEF)                                                     \
+    VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_BIND_READ_DEF)                                      \
+    auto Class::currentBand() const->Band { return static_cast<Band>(velmorFace().currentBand()); }       \
+    void Class::resetExtremes() {                                                                         \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().CaptureValue();                           \
+        velmorFace().resetExtremes();                                                                     \
+        velmorGaugeNotify(before);                                                                        \
+    }                                                                                                     \
+    double Class::angleForValue(double value) const { return velmorFace().angleForValue(value); }         \
+    double Class::valueForAngle(double degrees) const { return velmorFace().valueForAngle(degrees); }     \
+    QPointF Class::pointForValue(double value, double radiusShare) const {                                \
+        return velmorFace().pointForValue(value, radiusShare);                                            \
+    }                                                                                                     \
+    QVariantList Class::tickLabels() const { return ::velmor::GaugeQt::ToVariantList(tickLabelList()); }  \
+    QList<::velmor::GaugeTickLabel> Class::tickLabelList() const { return velmorFace().tickLabelList(); } \
+    QList<::velmor::GaugeBand> Class::bandList() const { return velmorFace().bandList(); }                \
+    void Class::setBandList(const QList<::velmor::GaugeBand>& bands) {                                    \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().CaptureAll();                             \
+        velmorFace().setBandList(bands);                                                                  \
+        velmorGaugeNotify(before);                                                                        \
+    }                                                                                                     \
+    void Class::setTickLabelFormatter(std::function<QString(double value)> formatter) {                   \
+        velmorFace().setTickLabelFormatter(std::move(formatter));                                         \
+    }                                                                                                     \
+    void Class::velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before) {                            \
+        const ::velmor::GaugeQt::Snapshot after =                                                         \
+            before.all ? velmorFace().CaptureAll() : velmorFace().CaptureValue();                         \
+        VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                          \
+        VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                           \
+        velmorFace().SignalBand();                                                                        \
+    }                                                                                                     \
+    void Class::velmorGaugeConnect() {                                                                    \
+        ::velmor::GaugeQt::Events events;                                                                 \
+        events.bandChanged = [this](::velmor::GaugeQt::Band band) {                                       \
+            Q_EMIT bandChanged(static_cast<Band>(band));                                                  \
+        };                                                                                                \
+        events.exceeding = [this](double value) { Q_EMIT exceeding(value); };                             \
+        events.bandIndexChanged = [this](int index) {                                                     \
+            Q_EMIT bandIndexChanged(index);                                                               \
+            Q_EMIT currentBandNameChanged(velmorFace().currentBandName());                                \
+        };                                                                                                \
+        events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };               \
+        velmorFace().Connect(std::move(events));                                                          \
+    }                                                                                                     \
+    void Class::velmorGaugeFollowPalette(const QPalette& palette, bool enabled) {                         \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().CaptureAll();                             \
+        velmorFace().FollowPalette(palette, enabled);                                                     \
+        velmorGaugeNotify(before);                                                                        \
     }

@@ -12,8 +12,15 @@
 /// lengthMainTicks, lengthSubTicks, bandThickness, pointerWidth, hubRadius,
 /// the nine colours (bodyColor, displayColor, ticksColor, pointerColor,
 /// hubColor, borderColor, lowBandColor, midBandColor, highBandColor),
-/// ticksFont, options; read-only currentBand (NOTIFY bandChanged), validValue,
-/// maxValue, minValue. The caption is drawn in the widget's own font.
+/// ticksFont, options, the scale's scaleType, reversed, tickValues, bands
+/// (a list of maps {from, to, color, name}; bandList() and setBandList() as
+/// structs), the labels' tickLabelFormat, tickLabelNotation, valueTextFormat,
+/// avoidLabelCollisions (on by default) and fontsFollowSize; read-only
+/// currentBand (NOTIFY bandChanged), currentBandIndex (NOTIFY
+/// bandIndexChanged), currentBandName, validValue, maxValue, minValue. The
+/// caption is drawn in the widget's own font. setTickLabelFormatter() gives
+/// the tick labels' texts from a function; angleForValue(), valueForAngle(),
+/// pointForValue() and tickLabels() say where things are.
 /// velmor/GaugeQt.h gives the defaults and the rules every setter keeps.
 ///
 /// The order in which properties are set does not matter (a form or a list
@@ -95,8 +102,8 @@ public:
     ///@}
 
     /// The value as the default tooltip shows it: the decimal separator of
-    /// the widget's locale(), up to 15 significant digits; empty while there
-    /// is no value.
+    /// the widget's locale(), up to 15 significant digits, through
+    /// valueTextFormat; empty while there is no value.
     QString valueText() const;
 
 protected:

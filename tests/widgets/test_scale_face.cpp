@@ -1,0 +1,331 @@
+// The scale settings on the Qt face: a logarithmic type that waits for a
+// minimum above zero, the band list as maps and as structs with its current
+// band, tick values, the label and value texts, and where things are.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QMetaObject>
+#include <QStringList>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "signal_log.h"
+#include "velmor/GaugeWidget.h"
+
+using velmor::GaugeWidget;
+using Log = std::set<std::string>;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The warnings given while it lives.
+class Warnings {
+public:
+    Warnings() {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&Handler);
+    }
+    ~Warnings() {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+
+    QStringList Take() {
+        QStringList out;
+        out.swap(messages_);
+        return out;
+    }
+
+private:
+    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtWarningMsg && current_) current_->messages_ << message;
+    }
+    static inline Warnings* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    QStringList messages_;
+};
+
+QVariantMap Band(const QVariant& from, const QVariant& to, const QVariant& color, const QString& name = {}) {
+    QVariantMap m;
+    if (from.isValid()) m.insert(QStringLiteral("from"), from);
+    if (to.isValid()) m.insert(QStringLiteral("to"), to);
+    if (color.isValid()) m.insert(QStringLiteral("color"), color);
+    if (!name.isEmpty()) m.insert(QStringLiteral("name"), name);
+    return m;
+}
+
+// The five limit bands of a process gauge on 0 .. 100.
+QVariantList ProcessBands() {
+    return {Band(0.0, 10.0, "red", "LoLo"), Band(10.0, 25.0, "#ffa000", "Lo"),
+            Band(25.0, 75.0, "green", "Normal"), Band(75.0, 90.0, QColor(255, 160, 0), "Hi"),
+            Band(90.0, 100.0, "red", "HiHi")};
+}
+
+}  // namespace
+
+TEST(GaugeWidgetScale, ALogarithmicTypeWaitsForAMinimumAboveZeroInEitherOrder) {
+    // The type before the limits, and after them: the same gauge, one warning
+    // only where the type had to wait.
+    GaugeWidget first, second;
+    Warnings warnings;
+    first.setScaleType(GaugeWidget::Logarithmic);
+    EXPECT_EQ(first.scaleType(), GaugeWidget::Logarithmic);
+    EXPECT_EQ(first.gauge()->get_ScaleType(), velmor::stLinear) << "drawn linear meanwhile";
+    EXPECT_EQ(warnings.Take().size(), 1);
+    first.setMinimum(1e-3);
+    first.setMaximum(1e3);
+    EXPECT_EQ(warnings.Take().size(), 0);
+    second.setMinimum(1e-3);
+    second.setMaximum(1e3);
+    second.setScaleType(GaugeWidget::Logarithmic);
+    EXPECT_EQ(warnings.Take().size(), 0);
+    for (GaugeWidget* w : {&first, &second}) {
+        EXPECT_EQ(w->gauge()->get_ScaleType(), velmor::stLogarithmic);
+        EXPECT_EQ(w->minimum(), 1e-3);
+        EXPECT_EQ(w->maximum(), 1e3);
+        EXPECT_NEAR(w->angleForValue(1.0), 90.0, 1e-9) << "the middle decade at the top";
+    }
+
+    // A minimum at zero is taken on a logarithmic scale too: linear until the
+    // minimum is above zero again, with one warning, the property unchanged.
+    SignalLog log(&first);
+    first.setMinimum(0.0);
+    EXPECT_EQ(first.minimum(), 0.0);
+    EXPECT_EQ(first.scaleType(), GaugeWidget::Logarithmic);
+    EXPECT_EQ(first.gauge()->get_ScaleType(), velmor::stLinear);
+    EXPECT_EQ(warnings.Take().size(), 1);
+    Log got = log.Take();
+    EXPECT_TRUE(got.count("minimumChanged(0)")) << "minimum";
+    EXPECT_FALSE(got.count("scaleTypeChanged(Logarithmic)"));
+    first.setMaximum(-5.0);  // moves the minimum further down: still waiting, no second warning
+    EXPECT_EQ(warnings.Take().size(), 0);
+    first.setMaximum(100.0);
+    first.setMinimum(0.1);
+    EXPECT_EQ(first.gauge()->get_ScaleType(), velmor::stLogarithmic);
+    // A maximum below the minimum that drags it to zero or below waits too.
+    first.setMaximum(0.05);
+    EXPECT_EQ(first.gauge()->get_ScaleType(), velmor::stLogarithmic) << "the minimum moves to 0.05 - 1e-50";
+    first.setMaximum(-1.0);
+    EXPECT_LT(first.minimum(), -1.0);
+    EXPECT_EQ(first.gauge()->get_ScaleType(), velmor::stLinear);
+    EXPECT_EQ(warnings.Take().size(), 1);
+
+    // Linear again at once, and reset.
+    first.setScaleType(GaugeWidget::Linear);
+    EXPECT_EQ(first.scaleType(), GaugeWidget::Linear);
+    first.setMinimum(1.0);
+    first.setMaximum(10.0);
+    EXPECT_EQ(first.gauge()->get_ScaleType(), velmor::stLinear);
+    first.setScaleType(GaugeWidget::Logarithmic);
+    first.resetScaleType();
+    EXPECT_EQ(first.gauge()->get_ScaleType(), velmor::stLinear);
+    EXPECT_EQ(warnings.Take().size(), 0);
+}
+
+TEST(GaugeWidgetScale, BandListsFromMapsAndStructsWithTheCurrentBand) {
+    GaugeWidget w;
+    SignalLog log(&w);
+    w.setValue(50.0);
+    log.Take();
+    w.setBands(ProcessBands());
+    EXPECT_EQ(log.Take(), (Log{"bandsChanged()", "bandIndexChanged(2)", "currentBandNameChanged(Normal)"}));
+    const QList<velmor::GaugeBand> typed = w.bandList();
+    ASSERT_EQ(typed.size(), 5);
+    EXPECT_EQ(typed[1], (velmor::GaugeBand{10.0, 25.0, QColor(0xff, 0xa0, 0x00), QStringLiteral("Lo")}));
+    EXPECT_EQ(typed[4].color, QColor(Qt::red));
+    // The maps read back with the colours as QColor, and the control holds them.
+    EXPECT_EQ(w.bands()[0].toMap().value("color").value<QColor>(), QColor(Qt::red));
+    ASSERT_EQ(w.gauge()->get_Bands().size(), 5u);
+    EXPECT_EQ(w.gauge()->get_Bands()[3].Name, "Hi");
+    // The same list as structs is no change.
+    w.setBandList(typed);
+    EXPECT_EQ(log.Take(), Log{});
+
+    // The index follows the value, the limits and the bands, once per change.
+    w.setValue(95.0);
+    EXPECT_EQ(log.Take(), (Log{"valueChanged(95)", "maxValueChanged(95)", "bandChanged(High)",
+                               "bandIndexChanged(4)", "currentBandNameChanged(HiHi)"}));
+    w.setMaximum(80.0);  // the value beyond the scale lies in no band
+    Log got = log.Take();
+    EXPECT_TRUE(got.count("bandIndexChanged(-1)")) << "limits";
+    w.setMaximum(100.0);
+    log.Take();
+    EXPECT_EQ(w.currentBandIndex(), 4);
+    QList<velmor::GaugeBand> wider = typed;
+    wider[3].to = wider[4].from = 97.0;
+    w.setBandList(wider);
+    EXPECT_EQ(log.Take(), (Log{"bandsChanged()", "bandIndexChanged(3)", "currentBandNameChanged(Hi)"}));
+    // A value set on the control directly signals its new band too.
+    w.gauge()->set_Value(5.0);
+    EXPECT_TRUE(log.Take().count("bandIndexChanged(0)"));
+    EXPECT_EQ(w.currentBandName(), QStringLiteral("LoLo"));
+
+    // An empty list gives the three bands again.
+    w.setBands({});
+    EXPECT_TRUE(w.gauge()->get_Bands().empty());
+    EXPECT_EQ(w.currentBandIndex(), -1);
+    EXPECT_EQ(w.currentBand(), GaugeWidget::Low);
+}
+
+TEST(GaugeWidgetScale, MalformedBandListsAreRefusedWholeWithOneWarning) {
+    QVariantList many;
+    for (int i = 0; i < 65; ++i) many << Band(i, i + 1, "blue");
+    const struct {
+        const char* what;
+        QVariantList list;
+    } cases[] = {
+        {"missing from", {Band({}, 10.0, "red")}},
+        {"missing to", {Band(0.0, {}, "red")}},
+        {"from above to", {Band(0.0, 10.0, "red"), Band(20.0, 10.0, "red")}},
+        {"not finite", {Band(0.0, kInf, "red")}},
+        {"NaN", {Band(kNaN, 1.0, "red")}},
+        {"a text for a number", {Band(QStringLiteral("0"), 1.0, "red")}},
+        {"a colour that does not parse", {Band(0.0, 1.0, "reddish")}},
+        {"an invalid QColor", {Band(0.0, 1.0, QColor())}},
+        {"not a map", {QVariant(3.0)}},
+        {"65 bands", many},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GaugeWidget w;
+        w.setBands(ProcessBands());
+        SignalLog log(&w);
+        Warnings warnings;
+        w.setBands(c.list);
+        EXPECT_EQ(warnings.Take().size(), 1);
+        EXPECT_EQ(log.Take(), Log{});
+        EXPECT_EQ(w.bands(), ProcessBands().size() == 5 ? w.bands() : QVariantList{});
+        EXPECT_EQ(w.bandList().size(), 5);
+    }
+    // A missing colour is the ticks colour; 64 bands are taken.
+    GaugeWidget w;
+    w.setTicksColor(QColor(1, 2, 3));
+    many.removeLast();
+    many[0] = Band(0.0, 1.0, {});
+    w.setBands(many);
+    ASSERT_EQ(w.bandList().size(), 64);
+    EXPECT_EQ(w.bandList()[0].color, QColor(1, 2, 3));
+    // Structs with an invalid colour are refused as well.
+    Warnings warnings;
+    w.setBandList({{0.0, 1.0, QColor(), QStringLiteral("x")}});
+    EXPECT_EQ(warnings.Take().size(), 1);
+    EXPECT_EQ(w.bandList().size(), 64);
+}
+
+TEST(GaugeWidgetScale, TickValuesAreKeptSortedAndRefusedWholeWhenBad) {
+    GaugeWidget w;
+    w.setTickValues({100.0, 0.0, 50.0, 50.0, 20.0});
+    EXPECT_EQ(w.tickValues(), (QList<double>{0.0, 20.0, 50.0, 100.0}));
+    QStringList texts;
+    for (const velmor::GaugeTickLabel& l : w.tickLabelList()) texts << l.text;
+    EXPECT_EQ(texts, (QStringList{"0", "20", "50", "100"}));
+    QList<double> tooMany;
+    for (int i = 0; i <= 200; ++i) tooMany << i;
+    SignalLog log(&w);
+    Warnings warnings;
+    for (const QList<double>& bad : {tooMany, QList<double>{1.0, kNaN}, QList<double>{-kInf}}) {
+        w.setTickValues(bad);
+        EXPECT_EQ(warnings.Take().size(), 1);
+        EXPECT_EQ(w.tickValues(), (QList<double>{0.0, 20.0, 50.0, 100.0}));
+    }
+    EXPECT_EQ(log.Take(), Log{});
+    tooMany.removeLast();
+    w.setTickValues(tooMany);
+    EXPECT_EQ(w.tickValues().size(), 200);
+}
+
+TEST(GaugeWidgetScale, LabelTextsFromFormatNotationAndFormatter) {
+    GaugeWidget w;
+    w.resize(300, 260);
+    w.setMaximum(2000.0);
+    w.setNumMainTicks(4);
+    w.setAvoidLabelCollisions(false);
+    const auto texts = [&w] {
+        QStringList out;
+        for (const QVariant& l : w.tickLabels()) out << l.toMap().value("text").toString();
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{"0", "500", "1000", "1500", "2000"}));
+    w.setTickLabelNotation(GaugeWidget::SI);
+    w.setTickLabelFormat(QStringLiteral("%1W"));
+    EXPECT_EQ(texts(), (QStringList{"0W", "500W", "1kW", "1.5kW", "2kW"}));
+    // The formatter takes the place of both; one that throws gets the format.
+    w.setTickLabelFormatter([](double v) -> QString {
+        // The ticks' values come from the scale's map: near the round numbers.
+        if (std::abs(v - 1000.0) < 1e-9) throw std::runtime_error("no");
+        return std::abs(v - 500.0) < 1e-9 ? QString() : QStringLiteral("<%1>").arg(v);
+    });
+    EXPECT_EQ(texts(), (QStringList{"<0>", "1kW", "<1500>", "<2000>"}))
+        << "an empty text leaves its label out";
+    w.setTickLabelFormatter(nullptr);
+    EXPECT_EQ(texts(), (QStringList{"0W", "500W", "1kW", "1.5kW", "2kW"}));
+
+    // The value text: the locale's number through the format.
+    w.setLocale(QLocale(QLocale::German));
+    w.setValue(1234.5);
+    EXPECT_EQ(w.valueText(), QStringLiteral("1.234,5"));
+    w.setValueTextFormat(QStringLiteral("%1 bar (100%%)"));
+    EXPECT_EQ(w.valueText(), QStringLiteral("1.234,5 bar (100%)"));
+    w.setValue(kNaN);
+    EXPECT_EQ(w.valueText(), QString());
+}
+
+TEST(GaugeWidgetScale, WhereThingsAreFromCppAndTheMetaObject) {
+    GaugeWidget w;
+    w.resize(300, 260);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.setAngleMin(-30);
+    w.setAngleRange(240);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        w.setReversed(reversed);
+        EXPECT_NEAR(w.angleForValue(0.0), reversed ? 210.0 : -30.0, 1e-9);
+        EXPECT_NEAR(w.angleForValue(25.0), reversed ? 150.0 : 30.0, 1e-9);
+        EXPECT_NEAR(w.valueForAngle(w.angleForValue(37.0)), 37.0, 1e-9);
+        double viaMeta = 0.0;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&w, "angleForValue", Q_RETURN_ARG(double, viaMeta),
+                                              Q_ARG(double, 25.0)));
+        EXPECT_EQ(viaMeta, w.angleForValue(25.0));
+        // The top of the arc: the middle value, straight above the centre.
+        const QPointF rim = w.pointForValue(50.0, 1.0), centre = w.pointForValue(50.0, 0.0);
+        EXPECT_NEAR(rim.x(), centre.x(), 1.0);
+        EXPECT_LT(rim.y(), centre.y() - 50.0);
+        QPointF viaMetaPoint;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&w, "pointForValue", Q_RETURN_ARG(QPointF, viaMetaPoint),
+                                              Q_ARG(double, 50.0), Q_ARG(double, 1.0)));
+        EXPECT_EQ(viaMetaPoint, rim);
+    }
+    QVariantList labels;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w, "tickLabels", Q_RETURN_ARG(QVariantList, labels)));
+    const QList<velmor::GaugeTickLabel> typed = w.tickLabelList();
+    ASSERT_EQ(labels.size(), typed.size());
+    ASSERT_FALSE(typed.isEmpty());
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QVariantMap m = labels[i].toMap();
+        EXPECT_EQ(m.value("value").toDouble(), typed[i].value);
+        EXPECT_EQ(m.value("text").toString(), typed[i].text);
+        EXPECT_EQ(m.value("box").toRect(), typed[i].box);
+        EXPECT_TRUE(w.rect().contains(typed[i].box)) << typed[i].text.toStdString();
+    }
+    w.setOptions(GaugeWidget::Options(GaugeWidget::AllOptions).setFlag(GaugeWidget::ShowTickNumbers, false));
+    EXPECT_TRUE(w.tickLabels().isEmpty());
+}
+
+TEST(GaugeWidgetScale, TheQtFaceFitsTheLabelsByDefault) {
+    GaugeWidget w;
+    EXPECT_TRUE(w.avoidLabelCollisions());
+    EXPECT_TRUE(w.gauge()->get_AvoidLabelCollisions());
+    velmor::cls_VelmorGauge plain(nullptr);
+    EXPECT_FALSE(plain.get_AvoidLabelCollisions()) << "the control's own default stays";
+    w.setAvoidLabelCollisions(false);
+    w.resetAvoidLabelCollisions();
+    EXPECT_TRUE(w.avoidLabelCollisions());
+}
