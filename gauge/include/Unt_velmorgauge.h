@@ -527,9 +527,9 @@ public:
     /// The index in Bands of the band the value lies in (clipped to the
     /// scale, ends included; where bands overlap the later one), -1 for none
     /// and whenever no list is set. Evaluated afresh after every change of
-    /// the value, the scale limits, the scale type or the bands;
-    /// OnChangingBandIndex fires when it changes. While the value is
-    /// invalid (NaN) it stays.
+    /// the value (after OnChangingBand, before OnExceeding), of the scale
+    /// limits and of the bands; OnChangingBandIndex fires when it changes.
+    /// While the value is invalid (NaN) it stays.
     int get_CurrentBandIndex() const { return FCurrentBandIndex; }
     /// The name of that band, empty for none.
     std::string get_CurrentBandName() const;
