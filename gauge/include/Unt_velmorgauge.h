@@ -702,6 +702,20 @@ public:
     void set_ValueArcWidth(int v);
     ///@}
 
+    // ---- Over range ---------------------------------------------------------
+    /// OverRange: +1 while the value lies above the scale, -1 below it, 0
+    /// within it and while the value is invalid.
+    int get_OverRange() const;
+    /// ShowOverRange (default false): a tell-tale, a small triangle in
+    /// OverRangeColor (default clRed), at the end of the arc beyond which
+    /// the value lies, while it does.
+    ///@{
+    bool get_ShowOverRange() const { return FShowOverRange; }
+    void set_ShowOverRange(bool v);
+    TColor get_OverRangeColor() const { return FOverRangeColor; }
+    void set_OverRangeColor(TColor v);
+    ///@}
+
     // ---- Stale values ---------------------------------------------------------
     /// StaleAfterMs (default 0, off): milliseconds without a new value after
     /// which the value is stale: the main needle is drawn in StaleColor and
@@ -967,6 +981,8 @@ private:
         bool moving = false;
     };
     TNeedleShape FPointerShape = nsLine;
+    bool FShowOverRange = false;
+    TColor FOverRangeColor = vcl::clRed;
     int FStaleAfterMs = 0;
     bool FStale = false;
     TColor FStaleColor = vcl::clGray;
@@ -983,6 +999,8 @@ private:
     void SetStale(bool stale, bool redraw);
     // The deadline timer waiting `ms` milliseconds.
     void ArmStale(std::int64_t ms);
+    // The value arc's colour as set, or the current band's.
+    TColor ValueArcColorNow() const;
     bool FValueArc = false;
     double FValueArcOrigin = std::numeric_limits<double>::quiet_NaN();
     TColor FValueArcColor = vcl::clNone;

@@ -111,6 +111,7 @@ enum TIndicatorSlot : int {
     kSlotMainNeedle = 100,
     kSlotMaxMarker = 101,
     kSlotMinMarker = 102,
+    kSlotOverRange = 110,
 };
 
 struct TIndicator {

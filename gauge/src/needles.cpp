@@ -1,5 +1,6 @@
 // The main needle's shape, the further needles (each a value on its own
-// spring), the checked spring settings and the value's arc.
+// spring), the checked spring settings, the value's arc and the over-range
+// tell-tale.
 #include <cmath>
 
 #include "Unt_velmorgauge.h"
@@ -171,6 +172,27 @@ void cls_VelmorGauge::set_ValueArcWidth(int v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FValueArcWidth || v < 1 || !limits::IsLength(v)) return;
     FValueArcWidth = v;
+    RedrawPointer();
+}
+
+// ---- Over range -----------------------------------------------------------------
+
+int cls_VelmorGauge::get_OverRange() const {
+    if (!FValidValue) return 0;
+    return FValue > FFullScaleMax ? 1 : FValue < FFullScaleMin ? -1 : 0;
+}
+
+void cls_VelmorGauge::set_ShowOverRange(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FShowOverRange) return;
+    FShowOverRange = v;
+    RedrawPointer();
+}
+
+void cls_VelmorGauge::set_OverRangeColor(TColor v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FOverRangeColor) return;
+    FOverRangeColor = v;
     RedrawPointer();
 }
 

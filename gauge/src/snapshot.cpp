@@ -2,6 +2,7 @@
 // in this one place: whatever the drawing reads is in them.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "renderer.h"
 
@@ -112,7 +113,31 @@ TIndicatorShape NeedleShape(TNeedleShape shape, const TRect& axis, double angle,
     return p;
 }
 
+// A triangle `h` pixels high at `angle` about `center`, its point at
+// radius `tip` towards the dial circle.
+TNeedlePolygon TellTale(TPoint center, double angle, double tip, double h, TColor color) {
+    const double c = std::cos(angle), sn = std::sin(angle);
+    const auto at = [&](double r, double across) {
+        return TPoint(cls_VelmorGauge::round(center.x - r * c + across * sn),
+                      cls_VelmorGauge::round(center.y - r * sn - across * c));
+    };
+    TNeedlePolygon tell;
+    tell.points = {at(tip, 0), at(tip - h, h / 2), at(tip - h, -h / 2), TPoint()};
+    tell.count = 3;
+    tell.color = color;
+    return tell;
+}
+
 }  // namespace
+
+TColor cls_VelmorGauge::ValueArcColorNow() const {
+    if (FValueArcColor != vcl::clNone) return FValueArcColor;
+    if (FBands.empty())
+        return FCurrentBand == bnLow ? FLowBandColor : FCurrentBand == bnMid ? FMidBandColor : FHighBandColor;
+    // Outside every band of a band list: the pointer's colour.
+    const bool inBand = FCurrentBandIndex >= 0 && static_cast<std::size_t>(FCurrentBandIndex) < FBands.size();
+    return inBand ? FBands[static_cast<std::size_t>(FCurrentBandIndex)].Color : FPointerColor;
+}
 
 TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     TPointerPlan plan;
@@ -127,6 +152,7 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     plan.brushStyle = canvas->get_Brush()->get_Style();
 
     TRect segment;
+    std::optional<TIndicator> overRange;
     // The further needles, under the main one.
     for (std::size_t i = 0; i < FNeedles.size(); ++i) {
         const TFurtherNeedle& n = FNeedles[i];
@@ -145,17 +171,7 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
                                   ? FFullScaleMin
                                   : std::clamp(FValueArcOrigin, FFullScaleMin, FFullScaleMax);
         const double a = AngleOf(origin), b = FModel.Angle;
-        TColor color = FValueArcColor;
-        if (color == vcl::clNone) {
-            if (!FBands.empty())
-                color = FCurrentBandIndex >= 0 && static_cast<std::size_t>(FCurrentBandIndex) < FBands.size()
-                            ? FBands[static_cast<std::size_t>(FCurrentBandIndex)].Color
-                            : FPointerColor;
-            else
-                color = FCurrentBand == bnLow   ? FLowBandColor
-                        : FCurrentBand == bnMid ? FMidBandColor
-                                                : FHighBandColor;
-        }
+        const TColor color = ValueArcColorNow();
         const double outer = FRadius - FBandPx / 2.0 - scale;
         TValueArc arc{FCenter,        std::max(0.0, outer - static_cast<double>(FValueArcWidth) * scale),
                       outer,          std::min(a, b),
@@ -172,7 +188,18 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     if (FStale) needlePen.color = vcl::ColorToRGB(FStaleColor);
     plan.indicators.push_back(
         {kSlotMainNeedle, NeedleShape(FPointerShape, segment, FModel.Angle, plan.penWidth, needlePen)});
-    if (!FOptions.Contains(opShowMinMax)) return plan;
+    if (FShowOverRange && get_OverRange() != 0) {
+        // A triangle on the end of the arc that the value lies beyond, its
+        // point towards the dial circle.
+        const double a = AngleOf(get_OverRange() > 0 ? FFullScaleMax : FFullScaleMin);
+        const double tip = FRadius - FBandPx / 2.0 - scale, h = 10.0 * scale;
+        const TNeedlePolygon tell = TellTale(FCenter, a, tip, h, vcl::ColorToRGB(FOverRangeColor));
+        overRange = TIndicator{kSlotOverRange, tell};
+    }
+    if (!FOptions.Contains(opShowMinMax)) {
+        if (overRange) plan.indicators.push_back(*overRange);
+        return plan;
+    }
 
     const int d = 2 * scale;
     const auto marker = [&](int slot, double value) {
@@ -185,6 +212,7 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     };
     marker(kSlotMaxMarker, FMaxValue);
     marker(kSlotMinMarker, FMinValue);
+    if (overRange) plan.indicators.push_back(*overRange);
     return plan;
 }
 

@@ -531,10 +531,21 @@ Op OthersOp(Bytes& in) {
     }
 }
 
-// Needle shapes, further needles, the checked spring, the value's arc and
-// stale values.
+// Needle shapes, further needles, the checked spring, the value's arc, stale
+// values and the over-range tell-tale.
 Op NeedleOp(Bytes& in) {
-    switch (in.Pick(9)) {
+    switch (in.Pick(10)) {
+    case 9: {
+        const bool colour = in.Pick(2) == 0;
+        const TColor c = in.Color();
+        return {colour ? Cat("over-range colour ", c) : std::string("over-range tell-tale switched"),
+                [colour, c](FuzzGauge* g) {
+                    if (colour)
+                        g->set_OverRangeColor(c);
+                    else
+                        g->set_ShowOverRange(!g->get_ShowOverRange());
+                }};
+    }
     case 8: {
         // On a clock that the operation sets, the same for every gauge.
         const std::int64_t t = in.Between(0, 60000);

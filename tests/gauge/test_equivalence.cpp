@@ -273,6 +273,14 @@ void StaleNeedles(EqGauge* g) {
     g->set_StaleAfterMs(1000);
 }
 
+// The over-range tell-tale with the value's arc, on a reversed scale.
+void OverRange(EqGauge* g) {
+    DemoLook(g);
+    g->set_ShowOverRange(true);
+    g->set_ValueArc(true);
+    g->set_Reversed(true);
+}
+
 // A triangular main needle over the markers' places, no further needles.
 void Triangle(EqGauge* g) {
     g->set_PointerShape(nsTriangle);
@@ -359,6 +367,9 @@ const Config kConfigs[] = {
     {"BipolarArc1x", 260, 260, false, BipolarArc},
     {"BipolarArc3x", 260, 260, true, BipolarArc},
     {"StaleNeedles1x", 413, 405, false, StaleNeedles},
+    {"OverRange1x", 413, 405, false, OverRange},
+    {"OverRange3x", 413, 405, true, OverRange},
+    {"OverRangeRatio2", 413, 405, false, OverRange, 2.0},
     {"StaleNeedles3xRatio2", 413, 405, true, StaleNeedles, 2.0},
 };
 
@@ -610,6 +621,15 @@ std::vector<Op> Script() {
     ops.push_back({"main needle tapered", [](EqGauge* g) { g->set_PointerShape(nsTapered); }, true});
     ops.push_back({"stale off", [](EqGauge* g) { g->set_StaleAfterMs(0); }, true});
     ops.push_back(Tick(34));
+    // The over-range tell-tale.
+    ops.push_back({"over-range tell-tale", [](EqGauge* g) { g->set_ShowOverRange(true); }, true});
+    for (double v : {120.0, 130.0, 99.0, 100.0, 100.5, -0.5, -60.0, 0.0, 50.0, 170.0}) ops.push_back(Tick(v));
+    ops.push_back(Steps(8));
+    ops.push_back({"tell-tale colour", [](EqGauge* g) { g->set_OverRangeColor(vcl::clBtnShadow); }, true});
+    ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));
+    ops.push_back(Tick(-10));
+    ops.push_back({"tell-tale off", [](EqGauge* g) { g->set_ShowOverRange(false); }, true});
+    ops.push_back(Tick(-11));
     // The label settings. With labels fitted around the caption a caption
     // may change the fit, so the refreshes need not be incremental.
     ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});

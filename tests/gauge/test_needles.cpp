@@ -476,6 +476,36 @@ TEST_P(NeedleTest, TheValueArcRestoresOnlyTheSpanThatChanged) {
     }
 }
 
+// ---- Over range ----------------------------------------------------------------------
+
+TEST_P(NeedleTest, OverRangeReadsTheSideAndShowsATellTaleAtThatEnd) {
+    constexpr TColor kTell = 0x0000CCFF;
+    gauge->set_OverRangeColor(kTell);
+    struct Case {
+        double value;
+        int overRange;
+    };
+    for (const bool shown : {false, true}) {
+        gauge->set_ShowOverRange(shown);
+        for (const Case c :
+             {Case{50.0, 0}, Case{100.0, 0}, Case{100.5, 1}, Case{-3.0, -1}, Case{0.0, 0}, Case{kNaN, 0}}) {
+            SCOPED_TRACE(testing::Message() << "value " << c.value << (shown ? " shown" : ""));
+            gauge->set_Value(c.value);
+            EXPECT_EQ(gauge->get_OverRange(), c.overRange);
+            const int pixels = CountColor(compose(), Whole(compose()), kTell);
+            if (!shown || c.overRange == 0) {
+                EXPECT_EQ(pixels, 0);
+                continue;
+            }
+            EXPECT_GT(pixels, 10 * S * S);
+            // Near the end of the arc the value lies beyond.
+            const double end = AngleOfValue(c.overRange > 0 ? 100.0 : 0.0);
+            const TPoint p = At(gauge->FRadius - gauge->FBandPx / 2.0 - 5.0 * S, end);
+            EXPECT_TRUE(NearColor(compose(), p.x, p.y, kTell, 2 * S));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, NeedleTest, ::testing::Values(1, 3), [](const ::testing::TestParamInfo<int>& p) {
     return std::to_string(p.param) + "x";
 });
