@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJSValueList>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QQmlInfo>
 #include <QQuickWindow>
 #include <QRect>
 #include <QRegion>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -175,6 +178,9 @@ struct GaugeItem::Private {
     // The locale and valueText as last signalled.
     QLocale shownLocale;
     QString valueText;
+    // The tick label function of QML, and whether its failure was reported.
+    QJSValue formatter;
+    bool formatterWarned = false;
 
     cls_VelmorGauge& gauge() const { return *side->gauge; }
     // Takes the window's device pixel ratio.
@@ -210,6 +216,7 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
     });
     connect(this, &GaugeItem::valueChanged, this, &GaugeItem::NoteValueText);
     connect(this, &GaugeItem::validValueChanged, this, &GaugeItem::NoteValueText);
+    connect(this, &GaugeItem::valueTextFormatChanged, this, &GaugeItem::NoteValueText);
     d->valueText = valueText();
     setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
@@ -248,7 +255,7 @@ void GaugeItem::FollowLocale() {
 QString GaugeItem::valueText() const {
     const GaugeQt::Face& face = velmorFace();
     if (!face.validValue()) return {};
-    return locale().toString(face.value(), 'g', 15);
+    return face.valueText(face.value(), locale());
 }
 
 void GaugeItem::NoteValueText() {
@@ -367,6 +374,40 @@ void GaugeItem::paint(QPainter* painter) {
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     painter->drawImage(device.topLeft(), picture, device);
     painter->restore();
+}
+
+QJSValue GaugeItem::tickLabelFormatter() const { return d->formatter; }
+
+void GaugeItem::setTickLabelFormatter(const QJSValue& formatter) {
+    if (formatter.strictlyEquals(d->formatter)) return;
+    const bool none = formatter.isUndefined() || formatter.isNull();
+    if (!none && !formatter.isCallable()) {
+        qmlWarning(this) << "tickLabelFormatter: not a function: " << formatter.toString();
+        return;
+    }
+    d->formatter = formatter;
+    d->formatterWarned = false;
+    // Always on the control that draws, also while QML constructs the item.
+    GaugeQt::Face& face = d->side->face;
+    if (none) {
+        face.setTickLabelFormatter(nullptr);
+    } else {
+        face.setTickLabelFormatter([this](double value) {
+            const QJSValue text = d->formatter.call(QJSValueList{QJSValue(value)});
+            if (text.isString()) return text.toString();
+            if (!d->formatterWarned) {
+                d->formatterWarned = true;
+                qmlWarning(this) << "tickLabelFormatter(" << value << ") "
+                                 << (text.isError()
+                                         ? QStringLiteral("threw ") + text.toString()
+                                         : QStringLiteral("returned no string: ") + text.toString())
+                                 << "; the labels it fails take tickLabelFormat";
+            }
+            // The control gives this label the format's text.
+            throw std::runtime_error("tickLabelFormatter failed");
+        });
+    }
+    Q_EMIT tickLabelFormatterChanged();
 }
 
 void GaugeItem::mousePressEvent(QMouseEvent* event) {

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QLocale>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -44,9 +45,16 @@ class GaugeItem : public QQuickPaintedItem {
     // event, as after QLocale::setDefault or a change of the system's);
     // setting it stops that, resetting it starts it again.
     Q_PROPERTY(QLocale locale READ locale WRITE setLocale RESET resetLocale NOTIFY localeChanged FINAL)
-    // The value in the item's locale, up to 15 significant digits; empty
-    // while there is no value.
+    // The value in the item's locale, up to 15 significant digits, through
+    // valueTextFormat; empty while there is no value.
     Q_PROPERTY(QString valueText READ valueText NOTIFY valueTextChanged FINAL)
+    // QML's side of setTickLabelFormatter: a JavaScript function called with
+    // a tick's value that returns its label's text (undefined or null: none).
+    // A call that throws or returns no string gets that label the format's
+    // text, with one QML warning per function assigned; a value that is no
+    // function is refused with a warning.
+    Q_PROPERTY(QJSValue tickLabelFormatter READ tickLabelFormatter WRITE setTickLabelFormatter NOTIFY
+                   tickLabelFormatterChanged FINAL)
 
 public:
     explicit GaugeItem(QQuickItem* parent = nullptr);
@@ -58,6 +66,8 @@ public:
 
     QLocale locale() const;
     QString valueText() const;
+    QJSValue tickLabelFormatter() const;
+    void setTickLabelFormatter(const QJSValue& formatter);
 
 public Q_SLOTS:
     void setLocale(const QLocale& locale);
@@ -66,6 +76,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void localeChanged(const QLocale& locale);
     void valueTextChanged(const QString& valueText);
+    void tickLabelFormatterChanged();
 
 public:
 protected:

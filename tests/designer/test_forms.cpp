@@ -78,6 +78,28 @@ TEST(GaugeForms, FlagsUnderTheWidgetsOwnScopeAreRead) {
     EXPECT_STREQ(band.enumerator().scope(), "velmor::GaugeWidget");
 }
 
+TEST(GaugeForms, TheScaleSettingsAsDesignerWritesThem) {
+    // A logarithmic scale before its limits, as the property editor lists it.
+    const std::unique_ptr<QWidget> form = Load(Form(
+        "   <property name=\"scaleType\"><enum>velmor::GaugeWidget::Logarithmic</enum></property>\n"
+        "   <property name=\"tickLabelNotation\"><enum>velmor::GaugeWidget::Scientific</enum></property>\n"
+        "   <property name=\"reversed\"><bool>true</bool></property>\n"
+        "   <property name=\"avoidLabelCollisions\"><bool>false</bool></property>\n"
+        "   <property name=\"tickLabelFormat\"><string>%1 mbar</string></property>\n" +
+        Property("minimum", 0.001) + Property("maximum", 1000)));
+    ASSERT_TRUE(form);
+    QWidget* gauge = form->findChild<QWidget*>(QStringLiteral("gauge"));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->property("scaleType").toString(), "Logarithmic");
+    EXPECT_EQ(gauge->property("tickLabelNotation").toString(), "Scientific");
+    EXPECT_TRUE(gauge->property("reversed").toBool());
+    EXPECT_FALSE(gauge->property("avoidLabelCollisions").toBool());
+    EXPECT_EQ(gauge->property("tickLabelFormat").toString(), "%1 mbar");
+    double angle = 0;
+    QMetaObject::invokeMethod(gauge, "angleForValue", Q_RETURN_ARG(double, angle), Q_ARG(double, 1.0));
+    EXPECT_NEAR(angle, 90.0, 1e-9) << "logarithmic: 1 in the middle of six decades";
+}
+
 TEST(GaugeForms, EveryOrderOfTheLimitsBandsAndValueGivesTheSameGauge) {
     // A scale of 200 .. 300 with bands at 220 and 280 and the value in the
     // middle: each property taken alone in the order of the form would be
