@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QQmlInfo>
 #include <QQuickWindow>
 #include <QRect>
@@ -181,6 +182,9 @@ struct GaugeItem::Private {
     // The tick label function of QML, and whether its failure was reported.
     QJSValue formatter;
     bool formatterWarned = false;
+    // Children added since the last AdoptNeedles.
+    std::vector<QPointer<QObject>> newChildren;
+    bool adoptQueued = false;
 
     cls_VelmorGauge& gauge() const { return *side->gauge; }
     // Takes the window's device pixel ratio.
@@ -190,6 +194,10 @@ struct GaugeItem::Private {
 };
 
 GaugeQt::Face& GaugeItem::velmorFace() const { return d->staging ? d->staging->side.face : d->side->face; }
+
+// The needles go straight to the control that shows them, also while QML
+// constructs the item (the limits that come later place them again).
+GaugeQt::Face& GaugeItem::velmorNeedleFace() const { return d->side->face; }
 
 GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::make_unique<Private>()) {
     vcl::TOffscreenHost& host = *d->host;
@@ -224,6 +232,8 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
 }
 
 GaugeItem::~GaugeItem() {
+    // The needles stay, on no gauge.
+    d->side->face.DetachNeedles();
     d->host->set_OnRepaintRequest(nullptr);
     d->staging.reset();
     // The control goes with its host; its Qt side after it.
@@ -290,6 +300,67 @@ void GaugeItem::componentComplete() {
     face.SignalBand();
     blockSignals(blocked);
     velmorGaugeNotify(seen);
+    AdoptNeedles(true);
+}
+
+namespace {
+
+using NeedleList = QQmlListProperty<GaugeNeedle>;
+
+GaugeItem* ItemOf(NeedleList* list) { return static_cast<GaugeItem*>(list->object); }
+
+}  // namespace
+
+QQmlListProperty<GaugeNeedle> GaugeItem::needleList() {
+    return NeedleList(
+        this, nullptr, [](NeedleList* l, GaugeNeedle* n) { ItemOf(l)->addNeedle(n); },
+        [](NeedleList* l) { return static_cast<qsizetype>(ItemOf(l)->needles().size()); },
+        [](NeedleList* l, qsizetype i) -> GaugeNeedle* {
+            const QList<GaugeNeedle*> all = ItemOf(l)->needles();
+            return i >= 0 && i < all.size() ? all.at(i) : nullptr;
+        },
+        [](NeedleList* l) { ItemOf(l)->clearNeedles(); },
+        [](NeedleList* l, qsizetype i, GaugeNeedle* n) {
+            // The needles from `i` on again, with `n` at `i`.
+            GaugeItem* item = ItemOf(l);
+            QList<GaugeNeedle*> all = item->needles();
+            if (!n || i < 0 || i >= all.size() || all.at(i) == n) return;
+            for (qsizetype j = i; j < all.size(); ++j) item->removeNeedle(all.at(j));
+            all[i] = n;
+            for (qsizetype j = i; j < all.size(); ++j)
+                if (j == i || all.at(j) != n) item->addNeedle(all.at(j));
+        },
+        [](NeedleList* l) {
+            GaugeItem* item = ItemOf(l);
+            const QList<GaugeNeedle*> all = item->needles();
+            if (!all.isEmpty()) item->removeNeedle(all.last());
+        });
+}
+
+void GaugeItem::childEvent(QChildEvent* event) {
+    QQuickPaintedItem::childEvent(event);
+    if (event->type() != QEvent::ChildAdded) return;
+    // A child made with the item as its parent is no GaugeNeedle yet while
+    // it is told: it is looked at later.
+    d->newChildren.emplace_back(event->child());
+    if (d->adoptQueued || !isComponentComplete()) return;
+    d->adoptQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { AdoptNeedles(false); }, Qt::QueuedConnection);
+}
+
+void GaugeItem::AdoptNeedles(bool all) {
+    d->adoptQueued = false;
+    std::vector<QPointer<QObject>> fresh = std::move(d->newChildren);
+    d->newChildren.clear();
+    if (all) {
+        fresh.clear();
+        for (QObject* child : children()) fresh.emplace_back(child);
+    }
+    for (const QPointer<QObject>& child : fresh) {
+        auto* needle = qobject_cast<GaugeNeedle*>(child.data());
+        if (needle && needle->parent() == this && !needle->gauge()) addNeedle(needle);
+    }
 }
 
 void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

@@ -22,15 +22,28 @@
 // the application's default locale, as a GaugeWidget with the defaults has
 // them. QML sees the enums as VelmorGauge.High, VelmorGauge.ShowHub ... and
 // as Gauge.High and so on. One change of the picture brings one frame.
+//
+// Further needles (GaugeNeedle, velmor/GaugeNeedle.h): the list property
+// `needles` (needles: [GaugeNeedle { value: 3 }], in its order), and every
+// GaugeNeedle whose parent is the item and that is on no gauge joins it:
+// those declared inside the item, after the listed ones, and those made or
+// reparented to it later (new GaugeNeedle(item), Qt.createQmlObject with the
+// item as parent), at the next turn of the event loop. A Repeater makes
+// items only; for a model's needles an Instantiator with a GaugeNeedle
+// delegate calls addNeedle(object) from onObjectAdded (its objects leave
+// the gauge when it destroys them). Changing the list leaves the needles
+// alive: the item never deletes a needle.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
 #include <QJSValue>
 #include <QLocale>
+#include <QQmlListProperty>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <memory>
 
+#include "velmor/GaugeNeedle.h"
 #include "velmor/GaugeQt.h"
 
 namespace velmor {
@@ -55,6 +68,8 @@ class GaugeItem : public QQuickPaintedItem {
     // function is refused with a warning.
     Q_PROPERTY(QJSValue tickLabelFormatter READ tickLabelFormatter WRITE setTickLabelFormatter NOTIFY
                    tickLabelFormatterChanged FINAL)
+    // The further needles, in the gauge's order.
+    Q_PROPERTY(QQmlListProperty<velmor::GaugeNeedle> needles READ needleList NOTIFY needlesChanged FINAL)
 
 public:
     explicit GaugeItem(QQuickItem* parent = nullptr);
@@ -68,6 +83,7 @@ public:
     QString valueText() const;
     QJSValue tickLabelFormatter() const;
     void setTickLabelFormatter(const QJSValue& formatter);
+    QQmlListProperty<GaugeNeedle> needleList();
 
 public Q_SLOTS:
     void setLocale(const QLocale& locale);
@@ -92,12 +108,17 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A GaugeNeedle given the item as its parent joins it.
+    void childEvent(QChildEvent* event) override;
 
 private:
     // Gives the control the item's locale; signals what that changed.
     void FollowLocale();
     // Emits valueTextChanged if valueText changed since it last did.
     void NoteValueText();
+    // Adds the children that are needles on no gauge (all of them, or those
+    // added since the last call).
+    void AdoptNeedles(bool all);
     // The painted item's node, painting what changed since its last frame.
     QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
 
@@ -112,5 +133,13 @@ Q_NAMESPACE
 QML_NAMED_ELEMENT(Gauge)
 QML_NAMESPACE_EXTENDED(velmor::GaugeItem)
 }  // namespace GaugeEnums
+
+// GaugeNeedle (velmor/GaugeNeedle.h, in the Qt face's library) as a QML type
+// of the module.
+struct GaugeNeedleForeign {
+    Q_GADGET
+    QML_FOREIGN(velmor::GaugeNeedle)
+    QML_NAMED_ELEMENT(GaugeNeedle)
+};
 
 }  // namespace velmor

@@ -4,6 +4,7 @@
 #include "velmor/GaugeQt.h"
 
 #include <QtDebug>
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <QtGlobal>
 
 #include "vcl/types.h"
 
@@ -25,6 +28,9 @@ static_assert(ShowMainTicks == 1 << opShowMainTicks && ShowSubTicks == 1 << opSh
               ShowMidBand == 1 << opShowMidBand && ShowHighBand == 1 << opShowHighBand &&
               ShowMinMax == 1 << opShowMinMax && ShowHub == 1 << opShowHub &&
               ShowCaption == 1 << opShowCaption && AllOptions == static_cast<int>(velmor::AllOptions.Mask()));
+static_assert(GaugeNeedle::Line == static_cast<int>(nsLine) &&
+              GaugeNeedle::Tapered == static_cast<int>(nsTapered) &&
+              GaugeNeedle::Triangle == static_cast<int>(nsTriangle));
 static_assert(Low == static_cast<int>(bnLow) && Mid == static_cast<int>(bnMid) &&
               High == static_cast<int>(bnHigh));
 
@@ -309,7 +315,12 @@ struct Face::Data {
     ScaleType scale = Linear;
     bool warned = false;
     bool formatter = false;  // a tick label formatter is set
-    int busy = 0;            // inside a setter: the control's band event waits for its end
+    // The further needles in the control's order, whether the needles were
+    // last reported at rest, and a rest the control reported since.
+    std::vector<GaugeNeedle*> needles;
+    bool shownSettled = true;
+    bool settledPending = false;
+    int busy = 0;  // inside a setter: the control's band event waits for its end
     // The look: the last palette given, whether the control is enabled, the
     // colours as set or as the Active group gives them, the control's colours
     // as first seen and as last written.
@@ -480,7 +491,7 @@ Face::Face(cls_VelmorGauge& gauge) : d_(std::make_unique<Data>(gauge)) {
     d_->shown = currentBand();
 }
 
-Face::~Face() = default;
+Face::~Face() { DetachNeedles(); }
 
 cls_VelmorGauge& Face::gauge() const { return d_->gauge; }
 
@@ -775,6 +786,103 @@ QList<GaugeTickLabel> Face::tickLabelList() const {
     return list;
 }
 
+bool Face::needleSettled() const { return d_->gauge.get_NeedleSettled(); }
+
+namespace {
+
+TNeedle SpecOf(const GaugeNeedle& n) {
+    TNeedle spec;
+    spec.Value = n.value();
+    FromQColor(n.color(), &spec.Color);
+    spec.Width = static_cast<int>(std::lround(n.width()));
+    spec.Length = n.length();
+    spec.Shape = static_cast<TNeedleShape>(static_cast<int>(n.shape()));
+    return spec;
+}
+
+}  // namespace
+
+bool Face::addNeedle(GaugeNeedle* needle, QObject* owner) {
+    if (!needle) {
+        qWarning("velmor::GaugeNeedle: a null needle cannot be added to a gauge");
+        return false;
+    }
+    if (needle->face_ == this) return true;
+    if (static_cast<int>(d_->needles.size()) >= cls_VelmorGauge::MaxNeedles) {
+        qWarning("velmor::GaugeNeedle: a gauge shows at most %d further needles; the needle was not added",
+                 cls_VelmorGauge::MaxNeedles);
+        return false;
+    }
+    // Moved from the gauge it was on.
+    if (needle->face_) needle->face_->removeNeedle(needle);
+    if (d_->gauge.AddNeedle(SpecOf(*needle)) < 0) {
+        qWarning("velmor::GaugeNeedle: the gauge refused the needle");
+        Q_EMIT needle->gaugeChanged();
+        return false;
+    }
+    d_->needles.push_back(needle);
+    needle->face_ = this;
+    needle->gauge_ = owner;
+    Q_EMIT needle->gaugeChanged();
+    if (d_->events.needlesChanged) d_->events.needlesChanged();
+    return true;
+}
+
+bool Face::removeNeedle(GaugeNeedle* needle) {
+    const auto it = std::find(d_->needles.begin(), d_->needles.end(), needle);
+    if (it == d_->needles.end()) return false;
+    d_->gauge.RemoveNeedle(static_cast<int>(it - d_->needles.begin()));
+    d_->needles.erase(it);
+    needle->face_ = nullptr;
+    needle->gauge_ = nullptr;
+    Q_EMIT needle->gaugeChanged();
+    if (d_->events.needlesChanged) d_->events.needlesChanged();
+    SignalSettled();
+    return true;
+}
+
+void Face::clearNeedles() {
+    if (d_->needles.empty()) return;
+    d_->gauge.ClearNeedles();
+    const std::vector<GaugeNeedle*> gone = std::move(d_->needles);
+    d_->needles.clear();
+    for (GaugeNeedle* n : gone) {
+        n->face_ = nullptr;
+        n->gauge_ = nullptr;
+    }
+    for (GaugeNeedle* n : gone) Q_EMIT n->gaugeChanged();
+    if (d_->events.needlesChanged) d_->events.needlesChanged();
+    SignalSettled();
+}
+
+QList<GaugeNeedle*> Face::needles() const { return {d_->needles.begin(), d_->needles.end()}; }
+
+void Face::DetachNeedles() {
+    const std::vector<GaugeNeedle*> gone = std::move(d_->needles);
+    d_->needles.clear();
+    for (GaugeNeedle* n : gone) {
+        n->face_ = nullptr;
+        n->gauge_ = nullptr;
+    }
+    for (GaugeNeedle* n : gone) Q_EMIT n->gaugeChanged();
+}
+
+void Face::NeedleChanged(GaugeNeedle* needle) {
+    const auto it = std::find(d_->needles.begin(), d_->needles.end(), needle);
+    if (it == d_->needles.end()) return;
+    d_->gauge.set_Needle(static_cast<int>(it - d_->needles.begin()), SpecOf(*needle));
+    SignalSettled();
+}
+
+void Face::NeedleDestroyed(GaugeNeedle* needle) {
+    const auto it = std::find(d_->needles.begin(), d_->needles.end(), needle);
+    if (it == d_->needles.end()) return;
+    d_->gauge.RemoveNeedle(static_cast<int>(it - d_->needles.begin()));
+    d_->needles.erase(it);
+    if (d_->events.needlesChanged) d_->events.needlesChanged();
+    SignalSettled();
+}
+
 Snapshot Face::CaptureAll() const {
     Snapshot s;
 #define VELMOR_GAUGE_QT_CAPTURE(Type, Arg, name, ...) s.name = name();
@@ -815,6 +923,24 @@ void Face::Connect(Events events) {
         if (button == vcl::mbLeft && d->events.clicked)
             d->events.clicked(gauge.get_ClickedValue(), gauge.get_ClickedAngle());
     });
+    gauge.set_OnSettled([this, d](vcl::TObject*) {
+        d->settledPending = true;
+        // A rest reached inside a setter (dynamic switched off) is reported
+        // when it is done.
+        if (d->busy == 0) SignalSettled();
+    });
+}
+
+void Face::SignalSettled() {
+    const bool now = d_->gauge.get_NeedleSettled();
+    if (now != d_->shownSettled) {
+        d_->shownSettled = now;
+        if (d_->events.settledChanged) d_->events.settledChanged(now);
+    }
+    if (d_->settledPending && d_->gauge.get_NeedleSettled()) {
+        d_->settledPending = false;
+        if (d_->events.settled) d_->events.settled();
+    }
 }
 
 void Face::SignalBand() {

@@ -86,6 +86,13 @@ std::vector<QVariant> Candidates(const QMetaProperty& p) {
                 QVariant::fromValue(velmor::GaugeWidget::Options(velmor::GaugeWidget::AllOptions)),
                 QVariant::fromValue(velmor::GaugeWidget::Options(0x7000)),
                 QVariant::fromValue(velmor::GaugeWidget::Options())};
+    if (p.metaType() == QMetaType::fromType<velmor::GaugeNeedle::Shape>())
+        return {QVariant::fromValue(velmor::GaugeNeedle::Tapered),
+                QVariant::fromValue(velmor::GaugeNeedle::Tapered),
+                QVariant::fromValue(velmor::GaugeNeedle::Triangle),
+                QVariant::fromValue(static_cast<velmor::GaugeNeedle::Shape>(7)),
+                QVariant::fromValue(static_cast<velmor::GaugeNeedle::Shape>(-1)),
+                QVariant::fromValue(velmor::GaugeNeedle::Line)};
     return {};
 }
 

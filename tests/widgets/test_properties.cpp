@@ -78,6 +78,10 @@ const PropertyCase kProperties[] = {
     {"valueTextFormat", QStringLiteral("%1 bar"), {}},
     {"avoidLabelCollisions", false, {}},
     {"fontsFollowSize", true, {}},
+    {"pointerShape", QVariant::fromValue(velmor::GaugeNeedle::Tapered),
+     QVariant::fromValue(static_cast<velmor::GaugeNeedle::Shape>(3))},
+    {"springStiffness", 400.0, kNaN},
+    {"springDamping", 20.0, -1.0},
 };
 
 QMetaProperty PropertyOf(const QObject& o, const char* name) {

@@ -74,6 +74,8 @@ struct GaugeWidget::Private {
 
 GaugeQt::Face& GaugeWidget::velmorFace() const { return *d->face; }
 
+GaugeQt::Face& GaugeWidget::velmorNeedleFace() const { return *d->face; }
+
 cls_VelmorGauge* GaugeWidget::gauge() const { return d->gauge; }
 
 GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
@@ -129,6 +131,8 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<
 
 GaugeWidget::~GaugeWidget() {
     removeEventFilter(d->tipFilter.get());
+    // The needles stay, on no gauge.
+    d->face->DetachNeedles();
     // The host owns the control and goes first, while the widget is whole.
     delete d->host;
     d->host = nullptr;

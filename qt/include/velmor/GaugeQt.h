@@ -62,10 +62,16 @@
 //    SI, Scientific); the invokables angleForValue, valueForAngle,
 //    pointForValue and tickLabels (tickLabelList typed); bandList and
 //    setBandList (the bands as velmor::GaugeBand); setTickLabelFormatter;
+//  - needleSettled (NOTIFY needleSettledChanged) and settled(), once each
+//    time the needles come to rest; the further needles: addNeedle(),
+//    removeNeedle() (both Q_INVOKABLE), needles(), the slot clearNeedles()
+//    and needlesChanged() (see velmor/GaugeNeedle.h);
 //  - the enums Band (Q_ENUM: Low, Mid, High) and Option with the flags
 //    Options (Q_FLAG: ShowMainTicks ... ShowCaption, AllOptions; each flag's
 //    bit is 1 << the control's TOption ordinal) and their | operators;
-//  - velmorFace(), private, which the class defines (the Face of its
+//  - velmorFace() and velmorNeedleFace() (the Face that holds the further
+//    needles, the same one unless the class stages its properties), private,
+//    which the class defines (the Face of its
 //    control), and the private helpers velmorGaugeConnect(),
 //    velmorGaugeNotify() and velmorGaugeFollowPalette().
 // moc sees all of it: it expands the macros with the include paths that
@@ -124,6 +130,7 @@
 #include <type_traits>
 
 #include "Unt_velmorgauge.h"
+#include "velmor/GaugeNeedle.h"
 #include "velmor/gaugeqt_export.h"
 
 namespace velmor::GaugeQt {
@@ -193,7 +200,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 //          dropped); follows the palette while the program has not set it
 //   Text   UTF-8 std::string <-> QString
 //   Flags  TOptions <-> Options (bits outside the nine options are dropped)
-//   Enum   the control's enum <-> the Qt enum of the same values
+//   Enum   the control's enum <-> the Qt enum of the same values (an unknown
+//          value is refused)
 //   Own    written by hand in the source (value, the limits, the bands,
 //          ticksFont, scaleType, tickValues, bands)
 // Reach names what an assignment can change, and so what the setter compares
@@ -207,7 +215,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // hubRadius 4, ticksFont Tahoma 8 pt, options AllOptions, scaleType
 // Linear, reversed off, tickValues and bands empty (the default ticks and
 // the three bands), tickLabelFormat and valueTextFormat empty (the number
-// alone), tickLabelNotation Plain, fontsFollowSize off; the colours see
+// alone), tickLabelNotation Plain, fontsFollowSize off, pointerShape Line,
+// springStiffness 100 (1/s^2), springDamping 10 (1/s); the colours see
 // Face::FollowPalette. One default is the Qt face's own: avoidLabelCollisions
 // is on (the control's is off).
 //
@@ -221,6 +230,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // <= to, color a QColor or a colour name, the ticks colour when missing,
 // name any text) are refused whole with one warning when malformed; an
 // empty band list gives the three bands again.
+//
+// The spring refuses values that are not finite or not
+// positive and pairs that the gauge's fixed 30 ms step cannot bring to rest
+// (cls_VelmorGauge::SpringSettles): each setter checks its value with the
+// other one as it is, so a pair far from the current one may need the two
+// set in a certain order (the damping first when it goes down).
 #define VELMOR_GAUGE_PROPERTIES(X)                                                                           \
     X(double, double, value, setValue, resetValue, valueChanged, Own, Value, Value)                          \
     X(double, double, minimum, setMinimum, resetMinimum, minimumChanged, Own, FullScaleMin, All)             \
@@ -280,7 +295,13 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
     X(bool, bool, avoidLabelCollisions, setAvoidLabelCollisions, resetAvoidLabelCollisions,                  \
       avoidLabelCollisionsChanged, Plain, AvoidLabelCollisions, All)                                         \
     X(bool, bool, fontsFollowSize, setFontsFollowSize, resetFontsFollowSize, fontsFollowSizeChanged, Plain,  \
-      FontsFollowSize, All)
+      FontsFollowSize, All)                                                                                  \
+    X(velmor::GaugeNeedle::Shape, velmor::GaugeNeedle::Shape, pointerShape, setPointerShape,                 \
+      resetPointerShape, pointerShapeChanged, Enum, PointerShape, All)                                       \
+    X(double, double, springStiffness, setSpringStiffness, resetSpringStiffness, springStiffnessChanged,     \
+      Plain, SpringStiffness, All)                                                                           \
+    X(double, double, springDamping, setSpringDamping, resetSpringDamping, springDampingChanged, Plain,      \
+      SpringDamping, All)
 
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
 // currentBand is declared on its own: its signal, bandChanged, follows the
@@ -407,6 +428,9 @@ struct Events {
     std::function<void(int index)> bandIndexChanged;              ///< the value's list band changed
     std::function<void(double value)> exceeding;                  ///< a value outside the scale
     std::function<void(double value, int angleDegrees)> clicked;  ///< a left press: value and angle
+    std::function<void(bool needleSettled)> settledChanged;       ///< the needles began or ended a motion
+    std::function<void()> settled;                                ///< the needles came to rest
+    std::function<void()> needlesChanged;                         ///< a needle joined or left
 };
 
 /// The Qt side of one control, shared by every Qt class that shows one. The
@@ -435,6 +459,30 @@ public:
     Band currentBand() const;
     /// Restarts the largest and smallest value seen at the current value.
     void resetExtremes();
+    /// Whether no needle moves (the control's NeedleSettled).
+    bool needleSettled() const;
+
+    /// The further needles. addNeedle shows `needle` on the control (moving
+    /// it from the Face it was on) for the Qt object `owner`; false, with a
+    /// warning, for a null needle or when the control holds MaxNeedles
+    /// already (the needle stays where it was); true for a needle on this
+    /// Face already. removeNeedle takes one off (false if it is not here),
+    /// clearNeedles all of them; needles lists them in the control's order.
+    /// DetachNeedles lets them go without touching the control (the control
+    /// is going). Each change calls events.needlesChanged.
+    ///@{
+    bool addNeedle(GaugeNeedle* needle, QObject* owner);
+    bool removeNeedle(GaugeNeedle* needle);
+    void clearNeedles();
+    QList<GaugeNeedle*> needles() const;
+    void DetachNeedles();
+    ///@}
+    /// Shows a needle's new properties on the control (GaugeNeedle's setters
+    /// call it), or takes a needle that is being destroyed off it.
+    ///@{
+    void NeedleChanged(GaugeNeedle* needle);
+    void NeedleDestroyed(GaugeNeedle* needle);
+    ///@}
 
     /// The band list as typed values (the property bands as structs), and
     /// set so (with bands' rules: refused whole with a warning).
@@ -486,6 +534,10 @@ public:
     /// Calls events.bandChanged when currentBand differs from the band it
     /// last reported (the generated setters call it after each change).
     void SignalBand();
+    /// Calls events.settledChanged when needleSettled differs from what it
+    /// last reported, then events.settled if the needles came to rest since
+    /// (the control's OnSettled, which calls it at once outside a setter).
+    void SignalSettled();
 
     /// The colours that the program never set, from `palette`: the face
     /// (displayColor) Midlight, the frame around it (bodyColor, the widget's
@@ -532,6 +584,7 @@ private:
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_Q_PROPERTY)                                           \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_Q_READ_PROPERTY)                            \
     Q_PROPERTY(Band currentBand READ currentBand NOTIFY bandChanged FINAL)                        \
+    Q_PROPERTY(bool needleSettled READ needleSettled NOTIFY needleSettledChanged FINAL)           \
 public:                                                                                           \
     /* The band in which the value lies. */                                                       \
     enum Band { Low, Mid, High };                                                                 \
@@ -573,19 +626,30 @@ public:                                                                         
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER_DECL)                                          \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER_DECL)                           \
     Band currentBand() const;                                                                     \
+    bool needleSettled() const;                                                                   \
+    Q_INVOKABLE bool addNeedle(velmor::GaugeNeedle* needle);                                      \
+    Q_INVOKABLE bool removeNeedle(velmor::GaugeNeedle* needle);                                   \
+    QList<velmor::GaugeNeedle*> needles() const;                                                  \
 public Q_SLOTS:                                                                                   \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SETTER_DECL)                                          \
     /* Restarts the largest and smallest value seen at the current value. */                      \
     void resetExtremes();                                                                         \
+    /* Takes every further needle off the gauge. */                                               \
+    void clearNeedles();                                                                          \
 Q_SIGNALS:                                                                                        \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_SIGNAL)                                               \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_SIGNAL)                                \
     void bandChanged(Class::Band band);                                                           \
     void exceeding(double value);                                                                 \
     void clicked(double value, int angleDegrees);                                                 \
+    void needleSettledChanged(bool needleSettled);                                                \
+    void settled();                                                                               \
+    void needlesChanged();                                                                        \
                                                                                                   \
 private:                                                                                          \
     ::velmor::GaugeQt::Face& velmorFace() const;                                                  \
+    /* The Face that holds the needles (velmorFace() unless the class stages its properties). */  \
+    ::velmor::GaugeQt::Face& velmorNeedleFace() const;                                            \
     /* Emits the signal of every property that differs from `before`, then bandChanged if due. */ \
     void velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before);                            \
     /* Hooks the control's events to bandChanged, exceeding and clicked. */                       \
@@ -657,12 +721,22 @@ public:
     void Class::setTickLabelFormatter(std::function<QString(double value)> formatter) {                   \
         velmorFace().setTickLabelFormatter(std::move(formatter));                                         \
     }                                                                                                     \
+    bool Class::needleSettled() const { return velmorNeedleFace().needleSettled(); }                      \
+    bool Class::addNeedle(::velmor::GaugeNeedle* needle) {                                                \
+        return velmorNeedleFace().addNeedle(needle, this);                                                \
+    }                                                                                                     \
+    bool Class::removeNeedle(::velmor::GaugeNeedle* needle) {                                             \
+        return velmorNeedleFace().removeNeedle(needle);                                                   \
+    }                                                                                                     \
+    QList<velmor::GaugeNeedle*> Class::needles() const { return velmorNeedleFace().needles(); }           \
+    void Class::clearNeedles() { velmorNeedleFace().clearNeedles(); }                                     \
     void Class::velmorGaugeNotify(const ::velmor::GaugeQt::Snapshot& before) {                            \
         const ::velmor::GaugeQt::Snapshot after =                                                         \
             before.all ? velmorFace().CaptureAll() : velmorFace().CaptureValue();                         \
         VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_EMIT_IF_CHANGED)                                          \
         VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                           \
         velmorFace().SignalBand();                                                                        \
+        velmorNeedleFace().SignalSettled();                                                               \
     }                                                                                                     \
     void Class::velmorGaugeConnect() {                                                                    \
         ::velmor::GaugeQt::Events events;                                                                 \
@@ -675,6 +749,9 @@ public:
             Q_EMIT currentBandNameChanged(velmorFace().currentBandName());                                \
         };                                                                                                \
         events.clicked = [this](double value, int angle) { Q_EMIT clicked(value, angle); };               \
+        events.settledChanged = [this](bool settledNow) { Q_EMIT needleSettledChanged(settledNow); };     \
+        events.settled = [this] { Q_EMIT settled(); };                                                    \
+        events.needlesChanged = [this] { Q_EMIT needlesChanged(); };                                      \
         velmorFace().Connect(std::move(events));                                                          \
     }                                                                                                     \
     void Class::velmorGaugeFollowPalette(const QPalette& palette, bool enabled) {                         \

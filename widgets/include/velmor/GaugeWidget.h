@@ -15,12 +15,15 @@
 /// ticksFont, options, the scale's scaleType, reversed, tickValues, bands
 /// (a list of maps {from, to, color, name}; bandList() and setBandList() as
 /// structs), the labels' tickLabelFormat, tickLabelNotation, valueTextFormat,
-/// avoidLabelCollisions (on by default) and fontsFollowSize; read-only
-/// currentBand (NOTIFY bandChanged), currentBandIndex (NOTIFY
-/// bandIndexChanged), currentBandName, validValue, maxValue, minValue. The
-/// caption is drawn in the widget's own font. setTickLabelFormatter() gives
-/// the tick labels' texts from a function; angleForValue(), valueForAngle(),
-/// pointForValue() and tickLabels() say where things are.
+/// avoidLabelCollisions (on by default) and fontsFollowSize, the needles'
+/// pointerShape (velmor::GaugeNeedle::Shape), springStiffness and
+/// springDamping (the damped needles' spring); read-only currentBand (NOTIFY
+/// bandChanged), currentBandIndex (NOTIFY bandIndexChanged),
+/// currentBandName, validValue, maxValue, minValue, needleSettled (NOTIFY
+/// needleSettledChanged). The caption is drawn in the widget's own font.
+/// setTickLabelFormatter() gives the tick labels' texts from a function;
+/// angleForValue(), valueForAngle(), pointForValue() and tickLabels() say
+/// where things are.
 /// velmor/GaugeQt.h gives the defaults and the rules every setter keeps.
 ///
 /// The order in which properties are set does not matter (a form or a list
@@ -51,7 +54,13 @@
 /// Signals besides the NOTIFY ones: bandChanged(velmor::GaugeWidget::Band),
 /// exceeding(double value) for each value outside the scale, clicked(double
 /// value, int angleDegrees) for a left press (the scale value and angle under
-/// the pointer). Slot resetExtremes() restarts the max/min markers.
+/// the pointer), settled() each time the needles come to rest after a motion.
+/// Slot resetExtremes() restarts the max/min markers.
+///
+/// Further needles (velmor::GaugeNeedle, up to 16): addNeedle(),
+/// removeNeedle(), needles(), clearNeedles() and needlesChanged(). The widget
+/// shows a needle while it is added and never deletes it; its destruction
+/// leaves the needles alive, on no gauge.
 ///
 /// The dial's numbers and the tooltip use the widget's locale() (its decimal
 /// and group separators) and follow a change of it. The tooltip shows the

@@ -1,0 +1,264 @@
+// VelmorGauge's further needles in QML: GaugeNeedle in the `needles` list,
+// declared inside the item, made later with the item as parent, from an
+// Instantiator; the list's operations; the picture against a GaugeWidget
+// with the same needles; the lifetimes of needles and items in either order;
+// settled() once per rest; bad needle values refused from QML.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQmlListReference>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "velmor/GaugeNeedle.h"
+#include "velmor/GaugeWidget.h"
+
+using velmor::GaugeNeedle;
+
+namespace {
+
+// A view showing the QML `body` (a VelmorGauge with id g, 300 x 240, at the
+// top left, perhaps inside an Item).
+struct NeedleView {
+    QQuickView view;
+    std::unique_ptr<QObject> root;
+    QQuickItem* gauge = nullptr;
+
+    explicit NeedleView(const QByteArray& body) {
+        view.engine()->addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport QtQml.Models\nimport Velmor.Gauge\n" + body + "\n",
+                          QUrl(QStringLiteral("file:///needles_test.qml")));
+        root.reset(component.create());
+        if (!root) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        gauge = item->objectName() == QLatin1String("g") ? item : item->findChild<QQuickItem*>("g");
+        item->setParentItem(view.contentItem());
+        view.resize(300, 240);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view)) ADD_FAILURE() << "no window";
+    }
+    ~NeedleView() {
+        // The needles that QML made go with the objects that own them.
+        root.reset();
+    }
+    QList<GaugeNeedle*> Needles() const {
+        QList<GaugeNeedle*> out;
+        const QQmlListReference list(gauge, "needles");
+        for (qsizetype i = 0; i < list.count(); ++i) out << qobject_cast<GaugeNeedle*>(list.at(i));
+        return out;
+    }
+    QImage Grab() {
+        QCoreApplication::processEvents();
+        return view.grabWindow().convertToFormat(QImage::Format_RGB32).copy(0, 0, 300, 240);
+    }
+};
+
+QImage WidgetWith(const QList<GaugeNeedle*>& needles, double value = 0) {
+    velmor::GaugeWidget w;
+    w.resize(300, 240);
+    w.setValue(value);
+    for (const GaugeNeedle* n : needles) {
+        velmor::TNeedle spec;
+        spec.Value = n->value();
+        spec.Color = vcl::RGB(n->color().red(), n->color().green(), n->color().blue());
+        spec.Width = static_cast<int>(std::lround(n->width()));
+        spec.Length = n->length();
+        spec.Shape = static_cast<velmor::TNeedleShape>(static_cast<int>(n->shape()));
+        w.gauge()->AddNeedle(spec);
+    }
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(GaugeItemNeedles, ListedAndDeclaredNeedlesJoinInTheirOrderAndDrawAsOnTheWidget) {
+    NeedleView v(R"(
+VelmorGauge {
+    id: gauge; objectName: "g"; width: 300; height: 240; value: 15
+    needles: [
+        GaugeNeedle { objectName: "first"; value: 30; color: "blue"; width: 4 },
+        GaugeNeedle { objectName: "second"; value: 55; color: "red"; length: 0.7; shape: GaugeNeedle.Triangle }
+    ]
+    pointerShape: GaugeNeedle.Tapered
+    GaugeNeedle { objectName: "third"; value: gauge.value * 4; color: "#008000"; shape: GaugeNeedle.Tapered }
+})");
+    ASSERT_TRUE(v.gauge);
+    const QList<GaugeNeedle*> needles = v.Needles();
+    ASSERT_EQ(needles.size(), 3);
+    EXPECT_EQ(needles[0]->objectName(), "first");
+    EXPECT_EQ(needles[1]->objectName(), "second");
+    EXPECT_EQ(needles[2]->objectName(), "third");
+    EXPECT_EQ(needles[2]->value(), 60.0);
+    EXPECT_EQ(needles[0]->gauge(), v.gauge);
+    EXPECT_EQ(v.gauge->property("pointerShape").toInt(), GaugeNeedle::Tapered);
+    // The picture: a widget with the main needle tapered and the same three.
+    {
+        velmor::GaugeWidget w;
+        w.resize(300, 240);
+        w.setValue(15);
+        w.setPointerShape(GaugeNeedle::Tapered);
+        for (GaugeNeedle* n : needles) w.addNeedle(n);
+        const QImage want = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The widget took them: back to the item.
+        for (GaugeNeedle* n : needles)
+            QMetaObject::invokeMethod(v.gauge, "addNeedle", Q_ARG(velmor::GaugeNeedle*, n));
+        EXPECT_TRUE(v.Grab() == want);
+    }
+    // A binding moves its needle.
+    v.gauge->setProperty("value", 20.0);
+    EXPECT_EQ(v.Needles().at(2)->value(), 80.0);
+}
+
+TEST(GaugeItemNeedles, TheListsOperationsAddRemoveAndReplaceWithoutDeleting) {
+    NeedleView v(R"(
+Item {
+    property alias gauge: g
+    property list<GaugeNeedle> spare: [
+        GaugeNeedle { objectName: "a"; value: 10 }, GaugeNeedle { objectName: "b"; value: 20 },
+        GaugeNeedle { objectName: "c"; value: 30 }
+    ]
+    function setAll() { g.needles = spare }
+    function setTwo() { g.needles = [spare[2], spare[0]] }
+    function dropLast() { g.needles.length = g.needles.length - 1 }
+    function replaceFirst() { g.needles[0] = spare[1] }
+    VelmorGauge { id: g; objectName: "g"; width: 300; height: 240 }
+})");
+    ASSERT_TRUE(v.gauge);
+    const auto names = [&] {
+        QStringList out;
+        for (GaugeNeedle* n : v.Needles()) out << n->objectName();
+        return out.join(',');
+    };
+    const auto call = [&](const char* f) { ASSERT_TRUE(QMetaObject::invokeMethod(v.root.get(), f)); };
+    call("setAll");
+    EXPECT_EQ(names(), "a,b,c");
+    call("setTwo");
+    EXPECT_EQ(names(), "c,a");
+    call("replaceFirst");
+    EXPECT_EQ(names(), "b,a");
+    call("dropLast");
+    EXPECT_EQ(names(), "b");
+    // The control holds the same.
+    QQmlListReference spare(v.root.get(), "spare");
+    ASSERT_EQ(spare.count(), 3);
+    auto* a = qobject_cast<GaugeNeedle*>(spare.at(0));
+    EXPECT_EQ(a->gauge(), nullptr) << "off the gauge, alive";
+    EXPECT_EQ(qobject_cast<GaugeNeedle*>(spare.at(1))->gauge(), v.gauge);
+}
+
+TEST(GaugeItemNeedles, NeedlesMadeLaterWithTheItemAsParentOrByAnInstantiatorJoin) {
+    NeedleView v(R"(
+Item {
+    property alias gauge: g
+    property int needleCount: 3
+    function makeOne(value) {
+        return Qt.createQmlObject("import Velmor.Gauge; GaugeNeedle { value: " + value + " }", g)
+    }
+    VelmorGauge { id: g; objectName: "g"; width: 300; height: 240 }
+    readonly property int made: inst.count
+    Instantiator {
+        id: inst
+        model: needleCount
+        delegate: GaugeNeedle { value: 10 * (index + 1) }
+        onObjectAdded: function(index, object) { g.addNeedle(object) }
+    }
+})");
+    ASSERT_TRUE(v.gauge);
+    EXPECT_EQ(v.root->property("made").toInt(), 3);
+    QList<GaugeNeedle*> needles = v.Needles();
+    ASSERT_EQ(needles.size(), 3);
+    EXPECT_EQ(needles[0]->value(), 10.0);
+    EXPECT_EQ(needles[2]->value(), 30.0);
+    // The model shrinks: the Instantiator destroys its objects, which leave.
+    v.root->setProperty("needleCount", 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.Needles().size() == 1; }, 5000));
+    // Made in JavaScript with the item as parent: joins at the next turn.
+    QVariant made;
+    ASSERT_TRUE(QMetaObject::invokeMethod(v.root.get(), "makeOne", Q_RETURN_ARG(QVariant, made),
+                                          Q_ARG(QVariant, 77)));
+    auto* js = qobject_cast<GaugeNeedle*>(made.value<QObject*>());
+    ASSERT_TRUE(js);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return js->gauge() == v.gauge; }, 5000));
+    EXPECT_EQ(v.Needles().last(), js);
+    // And from C++.
+    auto* cpp = new GaugeNeedle(v.gauge);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cpp->gauge() == v.gauge; }, 5000));
+    EXPECT_EQ(v.Needles().size(), 3);
+    // A child taken off stays off.
+    QMetaObject::invokeMethod(v.gauge, "removeNeedle", Q_ARG(velmor::GaugeNeedle*, cpp));
+    new QObject(v.gauge);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cpp->gauge(), nullptr);
+}
+
+TEST(GaugeItemNeedles, NeedlesAndItemsGoInEitherOrder) {
+    // The needle first.
+    {
+        NeedleView v(
+            R"(VelmorGauge { objectName: "g"; width: 300; height: 240; GaugeNeedle { value: 40 } })");
+        ASSERT_TRUE(v.gauge);
+        QSignalSpy changed(v.gauge, SIGNAL(needlesChanged()));
+        delete v.Needles().at(0);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(v.Needles().isEmpty());
+        EXPECT_TRUE(v.Grab() == WidgetWith({}));
+    }
+    // The item first: a needle it does not own stays alive, on no gauge.
+    GaugeNeedle outside;
+    outside.setValue(50);
+    {
+        NeedleView v(
+            R"(VelmorGauge { objectName: "g"; width: 300; height: 240; GaugeNeedle { value: 40 } })");
+        ASSERT_TRUE(v.gauge);
+        QMetaObject::invokeMethod(v.gauge, "addNeedle", Q_ARG(velmor::GaugeNeedle*, &outside));
+        EXPECT_EQ(v.Needles().size(), 2);
+        EXPECT_EQ(outside.gauge(), v.gauge);
+    }
+    EXPECT_EQ(outside.gauge(), nullptr);
+    outside.setValue(60);  // nothing left to tell
+}
+
+TEST(GaugeItemNeedles, SettledComesOncePerRestAndBadNeedleValuesAreRefused) {
+    NeedleView v(R"(
+VelmorGauge {
+    id: g; objectName: "g"; width: 300; height: 240; dynamic: true; springStiffness: 400; springDamping: 40
+    property int rests: 0
+    onSettled: rests++
+    GaugeNeedle { objectName: "n"; value: 10; width: 3 }
+})");
+    ASSERT_TRUE(v.gauge);
+    EXPECT_TRUE(v.gauge->property("needleSettled").toBool());
+    EXPECT_EQ(v.gauge->property("springStiffness").toDouble(), 400.0);
+    GaugeNeedle* n = v.Needles().at(0);
+    n->setValue(90);
+    EXPECT_FALSE(v.gauge->property("needleSettled").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.gauge->property("rests").toInt() == 1; }, 10000));
+    EXPECT_TRUE(v.gauge->property("needleSettled").toBool());
+    QTest::qWait(100);
+    EXPECT_EQ(v.gauge->property("rests").toInt(), 1);
+    // Bad values from QML: the needle keeps its own.
+    for (const char* bad : {"NaN", "Infinity", "-1", "1e12"}) {
+        QQmlExpression(v.view.engine()->rootContext(), n, QStringLiteral("width = %1").arg(bad)).evaluate();
+        EXPECT_EQ(n->width(), 3.0) << bad;
+    }
+    for (const char* bad : {"NaN", "Infinity", "0", "2"}) {
+        QQmlExpression(v.view.engine()->rootContext(), n, QStringLiteral("length = %1").arg(bad)).evaluate();
+        EXPECT_EQ(n->length(), 1.0) << bad;
+    }
+    for (const char* bad : {"NaN", "-Infinity", "0", "-5", "1e9"}) {
+        QQmlExpression(v.view.engine()->rootContext(), v.gauge, QStringLiteral("springDamping = %1").arg(bad))
+            .evaluate();
+        EXPECT_EQ(v.gauge->property("springDamping").toDouble(), 40.0) << bad;
+    }
+}
