@@ -53,7 +53,7 @@ if(NOT libs)
 endif()
 # The public headers stand on their own: no toolkit header is included, but
 # in the headers of the Qt-facing libraries, which are made for Qt programs.
-set(qt_facing GaugeQt.h GaugeWidget.h)
+set(qt_facing GaugeQt.h GaugeNeedle.h GaugeWidget.h)
 file(GLOB_RECURSE headers "${prefix}/${INSTALL_INCLUDEDIR}/*.h")
 foreach(h IN LISTS headers)
   if(NOT h MATCHES "^${incdir}/")

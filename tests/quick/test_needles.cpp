@@ -58,9 +58,17 @@ struct NeedleView {
         for (qsizetype i = 0; i < list.count(); ++i) out << qobject_cast<GaugeNeedle*>(list.at(i));
         return out;
     }
+    // The gauge's part of the window, in device pixels, as a widget's grab
+    // gives them on the same screen.
     QImage Grab() {
         QCoreApplication::processEvents();
-        return view.grabWindow().convertToFormat(QImage::Format_RGB32).copy(0, 0, 300, 240);
+        const qreal r = view.effectiveDevicePixelRatio();
+        QImage part =
+            view.grabWindow()
+                .convertToFormat(QImage::Format_RGB32)
+                .copy(0, 0, static_cast<int>(std::lround(300 * r)), static_cast<int>(std::lround(240 * r)));
+        part.setDevicePixelRatio(r);
+        return part;
     }
 };
 
