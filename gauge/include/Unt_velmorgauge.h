@@ -748,6 +748,25 @@ public:
     /// has passed by the clock, or waits again for the time left.
     void StaleCheck(TObject* Sender);
 
+    // ---- Peak hold -------------------------------------------------------------
+    /// PeakHoldMs (default 0: the largest and smallest values hold until
+    /// Reset, as always): milliseconds for which MaxValue and MinValue, and
+    /// their markers, hold a peak (from the moment the value leaves it)
+    /// before they fall back towards the current value at PeakDecay scale
+    /// units per second (default 10; refused when not finite or not
+    /// positive), until they meet it. Measured by the
+    /// stale deadline's clock (set_Clock). A timer runs only while a marker
+    /// holds or moves: single-shot until a hold ends, every 30 ms while it
+    /// falls back. Negative hold times are refused.
+    ///@{
+    int get_PeakHoldMs() const { return FPeakHoldMs; }
+    void set_PeakHoldMs(int v);
+    double get_PeakDecay() const { return FPeakDecay; }
+    void set_PeakDecay(double v);
+    ///@}
+    /// The peak timer's handler: moves the markers as the clock says.
+    void PeakCheck(TObject* Sender);
+
     // ---- Layout operations ----------------------------------------------
     /// Sets the span (degrees, with AngleRange's rules) and centres the arc on
     /// 12 o'clock with an exceed of 5 % of the span.
@@ -981,6 +1000,16 @@ private:
         bool moving = false;
     };
     TNeedleShape FPointerShape = nsLine;
+    int FPeakHoldMs = 0;
+    double FPeakDecay = 10.0;
+    // Each marker's peak: its value and when its hold began.
+    double FMaxPeak = 0.0, FMinPeak = 0.0;
+    std::int64_t FMaxPeakAt = 0, FMinPeakAt = 0;
+    TTimer* FPeakTimer = nullptr;  // made when first needed, owned as a component
+    // A value comes (from NoteValue): the peaks it starts.
+    void NotePeaks(double v, std::int64_t now);
+    // The timer armed for the next change of a marker, or stopped.
+    void ArmPeaks(std::int64_t now);
     bool FShowOverRange = false;
     TColor FOverRangeColor = vcl::clRed;
     int FStaleAfterMs = 0;

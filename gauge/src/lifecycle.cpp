@@ -190,6 +190,8 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_ValueArc(Source->get_ValueArc());
     set_StaleColor(Source->get_StaleColor());
     set_StaleAfterMs(Source->get_StaleAfterMs());
+    set_PeakDecay(Source->get_PeakDecay());
+    set_PeakHoldMs(Source->get_PeakHoldMs());
     if (!self) {
         ClearNeedles();
         for (int i = 0; i < Source->get_NeedleCount(); ++i) AddNeedle(Source->get_Needle(i));

@@ -46,7 +46,9 @@ void cls_VelmorGauge::SetStale(bool stale, bool redraw) {
 }
 
 void cls_VelmorGauge::NoteValue(double v) {
-    if (FStaleAfterMs == 0 || std::isnan(v)) return;
+    if (std::isnan(v)) return;
+    if (FPeakHoldMs > 0) NotePeaks(v, Now());
+    if (FStaleAfterMs == 0) return;
     FLastValueAt = Now();
     // The timer, once armed, checks the clock when it fires and waits again
     // for what is left: a stream of values does not touch it.

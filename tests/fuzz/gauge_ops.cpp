@@ -532,7 +532,7 @@ Op OthersOp(Bytes& in) {
 }
 
 // Needle shapes, further needles, the checked spring, the value's arc, stale
-// values and the over-range tell-tale.
+// values, peak hold and the over-range tell-tale.
 Op NeedleOp(Bytes& in) {
     switch (in.Pick(10)) {
     case 9: {
@@ -549,18 +549,16 @@ Op NeedleOp(Bytes& in) {
     case 8: {
         // On a clock that the operation sets, the same for every gauge.
         const std::int64_t t = in.Between(0, 60000);
-        const int what = in.Pick(3);
+        const int what = in.Pick(6);
         const int ms = in.Int(-10, 5000);
-        return {Cat("stale at ", t,
-                    what == 0   ? " after "
-                    : what == 1 ? " check"
-                                : " colour",
-                    ms),
-                [t, what, ms](FuzzGauge* g) {
+        return {Cat("clock at ", t, ", stale or peak setting ", what, ": ", ms), [t, what, ms](FuzzGauge* g) {
                     g->set_Clock([t] { return t; });
                     if (what == 0) g->set_StaleAfterMs(ms);
                     if (what == 1) g->StaleCheck(nullptr);
                     if (what == 2) g->set_StaleColor(static_cast<TColor>(ms));
+                    if (what == 3) g->set_PeakHoldMs(ms);
+                    if (what == 4) g->PeakCheck(nullptr);
+                    if (what == 5) g->set_PeakDecay(ms / 10.0);
                 }};
     }
     case 6: {

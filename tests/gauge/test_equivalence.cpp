@@ -281,6 +281,15 @@ void OverRange(EqGauge* g) {
     g->set_Reversed(true);
 }
 
+// Peak hold on a clock of the test's, with the value's arc.
+void PeakHold(EqGauge* g) {
+    DemoLook(g);
+    g->set_ValueArc(true);
+    g->set_Clock([] { return std::int64_t{0}; });
+    g->set_PeakDecay(20);
+    g->set_PeakHoldMs(500);
+}
+
 // A triangular main needle over the markers' places, no further needles.
 void Triangle(EqGauge* g) {
     g->set_PointerShape(nsTriangle);
@@ -368,6 +377,9 @@ const Config kConfigs[] = {
     {"BipolarArc3x", 260, 260, true, BipolarArc},
     {"StaleNeedles1x", 413, 405, false, StaleNeedles},
     {"OverRange1x", 413, 405, false, OverRange},
+    {"PeakHold1x", 413, 405, false, PeakHold},
+    {"PeakHold3x", 413, 405, true, PeakHold},
+    {"PeakHoldRatio2", 413, 405, false, PeakHold, 2.0},
     {"OverRange3x", 413, 405, true, OverRange},
     {"OverRangeRatio2", 413, 405, false, OverRange, 2.0},
     {"StaleNeedles3xRatio2", 413, 405, true, StaleNeedles, 2.0},
@@ -630,6 +642,28 @@ std::vector<Op> Script() {
     ops.push_back(Tick(-10));
     ops.push_back({"tell-tale off", [](EqGauge* g) { g->set_ShowOverRange(false); }, true});
     ops.push_back(Tick(-11));
+    // Peak hold on a clock of the test's.
+    const auto peaksAt = [](std::int64_t ms) {
+        return Op{"peaks at " + std::to_string(ms),
+                  [ms](EqGauge* g) {
+                      g->set_Clock([ms] { return ms; });
+                      g->PeakCheck(nullptr);
+                  },
+                  true};
+    };
+    ops.push_back({"peak hold",
+                   [](EqGauge* g) {
+                       g->set_Clock([] { return std::int64_t{0}; });
+                       g->set_PeakDecay(20);
+                       g->set_PeakHoldMs(500);
+                   },
+                   true});
+    for (double v : {70.0, 90.0, 60.0, 20.0, 50.0}) ops.push_back(Tick(v));
+    for (std::int64_t t : {300, 600, 900, 1500, 2500, 4000}) ops.push_back(peaksAt(t));
+    ops.push_back(Tick(95));
+    for (std::int64_t t : {4100, 4700, 5000}) ops.push_back(peaksAt(t));
+    ops.push_back({"peak hold off", [](EqGauge* g) { g->set_PeakHoldMs(0); }, true});
+    ops.push_back(Tick(45));
     // The label settings. With labels fitted around the caption a caption
     // may change the fit, so the refreshes need not be incremental.
     ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});

@@ -1,5 +1,6 @@
-// Stale values on a controlled clock: the deadline after the last value, the
-// muted needle and the dash, what ends it, and the timers that run meanwhile.
+// Timed behaviour on a controlled clock: stale values (the deadline after the
+// last value, the muted needle and the dash, what ends it), the peak hold's
+// hold and fall back, and the timers that run meanwhile.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -123,6 +124,60 @@ TEST_F(StaleTest, NoTimerRunsOnAGaugeAtRest) {
     EXPECT_EQ(ActiveTimers(), 1);
     now += 250;
     gauge->StaleCheck(nullptr);
+    EXPECT_EQ(ActiveTimers(), 0);
+}
+
+TEST_F(StaleTest, PeaksHoldThenFallBackToTheValueAtTheDecayRate) {
+    gauge->set_Options(TOptions{opShowMinMax});
+    gauge->set_Value(50.0);
+    gauge->Reset();
+    gauge->set_PeakDecay(10.0);  // units a second
+    gauge->set_PeakHoldMs(1000);
+    EXPECT_EQ(ActiveTimers(), 0);  // both markers at the value
+    gauge->set_Value(80.0);        // at 1000
+    now = 1200;
+    gauge->set_Value(30.0);
+    gauge->set_Value(50.0);
+    EXPECT_EQ(gauge->get_MaxValue(), 80.0);
+    EXPECT_EQ(gauge->get_MinValue(), 30.0);
+    EXPECT_EQ(ActiveTimers(), 1);
+    now = 1800;
+    gauge->ResetCounts();
+    gauge->PeakCheck(nullptr);
+    // Each holds from the moment the value left it (1200) until 2200.
+    EXPECT_EQ(gauge->get_MaxValue(), 80.0);
+    EXPECT_EQ(gauge->get_MinValue(), 30.0);
+    EXPECT_TRUE(gauge->NothingRefreshed());
+    now = 2500;
+    gauge->PeakCheck(nullptr);
+    EXPECT_DOUBLE_EQ(gauge->get_MaxValue(), 77.0);  // 0.3 s falling
+    EXPECT_DOUBLE_EQ(gauge->get_MinValue(), 33.0);  // 0.3 s rising
+    EXPECT_EQ(gauge->calls, "Pp");
+    EXPECT_EQ(ActiveTimers(), 1);
+    // A new peak while falling holds again.
+    gauge->set_Value(90.0);
+    now = 3000;
+    gauge->PeakCheck(nullptr);
+    EXPECT_EQ(gauge->get_MaxValue(), 90.0);
+    gauge->set_Value(50.0);
+    // Both meet the value, and the timer stops.
+    now = 100000;
+    gauge->PeakCheck(nullptr);
+    EXPECT_EQ(gauge->get_MaxValue(), 50.0);
+    EXPECT_EQ(gauge->get_MinValue(), 50.0);
+    EXPECT_EQ(ActiveTimers(), 0);
+    // Refused settings; off again: they hold until Reset.
+    gauge->set_PeakDecay(0.0);
+    gauge->set_PeakDecay(std::numeric_limits<double>::infinity());
+    gauge->set_PeakHoldMs(-1);
+    EXPECT_EQ(gauge->get_PeakDecay(), 10.0);
+    EXPECT_EQ(gauge->get_PeakHoldMs(), 1000);
+    gauge->set_PeakHoldMs(0);
+    gauge->set_Value(70.0);
+    gauge->set_Value(60.0);
+    now = 1000000;
+    gauge->PeakCheck(nullptr);
+    EXPECT_EQ(gauge->get_MaxValue(), 70.0);
     EXPECT_EQ(ActiveTimers(), 0);
 }
 
