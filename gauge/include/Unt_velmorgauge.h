@@ -768,6 +768,15 @@ public:
     void PeakCheck(TObject* Sender);
 
     // ---- Layout operations ----------------------------------------------
+    /// The room (control pixels, from the origin: Right the width, Bottom
+    /// the height) whose fit gives the dial `radius` control pixels at the
+    /// current arc, margins and padding: the inverse of the layout's fit.
+    TRect SizeForRadius(double radius) const;
+    /// The smallest dial radius (control pixels) at which the ticks, the
+    /// tick labels at the ticks font as set and the hub fit inside the dial
+    /// with the labels clear of the hub; with `labelsApart` also no two of
+    /// the labels (all of them, unthinned) meet. Without a background picture.
+    int NeededRadius(bool labelsApart) const;
     /// Sets the span (degrees, with AngleRange's rules) and centres the arc on
     /// 12 o'clock with an exceed of 5 % of the span.
     void SetCenteredLayout(const int span);

@@ -12,6 +12,8 @@
 #include "Unt_velmorgauge.h"
 #include "geometry.h"
 #include "input_limits.h"
+#include "label_fit.h"
+#include "renderer.h"
 
 namespace velmor {
 
@@ -187,6 +189,112 @@ void cls_VelmorGauge::LayOut(int scale) {
     PolarToCartesian(FRadius, FAngleMinRad, &FStartPoint);
     PolarToCartesian(FRadius, AngleOf(FHighBand), &FHighBandPoint);
     PolarToCartesian(FRadius, AngleOf(FLowBand), &FLowBandPoint);
+}
+
+// ---- The room the dial needs ----------------------------------------------------
+
+TRect cls_VelmorGauge::SizeForRadius(double radius) const {
+    // LayOut's fit turned round: each end of the arc limits the radius by an
+    // extent over a cosine (the other extent when the cosine is about zero),
+    // the half arc by its height as well.
+    const double m = std::fmod(FAngleMinRad, kHalfPi);
+    const double o = m + FAngleRangeRad;
+    const int quadrant = GetAngleQuadrant(FAngleMinRad);
+    const bool firstOrThird = quadrant == 1 || quadrant == 3;
+    double w = 0.0, h = 0.0;
+    const auto need = [&](bool alongWidth, double cosine) {
+        double& along = alongWidth ? w : h;
+        double& other = alongWidth ? h : w;
+        if (cosine > kEpsilon)
+            along = std::max(along, radius * cosine);
+        else
+            other = std::max(other, radius);
+    };
+    const double hub = std::max(0, FHubRadius);
+    if (o <= kHalfPi) {
+        need(firstOrThird, std::cos(m));
+        need(!firstOrThird, std::cos(kHalfPi - o));
+        w = std::max(w, hub);
+        h = std::max(h, hub);
+    } else if (o <= kPi) {
+        need(firstOrThird, 2.0 * std::cos(m));
+        need(firstOrThird, 2.0 * std::cos(kPi - o));
+        // The half disc sits in the middle: room for the hub beyond its centre.
+        double& across = firstOrThird ? h : w;
+        across = std::max(across, radius + 2.0 * hub);
+    } else {
+        w = h = 2.0 * radius;
+    }
+    const auto room = [](double v, int extra) {
+        return static_cast<int>(std::min<double>(INT_MAX / 2, std::ceil(v))) + extra;
+    };
+    return TRect(0, 0, room(w, FMarginLeft + FMarginRight + 2 * FPadding),
+                 room(h, FMarginTop + FMarginBottom + 2 * FPadding));
+}
+
+int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
+    int ticks = 0;
+    if (FOptions.Contains(opShowMainTicks)) ticks = std::max(ticks, FLengthMainTicks);
+    if (FOptions.Contains(opShowSubTicks)) ticks = std::max(ticks, FLengthSubTicks);
+    const int hub = FOptions.Contains(opShowHub) ? std::max(0, FHubRadius) : 0;
+    const int rim = hub + std::max(0, FBandThickness) / 2 + 4;
+    if (!FOptions.Contains(opShowTickNumbers)) return ticks + rim;
+
+    // The labels as the body makes them, in control pixels and the ticks font
+    // as set: each centred one point size plus 3 pixels inside its main tick.
+    TBodyInputs in;
+    TLook& k = in.look;
+    k.antiAliasScale = k.deviceScale = k.scale = 1;
+    k.options = FOptions;
+    k.precision = FPrecision;
+    const vcl::TFormatSettings format = get_NumberFormat();
+    k.decimalSeparator = format.DecimalSeparator;
+    k.thousandSeparator = format.ThousandSeparator;
+    k.ticksFont = TFontSpec::Of(*FTicksFont, 1);
+    MakeScaleLook(k);
+    TBitmap scratch;
+    TCanvas* canvas = scratch.get_Canvas();
+    k.ticksFont.ApplyTo(*canvas->get_Font());
+    struct Label {
+        double angle;
+        int w, h;
+    };
+    std::vector<Label> labels;
+    int widest = 0;
+    for (const TTickMark& tick : k.mainTicks) {
+        if (tick.text.empty()) continue;
+        labels.push_back({tick.angle, canvas->TextWidth(tick.text), canvas->TextHeight(tick.text)});
+        widest = std::max(widest, labels.back().w);
+    }
+    const int inset = std::max(0, FLengthMainTicks) + canvas->get_Font()->get_Size() + 3;
+    // The widest label clears the hub.
+    const int least = std::max(ticks, inset + widest) + rim;
+    if (!labelsApart || labels.size() < 2) return least;
+
+    const auto apart = [&](int radius) {
+        std::vector<TRect> boxes;
+        boxes.reserve(labels.size());
+        for (const Label& l : labels) {
+            const TPoint p = PolarPoint(TPoint(0, 0), radius - inset, l.angle);
+            boxes.emplace_back(p.x - l.w / 2, p.y - l.h / 2, p.x - l.w / 2 + l.w, p.y - l.h / 2 + l.h);
+        }
+        // Neighbours on the arc meet first; the ends too on a wide arc.
+        for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
+            if (BoxesMeet(boxes[i], boxes[i + 1], 1)) return false;
+        return !BoxesMeet(boxes.front(), boxes.back(), 1) || boxes.size() == 2;
+    };
+    if (apart(least)) return least;
+    int lo = least, hi = least;
+    while (!apart(hi)) {
+        lo = hi;
+        if (hi > limits::kMaxLength / 2) return least;  // never apart (labels at one place)
+        hi *= 2;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (apart(mid) ? hi : lo) = mid;
+    }
+    return hi;
 }
 
 // ---- Layout methods ------------------------------------------------------------

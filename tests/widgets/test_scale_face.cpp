@@ -8,8 +8,12 @@
 #include <QStringList>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "signal_log.h"
@@ -328,4 +332,75 @@ TEST(GaugeWidgetScale, TheQtFaceFitsTheLabelsByDefault) {
     w.setAvoidLabelCollisions(false);
     w.resetAvoidLabelCollisions();
     EXPECT_TRUE(w.avoidLabelCollisions());
+}
+
+TEST(GaugeWidgetScale, AtItsSizeHintsNoTwoLabelsMeet) {
+    struct Case {
+        const char* what;
+        std::function<void(GaugeWidget&)> set;
+    };
+    const Case cases[] = {
+        {"the defaults", [](GaugeWidget&) {}},
+        {"a logarithmic vacuum gauge",
+         [](GaugeWidget& g) {
+             g.setMinimum(1e-3);
+             g.setMaximum(1e3);
+             g.setScaleType(GaugeWidget::Logarithmic);
+             g.setTickLabelNotation(GaugeWidget::Scientific);
+         }},
+        {"forty wide labels",
+         [](GaugeWidget& g) {
+             g.setMaximum(4e6);
+             g.setNumMainTicks(40);
+             g.setTickLabelFormat(QStringLiteral("%1 rpm"));
+         }},
+        {"a 300 degree arc, reversed",
+         [](GaugeWidget& g) {
+             g.setAngleMin(-60);
+             g.setAngleRange(300);
+             g.setReversed(true);
+             g.setNumMainTicks(24);
+         }},
+        {"a quarter arc",
+         [](GaugeWidget& g) {
+             g.setAngleMin(0);
+             g.setAngleRange(90);
+             g.setMaximum(12000);
+             g.setNumMainTicks(12);
+         }},
+        {"chosen ticks close together",
+         [](GaugeWidget& g) {
+             g.setTickValues({0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 100});
+         }},
+        {"a large font", [](GaugeWidget& g) { g.setTicksFont(QFont(QStringLiteral("DejaVu Sans"), 16)); }},
+    };
+    const auto meeting = [](GaugeWidget& w) {
+        w.grab();  // drawn at this size
+        const QList<velmor::GaugeTickLabel> labels = w.tickLabelList();
+        std::string out;
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            for (qsizetype j = i + 1; j < labels.size(); ++j)
+                if (labels[i].box.intersects(labels[j].box))
+                    out += labels[i].text.toStdString() + " meets " + labels[j].text.toStdString() + "; ";
+        return std::make_pair(labels.size(), out);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GaugeWidget w;
+        c.set(w);
+        // At the preferred size every label is drawn at its font, none thinned.
+        w.setAvoidLabelCollisions(false);
+        w.resize(w.sizeHint());
+        auto [count, met] = meeting(w);
+        EXPECT_GT(count, 1);
+        EXPECT_EQ(met, "") << "at the size hint " << w.width() << " x " << w.height();
+        const int all = static_cast<int>(count);
+        // At the least size the fit keeps them apart.
+        w.setAvoidLabelCollisions(true);
+        w.resize(w.minimumSizeHint());
+        std::tie(count, met) = meeting(w);
+        EXPECT_GE(count, 1);
+        EXPECT_LE(count, all);
+        EXPECT_EQ(met, "") << "at the least size " << w.width() << " x " << w.height();
+    }
 }

@@ -53,15 +53,6 @@ private:
     GaugeWidget* widget_;
 };
 
-namespace {
-
-// The radius that the ticks, the numbers and the hub need.
-int NeededRadius(const cls_VelmorGauge& g);
-// The widget size whose dial gets `radius` at the current arc.
-QSize SizeForRadius(cls_VelmorGauge& g, double radius);
-
-}  // namespace
-
 struct GaugeWidget::Private {
     vcl::TWinControl* host = nullptr;  // stands for the widget; owns gauge
     cls_VelmorGauge* gauge = nullptr;
@@ -177,78 +168,25 @@ void GaugeWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
 }
 
-QSize GaugeWidget::minimumSizeHint() const { return SizeForRadius(*d->gauge, NeededRadius(*d->gauge)); }
-
-QSize GaugeWidget::sizeHint() const { return SizeForRadius(*d->gauge, 2.0 * NeededRadius(*d->gauge)); }
-
 namespace {
 
-int NeededRadius(const cls_VelmorGauge& g) {
-    const TOptions options = g.get_Options();
-    int ticks = 0;
-    if (options.Contains(opShowMainTicks)) ticks = std::max(ticks, g.get_LengthMainTicks());
-    if (options.Contains(opShowSubTicks)) ticks = std::max(ticks, g.get_LengthSubTicks());
-    int numbers = 0;
-    if (options.Contains(opShowTickNumbers)) {
-        // The numbers' centres lie one point size plus 3 pixels inside the
-        // main ticks; the widest of them must clear the hub.
-        const QFontMetrics metrics(GaugeQt::ToQFont(*g.get_TicksFont()));
-        const int count = std::clamp(g.get_NumMainTicks(), 1, 1000);
-        const double lo = g.get_FullScaleMin(), span = g.get_FullScaleMax() - lo;
-        int widest = 0;
-        for (int j = 0; j <= count; ++j) {
-            const std::string text = vcl::FloatToStrF(lo + span * j / count, vcl::ffGeneral,
-                                                      g.get_Precision(), 2, g.get_NumberFormat());
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
-        }
-        numbers = std::max(0, g.get_LengthMainTicks()) + g.get_TicksFont()->get_Size() + 3 + widest;
-    }
-    const int hub = options.Contains(opShowHub) ? std::max(0, g.get_HubRadius()) : 0;
-    return std::max(ticks, numbers) + hub + std::max(0, g.get_BandThickness()) / 2 + 4;
-}
-
-QSize SizeForRadius(cls_VelmorGauge& g, double radius) {
-    // The room the control's fit needs for `radius`: each end of the arc
-    // limits the radius by an extent over a cosine (the other extent when
-    // the cosine is about zero), the half arc by its height as well.
-    constexpr double kHalfPi = 1.5707963267948966, kPi = 3.141592653589793, kDegToRad = kPi / 180.0;
-    const double start = g.get_AngleMin() * kDegToRad;
-    const double m = std::fmod(start, kHalfPi);
-    const double o = m + g.get_AngleRange() * kDegToRad;
-    const int quadrant = cls_VelmorGauge::GetAngleQuadrant(start);
-    const bool firstOrThird = quadrant == 1 || quadrant == 3;
-    double w = 0.0, h = 0.0;
-    // One end's limit on the dimension it runs along.
-    const auto need = [&](bool alongWidth, double cosine) {
-        double& along = alongWidth ? w : h;
-        double& other = alongWidth ? h : w;
-        if (cosine > 1e-100)
-            along = std::max(along, radius * cosine);
-        else
-            other = std::max(other, radius);
-    };
-    const double hub = std::max(0, g.get_HubRadius());
-    if (o <= kHalfPi) {
-        need(firstOrThird, std::cos(m));
-        need(!firstOrThird, std::cos(kHalfPi - o));
-        w = std::max(w, hub);
-        h = std::max(h, hub);
-    } else if (o <= kPi) {
-        need(firstOrThird, 2.0 * std::cos(m));
-        need(firstOrThird, 2.0 * std::cos(kPi - o));
-        // The half disc sits in the middle: room for the hub beyond its centre.
-        double& across = firstOrThird ? h : w;
-        across = std::max(across, radius + 2.0 * hub);
-    } else {
-        w = h = 2.0 * radius;
-    }
-    const int extraW = g.get_MarginLeft() + g.get_MarginRight() + 2 * g.get_Padding();
-    const int extraH = g.get_MarginTop() + g.get_MarginBottom() + 2 * g.get_Padding();
+// The widget size whose dial gets `radius`, from the control's layout.
+QSize SizeForRadius(cls_VelmorGauge& g, int radius) {
+    const vcl::TRect room = g.SizeForRadius(radius);
     const vcl::TSizeConstraints* limits = g.get_Constraints();
-    return {std::max(limits->get_MinWidth(), static_cast<int>(std::ceil(w)) + extraW),
-            std::max(limits->get_MinHeight(), static_cast<int>(std::ceil(h)) + extraH)};
+    return {std::max(limits->get_MinWidth(), room.Right), std::max(limits->get_MinHeight(), room.Bottom)};
 }
 
 }  // namespace
+
+// The least room: ticks, labels and hub inside the dial (the labels thinned
+// by avoidLabelCollisions where they would meet); the preferred: twice that
+// radius, or more where the labels at the ticks font as set would meet.
+QSize GaugeWidget::minimumSizeHint() const { return SizeForRadius(*d->gauge, d->gauge->NeededRadius(false)); }
+
+QSize GaugeWidget::sizeHint() const {
+    cls_VelmorGauge& g = *d->gauge;
+    return SizeForRadius(g, std::max(2 * g.NeededRadius(false), g.NeededRadius(true)));
+}
 
 }  // namespace velmor

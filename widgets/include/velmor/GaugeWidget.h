@@ -103,8 +103,12 @@ public:
     /// next palette change on.
     cls_VelmorGauge* gauge() const;
 
-    /// Room for the arc, its ticks, numbers and hub at the current settings;
-    /// the minimum keeps the numbers clear of the hub.
+    /// Room for the arc, its ticks, numbers and hub at the current settings,
+    /// from the control's own layout (cls_VelmorGauge::NeededRadius and
+    /// SizeForRadius): the minimum keeps the numbers clear of the hub (and,
+    /// with avoidLabelCollisions, the fit keeps them apart); the preferred
+    /// size is twice that radius, or more where the labels at the ticks font
+    /// as set would meet there.
     ///@{
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
