@@ -1,6 +1,8 @@
-// A dashboard: four gauges in a grid (a plain one, an anti-aliased one, one
-// with the damped needle and a quarter arc), a slider and a spin box that
-// set their value, and a status bar that names the band of the first one.
+// A dashboard: seven gauges in a grid (a plain one, an anti-aliased one, one
+// with the damped needle, a quarter arc, a process gauge with five limit
+// bands, a logarithmic vacuum gauge and a reversed one), a slider and a spin
+// box that set their value, and a status bar that names the band of the
+// first one and the limit band of the process gauge.
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "velmor/GaugeWidget.h"
 
@@ -72,8 +75,41 @@ int main(int argc, char** argv) {
     quarter->setAngleExceed(4);
     quarter->setNumMainTicks(5);
 
-    const QList<velmor::GaugeWidget*> gauges{speed, smooth, damped, quarter};
-    for (int i = 0; i < gauges.size(); ++i) grid->addWidget(gauges[i], i / 2, i % 2);
+    // Five limit bands, each with the name the status bar and assistive
+    // technology read.
+    auto* process = new velmor::GaugeWidget;
+    process->setCaption(QStringLiteral("level %"));
+    process->setBandList({{0, 10, QColor(220, 30, 30), QStringLiteral("LoLo")},
+                          {10, 25, QColor(255, 170, 0), QStringLiteral("Lo")},
+                          {25, 75, QColor(40, 170, 60), QStringLiteral("Normal")},
+                          {75, 90, QColor(255, 170, 0), QStringLiteral("Hi")},
+                          {90, 100, QColor(220, 30, 30), QStringLiteral("HiHi")}});
+    process->setTickValues({0, 10, 25, 50, 75, 90, 100});
+
+    // Six decades of pressure, the labels as powers of ten.
+    auto* vacuum = new velmor::GaugeWidget;
+    vacuum->setCaption(QStringLiteral("mbar"));
+    vacuum->setMinimum(1e-3);
+    vacuum->setMaximum(1e3);
+    vacuum->setScaleType(velmor::GaugeWidget::Logarithmic);
+    vacuum->setTickLabelNotation(velmor::GaugeWidget::Scientific);
+    vacuum->setValueTextFormat(QStringLiteral("%1 mbar"));
+    vacuum->setAngleMin(-30);
+    vacuum->setAngleRange(240);
+    vacuum->setBandList({{1e-3, 1e-1, QColor(40, 170, 60), QStringLiteral("high vacuum")},
+                         {1e-1, 10, QColor(255, 200, 0), QStringLiteral("rough vacuum")},
+                         {10, 1e3, QColor(220, 30, 30), QStringLiteral("near atmosphere")}});
+
+    // Rising counter-clockwise, with the unit in every label.
+    auto* reversed = new velmor::GaugeWidget;
+    reversed->setCaption(QStringLiteral("reversed"));
+    reversed->setReversed(true);
+    reversed->setMaximum(60);
+    reversed->setNumMainTicks(6);
+    reversed->setTickLabelFormat(QStringLiteral("%1 s"));
+
+    const QList<velmor::GaugeWidget*> gauges{speed, smooth, damped, quarter, process, vacuum, reversed};
+    for (int i = 0; i < gauges.size(); ++i) grid->addWidget(gauges[i], i / 4, i % 4);
 
     // One slider and one spin box drive all four, on the percentage of each scale.
     auto* controls = new QHBoxLayout;
@@ -92,12 +128,23 @@ int main(int argc, char** argv) {
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, slider,
                      [slider](double v) { slider->setValue(qRound(v * 10.0)); });
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, &window, [gauges](double percent) {
-        for (velmor::GaugeWidget* g : gauges)
-            g->setValue(g->minimum() + (g->maximum() - g->minimum()) * percent / 100.0);
+        for (velmor::GaugeWidget* g : gauges) {
+            if (g->scaleType() == velmor::GaugeWidget::Logarithmic) {
+                // The same share of the decades.
+                const double lo = std::log10(g->minimum()), hi = std::log10(g->maximum());
+                g->setValue(std::pow(10.0, lo + (hi - lo) * percent / 100.0));
+            } else {
+                g->setValue(g->minimum() + (g->maximum() - g->minimum()) * percent / 100.0);
+            }
+        }
     });
 
     auto* band = new QLabel;
     window.statusBar()->addWidget(band);
+    auto* limit = new QLabel;
+    window.statusBar()->addPermanentWidget(limit);
+    QObject::connect(process, &velmor::GaugeWidget::currentBandNameChanged, limit,
+                     [limit](const QString& name) { limit->setText(QStringLiteral("Level: %1").arg(name)); });
     QObject::connect(speed, &velmor::GaugeWidget::bandChanged, band, [band](velmor::GaugeWidget::Band b) {
         band->setText(QStringLiteral("Speed: %1").arg(BandName(b)));
     });
@@ -107,7 +154,7 @@ int main(int argc, char** argv) {
 
     window.setCentralWidget(central);
     spin->setValue(62.5);
-    window.resize(720, 560);
+    window.resize(1040, 560);
     window.show();
     return QApplication::exec();
 }
