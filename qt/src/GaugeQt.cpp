@@ -217,6 +217,8 @@ enum class Slot {
     LowBandColor,
     MidBandColor,
     HighBandColor,
+    OverRangeColor,
+    StaleColor,
     NumbersColor,
     CaptionColor,
     Count
@@ -250,6 +252,8 @@ const std::array<SlotInfo, kSlots> kSlotInfo = {{
     VELMOR_GAUGE_QT_SLOT(lowBandColor, kNoRole, LowBandColor),
     VELMOR_GAUGE_QT_SLOT(midBandColor, kNoRole, MidBandColor),
     VELMOR_GAUGE_QT_SLOT(highBandColor, kNoRole, HighBandColor),
+    VELMOR_GAUGE_QT_SLOT(overRangeColor, kNoRole, OverRangeColor),
+    VELMOR_GAUGE_QT_SLOT(staleColor, kNoRole, StaleColor),
     {-1, true, QPalette::WindowText, true,
      [](const cls_VelmorGauge& g) { return g.get_TicksFont()->get_Color(); },
      [](cls_VelmorGauge& g, TColor c) { g.get_TicksFont()->set_Color(c); }},
@@ -786,6 +790,21 @@ QList<GaugeTickLabel> Face::tickLabelList() const {
     return list;
 }
 
+// The value's arc takes the band's colour while it has none of its own (an
+// invalid QColor).
+QColor Face::valueArcColor() const {
+    const TColor c = d_->gauge.get_ValueArcColor();
+    return c == vcl::clNone ? QColor() : ToQColor(c);
+}
+
+void Face::setValueArcColor(const QColor& v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::valueArcColor);
+    TColor c = vcl::clNone;
+    if (v.isValid()) FromQColor(v, &c);
+    d_->gauge.set_ValueArcColor(c);
+}
+
 bool Face::needleSettled() const { return d_->gauge.get_NeedleSettled(); }
 
 namespace {
@@ -901,6 +920,8 @@ Snapshot Face::CaptureValue() const {
     s.minValue = minValue();
     s.currentBandIndex = currentBandIndex();
     s.currentBandName = currentBandName();
+    s.overRange = overRange();
+    s.stale = stale();
     return s;
 }
 
@@ -915,6 +936,10 @@ void Face::Connect(Events events) {
     gauge.set_OnChangingBandIndex([d, &gauge](vcl::TObject*) {
         if (d->busy == 0 && d->events.bandIndexChanged)
             d->events.bandIndexChanged(gauge.get_CurrentBandIndex());
+    });
+    gauge.set_OnStaleChanged([d, &gauge](vcl::TObject*) {
+        // A change made through the Face signals when it is done.
+        if (d->busy == 0 && d->events.staleChanged) d->events.staleChanged(gauge.get_Stale());
     });
     gauge.set_OnExceeding([d, &gauge](vcl::TObject*) {
         if (d->events.exceeding) d->events.exceeding(gauge.get_Value());

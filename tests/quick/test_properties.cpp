@@ -34,6 +34,7 @@ QByteArray AsWidgetType(const QMetaType& t) {
 // Equal values; enums and flags of the two classes by their values.
 bool SameValue(const QVariant& a, const QVariant& b) {
     if (a.metaType().flags() & QMetaType::IsEnumeration) return a.toInt() == b.toInt();
+    if (a.metaType().id() == QMetaType::Double && std::isnan(a.toDouble())) return std::isnan(b.toDouble());
     return a == b;
 }
 

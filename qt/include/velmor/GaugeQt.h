@@ -301,17 +301,34 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
     X(double, double, springStiffness, setSpringStiffness, resetSpringStiffness, springStiffnessChanged,     \
       Plain, SpringStiffness, All)                                                                           \
     X(double, double, springDamping, setSpringDamping, resetSpringDamping, springDampingChanged, Plain,      \
-      SpringDamping, All)
+      SpringDamping, All)                                                                                    \
+    X(bool, bool, valueArc, setValueArc, resetValueArc, valueArcChanged, Plain, ValueArc, All)               \
+    X(double, double, valueArcOrigin, setValueArcOrigin, resetValueArcOrigin, valueArcOriginChanged, Plain,  \
+      ValueArcOrigin, All)                                                                                   \
+    X(QColor, const QColor&, valueArcColor, setValueArcColor, resetValueArcColor, valueArcColorChanged, Own, \
+      ValueArcColor, All)                                                                                    \
+    X(int, int, valueArcWidth, setValueArcWidth, resetValueArcWidth, valueArcWidthChanged, Plain,            \
+      ValueArcWidth, All)                                                                                    \
+    X(bool, bool, showOverRange, setShowOverRange, resetShowOverRange, showOverRangeChanged, Plain,          \
+      ShowOverRange, All)                                                                                    \
+    X(QColor, const QColor&, overRangeColor, setOverRangeColor, resetOverRangeColor, overRangeColorChanged,  \
+      Color, OverRangeColor, All)                                                                            \
+    X(int, int, staleAfterMs, setStaleAfterMs, resetStaleAfterMs, staleAfterMsChanged, Plain, StaleAfterMs,  \
+      All)                                                                                                   \
+    X(QColor, const QColor&, staleColor, setStaleColor, resetStaleColor, staleColorChanged, Color,           \
+      StaleColor, All)
 
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
 // currentBand is declared on its own: its signal, bandChanged, follows the
 // Face's band.
-#define VELMOR_GAUGE_READ_ONLY_PROPERTIES(X)                     \
-    X(bool, validValue, validValueChanged, ValidValue)           \
-    X(double, maxValue, maxValueChanged, MaxValue)               \
-    X(double, minValue, minValueChanged, MinValue)               \
-    X(int, currentBandIndex, bandIndexChanged, CurrentBandIndex) \
-    X(QString, currentBandName, currentBandNameChanged, CurrentBandName)
+#define VELMOR_GAUGE_READ_ONLY_PROPERTIES(X)                             \
+    X(bool, validValue, validValueChanged, ValidValue)                   \
+    X(double, maxValue, maxValueChanged, MaxValue)                       \
+    X(double, minValue, minValueChanged, MinValue)                       \
+    X(int, currentBandIndex, bandIndexChanged, CurrentBandIndex)         \
+    X(QString, currentBandName, currentBandNameChanged, CurrentBandName) \
+    X(int, overRange, overRangeChanged, OverRange)                       \
+    X(bool, stale, staleChanged, Stale)
 
 namespace velmor::GaugeQt {
 
@@ -431,6 +448,7 @@ struct Events {
     std::function<void(bool needleSettled)> settledChanged;       ///< the needles began or ended a motion
     std::function<void()> settled;                                ///< the needles came to rest
     std::function<void()> needlesChanged;                         ///< a needle joined or left
+    std::function<void(bool stale)> staleChanged;                 ///< the value became stale or fresh
 };
 
 /// The Qt side of one control, shared by every Qt class that shows one. The
@@ -752,6 +770,7 @@ public:
         events.settledChanged = [this](bool settledNow) { Q_EMIT needleSettledChanged(settledNow); };     \
         events.settled = [this] { Q_EMIT settled(); };                                                    \
         events.needlesChanged = [this] { Q_EMIT needlesChanged(); };                                      \
+        events.staleChanged = [this](bool staleNow) { Q_EMIT staleChanged(staleNow); };                   \
         velmorFace().Connect(std::move(events));                                                          \
     }                                                                                                     \
     void Class::velmorGaugeFollowPalette(const QPalette& palette, bool enabled) {                         \

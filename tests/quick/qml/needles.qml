@@ -1,5 +1,6 @@
 // Further needles, known to the tools: the list, a declared child, one
-// added from JavaScript, the shapes, the spring and the rest. (The linter
+// added from JavaScript, the shapes, the spring and the rest; the value's
+// arc, the over-range tell-tale and the stale value. (The linter
 // of Qt 6.4 does not resolve the Instantiator of QtQml.Models; the tests in
 // tests/quick cover that way.)
 import QtQuick
@@ -27,6 +28,12 @@ Item {
         ]
         onSettled: root.rests++
         onNeedlesChanged: console.log("needles", gauge.needles.length)
+        valueArc: true
+        valueArcOrigin: 20
+        valueArcColor: "orange"
+        showOverRange: true
+        staleAfterMs: 2000
+        onStaleChanged: stale => console.log("stale", stale, gauge.overRange)
 
         GaugeNeedle { value: gauge.value / 2; color: "#008000"; shape: GaugeNeedle.Tapered }
     }

@@ -1,0 +1,123 @@
+// GaugeWidget's indicators: the value's arc, the over-range tell-tale with
+// overRange, and the stale value with its signal (on the control's clock,
+// which a test can set).
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdint>
+#include <limits>
+
+#include "velmor/GaugeWidget.h"
+
+using velmor::GaugeWidget;
+
+namespace {
+
+QImage Grab(GaugeWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+}  // namespace
+
+TEST(GaugeWidgetIndicators, TheValueArcDrawsAsTheControlsAndTakesTheBandsColourUnlessSet) {
+    GaugeWidget w, ref;
+    w.resize(300, 240);
+    ref.resize(300, 240);
+    velmor::cls_VelmorGauge& r = *ref.gauge();
+    w.setValue(60);
+    r.set_Value(60);
+    w.setValueArc(true);
+    w.setValueArcOrigin(20);
+    w.setValueArcWidth(8);
+    r.set_ValueArc(true);
+    r.set_ValueArcOrigin(20);
+    r.set_ValueArcWidth(8);
+    EXPECT_FALSE(w.valueArcColor().isValid()) << "the band's colour";
+    EXPECT_TRUE(Grab(w) == Grab(ref));
+    w.setValueArcColor(QColor(0, 0, 255));
+    r.set_ValueArcColor(vcl::RGB(0, 0, 255));
+    EXPECT_TRUE(Grab(w) == Grab(ref));
+    // An invalid colour gives the band's colour again, as the reset does.
+    w.setValueArcColor(QColor());
+    EXPECT_EQ(w.gauge()->get_ValueArcColor(), vcl::clNone);
+    w.setValueArcColor(QColor(1, 2, 3));
+    w.resetValueArcColor();
+    EXPECT_EQ(w.gauge()->get_ValueArcColor(), vcl::clNone);
+    // An origin beyond the scale is refused; NaN is the minimum again.
+    const double refused[] = {-1.0, 101.0, std::numeric_limits<double>::infinity()};
+    for (const double v : refused) {
+        w.setValueArcOrigin(v);
+        EXPECT_EQ(w.valueArcOrigin(), 20.0) << v;
+    }
+    QSignalSpy origin(&w, &GaugeWidget::valueArcOriginChanged);
+    w.setValueArcOrigin(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(origin.count(), 1);
+    w.resetValueArcOrigin();
+    EXPECT_EQ(origin.count(), 1) << "NaN is NaN";
+}
+
+TEST(GaugeWidgetIndicators, OverRangeReadsTheSideOfTheScaleAndTheTellTaleShowsIt) {
+    GaugeWidget w;
+    w.resize(300, 240);
+    QSignalSpy side(&w, &GaugeWidget::overRangeChanged);
+    struct Step {
+        double value;
+        int overRange;
+    };
+    const Step steps[] = {
+        {50, 0}, {130, 1}, {140, 1}, {-3, -1}, {std::numeric_limits<double>::quiet_NaN(), 0}, {100, 0}};
+    int changes = 0, last = 0;
+    for (const Step& s : steps) {
+        w.setValue(s.value);
+        EXPECT_EQ(w.overRange(), s.overRange) << s.value;
+        if (s.overRange != last) ++changes;
+        last = s.overRange;
+        EXPECT_EQ(side.count(), changes) << s.value;
+    }
+    // The tell-tale: drawn only with showOverRange, in its colour.
+    w.setValue(130);
+    const QImage without = Grab(w);
+    w.setShowOverRange(true);
+    w.setOverRangeColor(QColor(0, 0, 255));
+    const QImage with = Grab(w);
+    EXPECT_FALSE(with == without);
+    w.setValue(50);
+    w.setShowOverRange(false);
+    // Off again, no trace: the picture of a gauge through the same values.
+    GaugeWidget same;
+    same.resize(300, 240);
+    for (const Step& s : steps) same.setValue(s.value);
+    same.setValue(130);
+    same.setValue(50);
+    EXPECT_TRUE(Grab(w) == Grab(same));
+}
+
+TEST(GaugeWidgetIndicators, AValueGoesStaleAfterItsTimeAndTheNextValueEndsIt) {
+    GaugeWidget w;
+    std::int64_t now = 1000;
+    w.gauge()->set_Clock([&now] { return now; });
+    QSignalSpy stale(&w, &GaugeWidget::staleChanged);
+    w.setStaleAfterMs(40);
+    w.setValue(10);
+    EXPECT_FALSE(w.stale());
+    // Not before its time on the clock, however long the wait.
+    QTest::qWait(120);
+    EXPECT_FALSE(w.stale());
+    EXPECT_EQ(stale.count(), 0);
+    now += 40;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stale.count() == 1; }, 5000));
+    EXPECT_TRUE(w.stale());
+    EXPECT_TRUE(stale.takeFirst().at(0).toBool());
+    // The same value again ends it (a steady sensor is not stale); NaN does not.
+    w.setValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(w.stale());
+    w.setValue(10);
+    EXPECT_FALSE(w.stale());
+    ASSERT_EQ(stale.count(), 1);
+    EXPECT_FALSE(stale.takeFirst().at(0).toBool());
+    // Off: never stale.
+    w.setStaleAfterMs(0);
+    now += 1000;
+    QTest::qWait(120);
+    EXPECT_FALSE(w.stale());
+    EXPECT_EQ(stale.count(), 0);
+}
