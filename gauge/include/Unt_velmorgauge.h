@@ -149,6 +149,12 @@ struct TTickLabel {
 /// triangle on a base of its width at the root.
 enum TNeedleShape : int { nsLine, nsTapered, nsTriangle };
 
+/// Where the readout is drawn: centred under the hub, or on the dial's centre.
+enum TReadoutPlace : int {
+    rpUnderHub,   ///< centred under the hub
+    rpDialCentre  ///< centred on the dial's centre
+};
+
 /// A further needle: its own value (NaN hides it), colour, width (control
 /// pixels), length as a share of the dial's radius (0 < Length <= 1) and
 /// shape. With EnableDynamic it swings on its own spring, with the main
@@ -767,6 +773,125 @@ public:
     /// The peak timer's handler: moves the markers as the clock says.
     void PeakCheck(TObject* Sender);
 
+    // ---- The setpoint ------------------------------------------------------
+    /// Setpoint: a value marked by a small triangle just outside the dial
+    /// circle, pointing at the arc. NaN (the default) for none; an infinity
+    /// is refused and a number is held within SetpointMinimum ..
+    /// SetpointMaximum. Drawn while it lies within the scale, also while the
+    /// value is invalid. Every change fires OnSetpointChanged.
+    ///@{
+    double get_Setpoint() const { return FSetpoint; }
+    void set_Setpoint(double v);
+    ///@}
+    /// SetpointColor: the marker's colour. Default orange 0x0000A0FF (TColor is BGR).
+    ///@{
+    TColor get_SetpointColor() const { return FSetpointColor; }
+    void set_SetpointColor(TColor v);
+    ///@}
+    /// Interactive (default false): the user may move the setpoint (while
+    /// one is set) with the mouse and the keys. A left press on the arc (the
+    /// ring from the main ticks' inner ends to the marker's outer edge,
+    /// within the arc's angles) moves the setpoint to the value there, a
+    /// drag that began so moves it along, and the release ends the edit; the
+    /// Qt face maps the arrow keys, Page Up/Down, Home and End and the wheel
+    /// to StepSetpoint, SetpointToMinimum and SetpointToMaximum. Switched
+    /// off, a drag in progress ends (OnSetpointEditingFinished). The press
+    /// itself is reported as before (ClickedAngle, OnMouseDown).
+    ///@{
+    bool get_Interactive() const { return FInteractive; }
+    void set_Interactive(bool v);
+    ///@}
+    /// SetpointStep (default 1): what one step adds on a linear scale; on a
+    /// logarithmic scale the factor one step multiplies by (a step not above
+    /// 1 there moves a tenth of a decade, a factor of 10^0.1). Refused: NaN,
+    /// infinities, values at or below 0, and on a logarithmic scale values at
+    /// or below 1.
+    ///@{
+    double get_SetpointStep() const { return FSetpointStep; }
+    void set_SetpointStep(double v);
+    ///@}
+    /// The steps of a page (Page Up and Page Down).
+    static constexpr int SetpointPageSteps = 10;
+    /// SetpointMinimum and SetpointMaximum: the limits the setpoint is held
+    /// within, NaN (the default) for the scale's own end. Refused:
+    /// infinities, and a limit beyond the other one's value as set. A change
+    /// holds the setpoint within the new limits (OnSetpointChanged when it
+    /// moves).
+    ///@{
+    double get_SetpointMinimum() const { return FSetpointMinimum; }
+    void set_SetpointMinimum(double v);
+    double get_SetpointMaximum() const { return FSetpointMaximum; }
+    void set_SetpointMaximum(double v);
+    ///@}
+    /// The limits in effect: SetpointMinimum and SetpointMaximum, or the
+    /// scale's ends where they are NaN.
+    ///@{
+    double SetpointLow() const;
+    double SetpointHigh() const;
+    ///@}
+    /// User edits, refused while Interactive is off or no setpoint is set:
+    /// `steps` steps up (negative: down), held within the limits; the
+    /// setpoint to its lower or upper limit; the setpoint to `value` (the
+    /// accessible value interface's setting, held within the limits). Each
+    /// change fires OnSetpointChanged, then OnSetpointEdited.
+    ///@{
+    void StepSetpoint(int steps);
+    void SetpointToMinimum();
+    void SetpointToMaximum();
+    void EditSetpoint(double value);
+    ///@}
+    /// Ends an edit by keys or the wheel (the key's release): fires
+    /// OnSetpointEditingFinished once when the user changed the setpoint
+    /// since the last end, else nothing.
+    void FinishSetpointEdit();
+    /// Whether a drag of the setpoint is in progress.
+    bool get_SetpointDragging() const { return FSetpointDragging; }
+    /// OnSetpointChanged: fired for every change of the setpoint, the
+    /// program's and the user's (none at first).
+    ///@{
+    TNotifyEvent get_OnSetpointChanged() const { return FOnSetpointChanged; }
+    void set_OnSetpointChanged(TNotifyEvent v) { FOnSetpointChanged = std::move(v); }
+    ///@}
+    /// OnSetpointEdited: fired after OnSetpointChanged for the changes the
+    /// user made (none at first).
+    ///@{
+    TNotifyEvent get_OnSetpointEdited() const { return FOnSetpointEdited; }
+    void set_OnSetpointEdited(TNotifyEvent v) { FOnSetpointEdited = std::move(v); }
+    ///@}
+    /// OnSetpointEditingFinished: fired when the user's edit ends, at the
+    /// release of a drag or by FinishSetpointEdit (none at first).
+    ///@{
+    TNotifyEvent get_OnSetpointEditingFinished() const { return FOnSetpointEditingFinished; }
+    void set_OnSetpointEditingFinished(TNotifyEvent v) { FOnSetpointEditingFinished = std::move(v); }
+    ///@}
+
+    // ---- The readout ---------------------------------------------------------
+    /// ReadoutVisible (default false): the value as text inside the dial
+    /// (ReadoutText), drawn under the needles in the control's Font (its
+    /// size following the dial's with FontsFollowSize, as the caption's);
+    /// a change of Font alone shows with the next value, as the caption's.
+    /// Nothing is drawn while the value is invalid.
+    ///@{
+    bool get_ReadoutVisible() const { return FReadoutVisible; }
+    void set_ReadoutVisible(bool v);
+    ///@}
+    /// ReadoutPlace (default rpUnderHub): centred under the hub (its top a
+    /// little below the hub's edge) or centred on the dial's centre. Other
+    /// values are refused.
+    ///@{
+    TReadoutPlace get_ReadoutPlace() const { return FReadoutPlace; }
+    void set_ReadoutPlace(TReadoutPlace v);
+    ///@}
+    /// ReadoutUnits (default empty): UTF-8 text appended to the readout's
+    /// number after a space ("42 kPa"); any text.
+    ///@{
+    std::string get_ReadoutUnits() const { return FReadoutUnits; }
+    void set_ReadoutUnits(const std::string& v);
+    ///@}
+    /// The readout's text: ValueText of the value, then a space and
+    /// ReadoutUnits when they are set; empty while the value is invalid.
+    std::string ReadoutText() const;
+
     // ---- Layout operations ----------------------------------------------
     /// The room (control pixels, from the origin: Right the width, Bottom
     /// the height) whose fit gives the dial `radius` control pixels at the
@@ -851,6 +976,8 @@ protected:
     // the tests reach (documented here).
     void Resize() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     /// The screen's device pixel ratio changed: lays out, resizes the bitmaps
     /// and draws everything again at the new resolution.
     void DevicePixelRatioChanged() override;
@@ -1061,6 +1188,41 @@ private:
     /// Holds an angle within the arc widened by the exceed angle; true when
     /// it lay beyond.
     bool ClampAngle(double& angle) const;
+
+    // ---- The setpoint (gauge/src/setpoint.cpp) ----
+    double FSetpoint = std::numeric_limits<double>::quiet_NaN();
+    TColor FSetpointColor = 0x0000A0FF;
+    bool FInteractive = false;
+    double FSetpointStep = 1.0;
+    double FSetpointMinimum = std::numeric_limits<double>::quiet_NaN();
+    double FSetpointMaximum = std::numeric_limits<double>::quiet_NaN();
+    TNotifyEvent FOnSetpointChanged, FOnSetpointEdited, FOnSetpointEditingFinished;
+    /// A drag that began on the arc is in progress; the user changed the
+    /// setpoint since the last end of an edit.
+    bool FSetpointDragging = false;
+    bool FSetpointEdited = false;
+    /// Stores `v` held within the limits and fires the events (OnSetpointEdited
+    /// too for the user's changes); true when it changed. Draws nothing.
+    bool MoveSetpoint(double v, bool user);
+    /// The user's change to `v`, drawn.
+    void UserSetpoint(double v);
+    /// Whether the user may edit the setpoint now.
+    bool SetpointEditable() const;
+    /// The setpoint held within the limits again (after a change of them).
+    void HoldSetpoint();
+    /// Whether the press at (X, Y), control pixels, lies on the arc.
+    bool OnArc(int X, int Y) const;
+    /// The value at the angle of (X, Y), control pixels, held to the arc's ends.
+    double ValueAtPoint(int X, int Y) const;
+    /// The plan of PointerPlan with the setpoint's marker and the readout added.
+    TPointerPlan Plan(TCanvas* canvas) const;
+    void AddSetpointMarker(TPointerPlan& plan) const;
+    // ---- The readout (gauge/src/readout.cpp) ----
+    bool FReadoutVisible = false;
+    TReadoutPlace FReadoutPlace = rpUnderHub;
+    std::string FReadoutUnits;
+    /// The readout's text measured on `canvas` and added to the plan.
+    void AddReadout(TPointerPlan& plan, TCanvas* canvas) const;
 
     /// Batched changes: the depth of BeginUpdate calls and what the refresh
     /// levels were asked for meanwhile.

@@ -89,7 +89,7 @@ void cls_VelmorGauge::DrawBody(TCanvas* canvas) {
 
 void cls_VelmorGauge::RedrawPointer() {
     if (Deferred(false)) return;
-    const TPointerPlan plan = PointerPlan(FComposeBmp->get_Canvas());
+    const TPointerPlan plan = Plan(FComposeBmp->get_Canvas());
     if (!FFullRefresh && FRenderer->ComposeIncrementally(plan))
         ++FIncrementalCompositions;
     else
@@ -101,7 +101,7 @@ void cls_VelmorGauge::RedrawPointer() {
 std::uint64_t cls_VelmorGauge::TouchedBytes() const { return FRenderer ? FRenderer->RestoredBytes() : 0; }
 
 void cls_VelmorGauge::DrawPointer(TCanvas* canvas) {
-    const TPointerPlan plan = PointerPlan(canvas);
+    const TPointerPlan plan = Plan(canvas);
     TRenderer::DrawPlan(canvas, plan);
     TakeSegments(plan);
 }

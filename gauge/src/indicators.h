@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dirty_region.h"
+#include "readout.h"
 #include "vcl/graphics.h"
 #include "vcl/types.h"
 
@@ -100,7 +101,7 @@ struct TValueArc {
     bool ReachChange(const TValueArc& before, TDirtyRegion& region) const;
 };
 
-using TIndicatorShape = std::variant<TValueArc, TNeedleLine, TNeedlePolygon, TMarkerDisc>;
+using TIndicatorShape = std::variant<TValueArc, TNeedleLine, TNeedlePolygon, TMarkerDisc, TReadoutText>;
 
 // Where an indicator is drawn among the others (lower first, so under the
 // ones that follow) and what it is matched with in the plan of the last

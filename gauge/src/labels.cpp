@@ -153,6 +153,7 @@ void cls_VelmorGauge::set_ValueTextFormat(const std::string& v) {
     if (v == FValueTextFormat) return;
     FValueTextFormat = v;
     set_Hint(ValueText(FValidValue ? FValue : std::nan("")));
+    if (FReadoutVisible) RedrawPointer();
 }
 
 void cls_VelmorGauge::set_AvoidLabelCollisions(bool v) {

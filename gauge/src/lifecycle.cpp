@@ -227,6 +227,21 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_MidBandColor(Source->get_MidBandColor());
     set_HighBandColor(Source->get_HighBandColor());
 
+    // The setpoint, its limits opened first so that the source's are taken
+    // in either order.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    set_SetpointMinimum(none);
+    set_SetpointMaximum(none);
+    set_SetpointMinimum(Source->get_SetpointMinimum());
+    set_SetpointMaximum(Source->get_SetpointMaximum());
+    set_SetpointStep(Source->get_SetpointStep());
+    set_SetpointColor(Source->get_SetpointColor());
+    set_Interactive(Source->get_Interactive());
+    set_Setpoint(Source->get_Setpoint());
+    set_ReadoutPlace(Source->get_ReadoutPlace());
+    set_ReadoutUnits(Source->get_ReadoutUnits());
+    set_ReadoutVisible(Source->get_ReadoutVisible());
+
     if (!self) {
         FOnChangingBand = Source->FOnChangingBand;
         FOnExceeding = Source->FOnExceeding;

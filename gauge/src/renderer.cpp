@@ -264,6 +264,10 @@ bool TRenderer::CollectChanges(const TPointerPlan& plan) {
             ++i, ++j;
         }
     }
+    // A text drawn again must be drawn over the body restored under all of
+    // it: its glyphs' smoothed edges blend with what lies under them.
+    for (const TIndicator& e : now)
+        if (std::holds_alternative<TReadoutText>(e.shape) && changed.Intersects(e.Box())) e.Reach(changed);
     return !changed.Full();
 }
 

@@ -92,6 +92,7 @@ void cls_VelmorGauge::set_FullScaleMax(double v) {
     if (!FitsScaleType(FScaleType, FFullScaleMin, v)) return;
 
     FFullScaleMax = v;
+    HoldSetpoint();
     if (FHighBand >= FFullScaleMax) FHighBand = FFullScaleMax;
     if (FLowBand > FHighBand) FLowBand = FHighBand;
     UpdateDimensions();
@@ -108,6 +109,7 @@ void cls_VelmorGauge::set_FullScaleMin(double v) {
     if (!FitsScaleType(FScaleType, v, FFullScaleMax)) return;
 
     FFullScaleMin = v;
+    HoldSetpoint();
     if (FLowBand <= FFullScaleMin) FLowBand = FFullScaleMin;
     if (FHighBand < FLowBand) FHighBand = FLowBand;
     UpdateDimensions();
@@ -145,6 +147,17 @@ void cls_VelmorGauge::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     FClickedAngle = PolarAngle(FClickCenter, toBitmap(X), toBitmap(Y));
     // The inherited handling is not called; the event gets the unscaled press.
     if (const vcl::TMouseEvent handler = get_OnMouseDown()) handler(this, Button, Shift, X, Y);
+    // On an interactive gauge a left press on the arc takes the setpoint
+    // there and begins a drag.
+    if (Button == vcl::mbLeft && SetpointEditable() && OnArc(X, Y)) {
+        FSetpointDragging = true;
+        try {
+            MoveSetpoint(ValueAtPoint(X, Y), true);
+        } catch (...) {
+            Redraw();
+            throw;
+        }
+    }
     Redraw();
 }
 

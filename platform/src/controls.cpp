@@ -296,6 +296,20 @@ void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (onMouseDown_) onMouseDown_(this, Button, Shift, X, Y);
 }
 
+void TControl::SimulateMouseMove(TShiftState shift, int X, int Y) {
+    if (!CheckGuiThread("vcl::TControl::SimulateMouseMove")) return;
+    MouseMove(shift, X, Y);
+}
+
+void TControl::SimulateMouseUp(TMouseButton button, TShiftState shift, int X, int Y) {
+    if (!CheckGuiThread("vcl::TControl::SimulateMouseUp")) return;
+    MouseUp(button, shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState, int, int) {}
+
+void TControl::MouseUp(TMouseButton, TShiftState, int, int) {}
+
 void TControl::BoundsChanged() {}
 
 // ---- TGraphicControl -----------------------------------------------------

@@ -135,7 +135,12 @@ bool TOffscreenHost::DeliverMouseDown(TMouseButton Button, TShiftState Shift, in
     return host()->DeliverPress(Button, Shift, QPoint(X, Y));
 }
 
-bool TOffscreenHost::DeliverMouseUp(TMouseButton Button, TShiftState /*Shift*/, int X, int Y) {
+bool TOffscreenHost::DeliverMouseMove(TShiftState Shift, int X, int Y) {
+    return host()->DeliverMove(Shift, QPoint(X, Y));
+}
+
+bool TOffscreenHost::DeliverMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    host()->DeliverUp(&Button, Shift, QPoint(X, Y));
     return host()->DeliverRelease(Button == mbLeft, QPoint(X, Y), host()->Bounds().contains(X, Y));
 }
 

@@ -526,6 +526,22 @@ bool TWinControl::Impl::DeliverRelease(bool left, const QPoint& pos, bool clickS
     return false;
 }
 
+bool TWinControl::Impl::DeliverMove(TShiftState s, const QPoint& pos) {
+    TControl* g = control ? pressed : nullptr;
+    if (!g) return false;
+    const int x = pos.x() - g->get_Left(), y = pos.y() - g->get_Top();
+    SafeCall([=] { ControlAccess::MouseMove(g, s, x, y); });
+    return true;
+}
+
+void TWinControl::Impl::DeliverUp(const TMouseButton* b, TShiftState s, const QPoint& pos) {
+    TControl* g = control ? pressed : nullptr;
+    if (!g || !b) return;
+    const TMouseButton button = *b;
+    const int x = pos.x() - g->get_Left(), y = pos.y() - g->get_Top();
+    SafeCall([=] { ControlAccess::MouseUp(g, button, s, x, y); });
+}
+
 bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
     if (!control) return false;
     switch (e->type()) {
@@ -542,7 +558,17 @@ bool TWinControl::Impl::HandleEvent(QWidget* w, QEvent* e) {
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint pos = ControlPixelAt(me->position());
+        TMouseButton b;
+        const bool known = ButtonFromQt(me->button(), b);
+        DeliverUp(known ? &b : nullptr, ShiftFromQt(me->modifiers(), me->buttons(), false), pos);
         return DeliverRelease(me->button() == Qt::LeftButton, pos, kind == Own && w->rect().contains(pos));
+    }
+    case QEvent::MouseMove: {
+        // Without mouse tracking the widget sees moves only while a button is held.
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->buttons() == Qt::NoButton) return false;
+        return DeliverMove(ShiftFromQt(me->modifiers(), me->buttons(), false),
+                           ControlPixelAt(me->position()));
     }
     case QEvent::ToolTip: {
         auto* he = static_cast<QHelpEvent*>(e);

@@ -100,6 +100,11 @@ struct TWinControl::Impl {
     // child took click the control itself. True when a graphic child had
     // taken the press.
     bool DeliverRelease(bool left, const QPoint& pos, bool clickSelf);
+    // The pointer moved to `pos` with a button held, and a button's release
+    // (`b`, when it is one of the three), told to the graphic child that took
+    // the press (MouseMove, MouseUp, relative to it). True when one had.
+    bool DeliverMove(TShiftState s, const QPoint& pos);
+    void DeliverUp(const TMouseButton* b, TShiftState s, const QPoint& pos);
     // Paints `area`: the background where no graphic child lies, then the
     // graphic children.
     void PaintArea(QPainter& p, const QRegion& area);
@@ -191,6 +196,8 @@ struct ControlAccess {
     static void MouseDown(TControl* c, TMouseButton b, TShiftState s, int x, int y) {
         c->MouseDown(b, s, x, y);
     }
+    static void MouseMove(TControl* c, TShiftState s, int x, int y) { c->MouseMove(s, x, y); }
+    static void MouseUp(TControl* c, TMouseButton b, TShiftState s, int x, int y) { c->MouseUp(b, s, x, y); }
     static void Click(TControl* c) {
         if (c->onClick_) c->onClick_(c);
     }

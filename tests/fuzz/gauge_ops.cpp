@@ -41,6 +41,7 @@ public:
     using cls_VelmorGauge::FOutputBmp;
     using cls_VelmorGauge::FPointerSegment;
     using cls_VelmorGauge::FRadius;
+    using cls_VelmorGauge::MouseDown;
     using cls_VelmorGauge::Paint;
     using cls_VelmorGauge::Redraw;
 };
@@ -614,6 +615,74 @@ Op NeedleOp(Bytes& in) {
     }
 }
 
+// The setpoint (settings, the user's presses, drags and steps) and the readout.
+Op SetpointOp(Bytes& in) {
+    switch (in.Pick(6)) {
+    case 0: {
+        const double v = in.Pick(4) == 0 ? in.Real() : in.Between(-20, 120);
+        const TColor color = in.Color();
+        return {Cat("setpoint ", v, " colour ", color), [v, color](FuzzGauge* g) {
+                    g->set_Setpoint(v);
+                    g->set_SetpointColor(color);
+                    g->set_Interactive(true);
+                }};
+    }
+    case 1: {
+        const double lo = in.Pick(3) == 0 ? in.Real() : in.Between(-20, 120);
+        const double hi = in.Pick(3) == 0 ? in.Real() : in.Between(-20, 120);
+        const double step = in.Pick(3) == 0 ? in.Real() : in.Between(0, 30) / 4.0;
+        return {Cat("setpoint limits ", lo, " .. ", hi, " step ", step), [lo, hi, step](FuzzGauge* g) {
+                    g->set_SetpointMinimum(lo);
+                    g->set_SetpointMaximum(hi);
+                    g->set_SetpointStep(step);
+                }};
+    }
+    case 2: {
+        // A press on the dial at a value's angle and a share of the radius,
+        // a few moves, the release.
+        const double at = in.Between(-30, 130), share = in.Between(0, 12) / 10.0;
+        const int moves = in.Between(0, 3);
+        std::vector<std::pair<double, double>> path;
+        for (int i = 0; i < moves; ++i) path.emplace_back(in.Between(-30, 130), in.Between(0, 12) / 10.0);
+        const bool release = in.Pick(4) != 0;
+        return {Cat("setpoint press ", at, " at ", share, " moves ", moves, " release ", release),
+                [at, share, path, release](FuzzGauge* g) {
+                    const vcl::TPoint p = g->PointForValue(at, share);
+                    g->MouseDown(vcl::mbLeft, vcl::TShiftState(), p.x, p.y);
+                    for (const auto& [v, s] : path) {
+                        const vcl::TPoint q = g->PointForValue(v, s);
+                        g->SimulateMouseMove(vcl::TShiftState{vcl::ssLeft}, q.x, q.y);
+                    }
+                    if (release) g->SimulateMouseUp(vcl::mbLeft, vcl::TShiftState(), p.x, p.y);
+                }};
+    }
+    case 3: {
+        const int what = in.Pick(5), steps = in.Between(-25, 25);
+        return {Cat("setpoint key ", what, " steps ", steps), [what, steps](FuzzGauge* g) {
+                    if (what == 0) g->StepSetpoint(steps);
+                    if (what == 1) g->SetpointToMinimum();
+                    if (what == 2) g->SetpointToMaximum();
+                    if (what == 3) g->EditSetpoint(steps * 5.0);
+                    g->FinishSetpointEdit();
+                }};
+    }
+    case 4: {
+        const auto place = static_cast<TReadoutPlace>(in.Pick(3));
+        const bool units = in.Pick(2) == 0;
+        return {Cat("readout place ", place, " units ", units), [place, units](FuzzGauge* g) {
+                    g->set_ReadoutVisible(true);
+                    g->set_ReadoutPlace(place);
+                    g->set_ReadoutUnits(units ? "m/s²" : "");
+                }};
+    }
+    default:
+        return {"readout and interaction off", [](FuzzGauge* g) {
+                    g->set_ReadoutVisible(!g->get_ReadoutVisible());
+                    g->set_Interactive(!g->get_Interactive());
+                }};
+    }
+}
+
 // ---- The comparison -------------------------------------------------------------
 
 using teststate::BitmapDifference;
@@ -658,10 +727,10 @@ Op BatchOp(Bytes& in);
 
 using Decoder = Op (*)(Bytes&);
 // Values and captions come most often, as in a running program.
-const Decoder kDecoders[] = {ValueOp,    ValueOp,  ValueOp,      ValueOp,   CaptionOp, DynamicsOp,
-                             DynamicsOp, BoundsOp, AngleOp,      PictureOp, LengthOp,  LengthOp,
-                             TicksOp,    LookOp,   FontOp,       ScaleOp,   EventOp,   OthersOp,
-                             OthersOp,   BatchOp,  ScaleModelOp, NeedleOp,  NeedleOp,  LabelsOp};
+const Decoder kDecoders[] = {ValueOp,  ValueOp,  ValueOp,   ValueOp,   CaptionOp, DynamicsOp, DynamicsOp,
+                             BoundsOp, AngleOp,  PictureOp, LengthOp,  LengthOp,  TicksOp,    LookOp,
+                             FontOp,   ScaleOp,  EventOp,   OthersOp,  OthersOp,  BatchOp,    ScaleModelOp,
+                             NeedleOp, NeedleOp, LabelsOp,  SetpointOp};
 
 Op Decode(Bytes& in) { return kDecoders[in.Pick(sizeof kDecoders / sizeof kDecoders[0])](in); }
 

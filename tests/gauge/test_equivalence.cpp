@@ -306,6 +306,33 @@ void LargeFonts(EqGauge* g) {
     g->set_Caption("42");
 }
 
+// A setpoint on an interactive gauge, with the value's arc and a needle
+// under its marker's place.
+void Setpoint(EqGauge* g) {
+    DemoLook(g);
+    g->set_Setpoint(65);
+    g->set_SetpointColor(0x00CC00CC);
+    g->set_Interactive(true);
+    g->set_ValueArc(true);
+}
+
+// The readout under the hub, and one on the dial's centre in a large italic
+// font with units, the needle passing over it.
+void Readout(EqGauge* g) {
+    DemoLook(g);
+    g->set_ReadoutVisible(true);
+}
+
+void ReadoutLarge(EqGauge* g) {
+    g->set_ReadoutVisible(true);
+    g->set_ReadoutPlace(rpDialCentre);
+    g->set_ReadoutUnits("°C");
+    g->get_Font()->set_Size(30);
+    g->get_Font()->set_Style(vcl::TFontStyles{vcl::fsItalic});
+    g->set_PointerWidth(3);
+    g->set_Setpoint(20);
+}
+
 const Config kConfigs[] = {
     {"Demo1x", 413, 405, false, DemoLook},
     {"Demo3x", 413, 405, true, DemoLook},
@@ -383,6 +410,17 @@ const Config kConfigs[] = {
     {"OverRange3x", 413, 405, true, OverRange},
     {"OverRangeRatio2", 413, 405, false, OverRange, 2.0},
     {"StaleNeedles3xRatio2", 413, 405, true, StaleNeedles, 2.0},
+    // The setpoint and the readout.
+    {"Setpoint1x", 413, 405, false, Setpoint},
+    {"Setpoint3x", 413, 405, true, Setpoint},
+    {"SetpointRatio2", 413, 405, false, Setpoint, 2.0},
+    {"Setpoint3xRatio2", 413, 405, true, Setpoint, 2.0},
+    {"Readout1x", 413, 405, false, Readout},
+    {"Readout3x", 413, 405, true, Readout},
+    {"ReadoutRatio2", 413, 405, false, Readout, 2.0},
+    {"ReadoutLarge1x", 300, 290, false, ReadoutLarge},
+    {"ReadoutLarge3x", 300, 290, true, ReadoutLarge},
+    {"ReadoutLarge3xRatio1_5", 300, 290, true, ReadoutLarge, 1.5},
 };
 
 // ---- Operations ------------------------------------------------------------
@@ -664,6 +702,54 @@ std::vector<Op> Script() {
     for (std::int64_t t : {4100, 4700, 5000}) ops.push_back(peaksAt(t));
     ops.push_back({"peak hold off", [](EqGauge* g) { g->set_PeakHoldMs(0); }, true});
     ops.push_back(Tick(45));
+    // The setpoint and the readout (a gauge without them gains them here).
+    const auto press = [](double value) {
+        return Op{"press at " + vcl::FloatToStr(value), [value](EqGauge* g) {
+                      const TPoint p = g->PointForValue(value, 1.0);
+                      g->MouseDown(vcl::mbLeft, vcl::TShiftState(), p.x, p.y);
+                  }};
+    };
+    const auto drag = [](double value, double share) {
+        return Op{"drag to " + vcl::FloatToStr(value),
+                  [value, share](EqGauge* g) {
+                      const TPoint p = g->PointForValue(value, share);
+                      g->SimulateMouseMove(vcl::TShiftState{vcl::ssLeft}, p.x, p.y);
+                  },
+                  true};
+    };
+    ops.push_back({"setpoint", [](EqGauge* g) { g->set_Setpoint(30); }, true});
+    ops.push_back({"interactive", [](EqGauge* g) { g->set_Interactive(true); }, true});
+    ops.push_back(press(60));
+    for (double v : {61.0, 62.0, 70.0, 21.0, -30.0, 140.0}) ops.push_back(drag(v, 0.7));
+    ops.push_back(
+        {"release", [](EqGauge* g) { g->SimulateMouseUp(vcl::mbLeft, vcl::TShiftState(), 0, 0); }, true});
+    ops.push_back(Tick(22));
+    for (int steps : {1, 1, -10, 10, -1000}) {
+        ops.push_back({"setpoint steps " + std::to_string(steps),
+                       [steps](EqGauge* g) { g->StepSetpoint(steps); }, true});
+    }
+    ops.push_back({"setpoint to maximum", [](EqGauge* g) { g->SetpointToMaximum(); }, true});
+    ops.push_back({"setpoint colour", [](EqGauge* g) { g->set_SetpointColor(vcl::clBtnShadow); }, true});
+    ops.push_back({"setpoint limits", [](EqGauge* g) { g->set_SetpointMaximum(50); }, true});
+    ops.push_back(Tick(50));  // the needle over the marker
+    ops.push_back({"readout", [](EqGauge* g) { g->set_ReadoutVisible(true); }, true});
+    for (double v : {51.0, 52.5, 1000.0, 7.0, -3.0}) ops.push_back(Tick(v));
+    ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));  // no readout
+    ops.push_back(Tick(8));
+    ops.push_back({"readout units", [](EqGauge* g) { g->set_ReadoutUnits("km/h"); }, true});
+    ops.push_back(Tick(9));
+    ops.push_back({"readout on the centre", [](EqGauge* g) { g->set_ReadoutPlace(rpDialCentre); }, true});
+    ops.push_back(Steps(3));
+    ops.push_back(Tick(90));
+    ops.push_back(
+        {"readout font", [](EqGauge* g) { g->get_Font()->set_Size(g->get_Font()->get_Size() + 9); }});
+    ops.push_back(Tick(91));  // a new caption's font: the body again, the readout's too
+    ops.push_back({"readout under the hub", [](EqGauge* g) { g->set_ReadoutPlace(rpUnderHub); }, true});
+    ops.push_back(Tick(92));
+    ops.push_back({"setpoint none",
+                   [](EqGauge* g) { g->set_Setpoint(std::numeric_limits<double>::quiet_NaN()); }, true});
+    ops.push_back({"readout off", [](EqGauge* g) { g->set_ReadoutVisible(false); }, true});
+    ops.push_back(Tick(23));
     // The label settings. With labels fitted around the caption a caption
     // may change the fit, so the refreshes need not be incremental.
     ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});

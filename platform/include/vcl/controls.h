@@ -237,6 +237,11 @@ public:
     // Delivers a mouse press at (X, Y), control pixels relative to the
     // control's top-left corner, as the windowing system does.
     void SimulateMouseDown(TMouseButton button, TShiftState shift, int X, int Y);
+    // Deliver the pointer's moves while a button is held after a press on
+    // the control, and the button's release, as the windowing system does
+    // (control pixels relative to the control, also beyond its edges).
+    void SimulateMouseMove(TShiftState shift, int X, int Y);
+    void SimulateMouseUp(TMouseButton button, TShiftState shift, int X, int Y);
 
 protected:
     // Draws the control. Graphic controls draw on their Canvas.
@@ -246,6 +251,11 @@ protected:
     // Called when a mouse button is pressed over the control; the default
     // calls OnMouseDown.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Called when the pointer moves while a button pressed over the control
+    // is held, and when that button is released (the control that took the
+    // press gets both, wherever the pointer is); the defaults do nothing.
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     // Called when the parent changes its colour or font while the Parent*
     // flags are on; and when the control's bounds change (for the toolkit).
     virtual void ParentColorChanged();

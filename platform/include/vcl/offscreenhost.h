@@ -65,10 +65,15 @@ public:
     // Mouse input in the host's control pixels. A press goes to the topmost
     // visible, enabled graphic child under the point (MouseDown, relative to
     // the child), else to the host itself; a left release over the child
-    // that took the left press clicks it (OnClick). Both return true when a
+    // that took the left press clicks it (OnClick), and the child that took
+    // the press gets MouseUp. Both return true when a
     // graphic child took the press.
     bool DeliverMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     bool DeliverMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A move with a button held: to the graphic child that took the press
+    // (MouseMove, relative to it; its MouseUp comes with DeliverMouseUp).
+    // True when one had.
+    bool DeliverMouseMove(TShiftState Shift, int X, int Y);
 
 protected:
     void BoundsChanged() override;

@@ -1,0 +1,130 @@
+// The readout: its text (the value text's format, the units), where it is
+// drawn, and that a new value redraws only the text's old and new places.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "gauge_fixture.h"
+#include "pixel_probe.h"
+
+namespace velmor::test {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr TColor kText = 0x0000CC00;
+
+class ReadoutGauge : public CountingGauge {
+public:
+    using cls_VelmorGauge::FIncrementalCompositions;
+    using cls_VelmorGauge::TouchedBytes;
+    using CountingGauge::CountingGauge;
+};
+
+class ReadoutTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        form = std::make_unique<vcl::TForm>(nullptr);
+        form->set_ClientWidth(400);
+        form->set_ClientHeight(300);
+        gauge = new ReadoutGauge(form.get());
+        gauge->set_Width(260);
+        gauge->set_Height(240);
+        gauge->SetCenteredLayout(300);  // a full dial: room under the hub
+        gauge->set_Options(TOptions{opShowHub});
+        gauge->get_Font()->set_Color(kText);
+        gauge->get_Font()->set_Size(14);
+        gauge->set_AntiAliased(GetParam() == 3);
+        S = gauge->FScale;
+    }
+    void TearDown() override { form.reset(); }
+
+    // The box of the compose pixels in the text's colour (empty for none).
+    TRect TextPixels() const {
+        TRect box;
+        bool any = false;
+        TBitmap* c = gauge->FComposeBmp;
+        for (int y = 0; y < c->get_Height(); ++y)
+            for (int x = 0; x < c->get_Width(); ++x)
+                if (PixelAt(c, x, y) == Rgb(kText)) {
+                    box = any ? box.United(TRect(x, y, x + 1, y + 1)) : TRect(x, y, x + 1, y + 1);
+                    any = true;
+                }
+        return box;
+    }
+
+    std::unique_ptr<vcl::TForm> form;
+    ReadoutGauge* gauge = nullptr;
+    int S = 1;
+};
+
+TEST_P(ReadoutTest, TheTextIsTheValueTextWithItsUnits) {
+    gauge->set_Value(42.5);
+    EXPECT_EQ(gauge->ReadoutText(), "42.5");
+    gauge->set_ReadoutUnits("kPa");
+    EXPECT_EQ(gauge->ReadoutText(), "42.5 kPa");
+    gauge->set_ValueTextFormat("~%1");
+    EXPECT_EQ(gauge->ReadoutText(), "~42.5 kPa");
+    gauge->set_Value(kNaN);
+    EXPECT_EQ(gauge->ReadoutText(), "");
+    gauge->set_ReadoutPlace(static_cast<TReadoutPlace>(7));  // refused
+    EXPECT_EQ(gauge->get_ReadoutPlace(), rpUnderHub);
+}
+
+TEST_P(ReadoutTest, ItIsDrawnUnderTheHubOrOnTheCentreWhileTheValueIsValid) {
+    gauge->set_Value(42);
+    EXPECT_TRUE(TextPixels().IsEmpty());  // off by default
+    gauge->set_ReadoutVisible(true);
+    const TPoint c = gauge->FCenter;
+    const TRect under = TextPixels();
+    ASSERT_FALSE(under.IsEmpty());
+    EXPECT_GT(under.Top, c.y + gauge->FHubRadiusPx);
+    EXPECT_LT(under.Left, c.x);
+    EXPECT_GT(under.Right, c.x);
+    gauge->set_ReadoutPlace(rpDialCentre);
+    const TRect centre = TextPixels();
+    EXPECT_LT(centre.Top, c.y);
+    EXPECT_GT(centre.Bottom, c.y);
+    EXPECT_LT(std::abs((centre.Left + centre.Right) / 2 - c.x), 3 * S);
+    gauge->set_Value(kNaN);
+    EXPECT_TRUE(TextPixels().IsEmpty());
+}
+
+// A new text redraws the places of the old and the new text alone: with the
+// needle drawn the same (a change far below a pixel's angle), what is
+// restored lies within the rows of blocks that the two texts' boxes meet.
+TEST_P(ReadoutTest, ANewValueRestoresOnlyTheTextsPlaces) {
+    gauge->set_ReadoutVisible(true);
+    gauge->set_Value(50);
+    const unsigned incremental = gauge->FIncrementalCompositions;
+    const std::uint64_t touched0 = gauge->TouchedBytes();
+    gauge->set_Value(50.0001);
+    ASSERT_EQ(gauge->FIncrementalCompositions, incremental + 1);
+    const double touched = static_cast<double>(gauge->TouchedBytes() - touched0);
+    // The texts' boxes (with the glyphs' overhang) in the drawing's font;
+    // both are centred on the same column and start on the same row.
+    TBitmap scratch;
+    scratch.SetSize(8, 8);
+    TCanvas* c = scratch.get_Canvas();
+    c->get_Font()->Assign(*gauge->get_Font());
+    c->get_Font()->set_Height(gauge->get_Font()->get_Height() * S);
+    const TRect a = c->TextBounds(0, 0, "50"), b = c->TextBounds(0, 0, "50.0001");
+    const int width = std::max(a.Right - a.Left, b.Right - b.Left) + 2 * S;
+    const int height = std::max(a.Bottom - a.Top, b.Bottom - b.Top);
+    // Whole bands of rows (16 at 1x, 6 anti-aliased), at most one more for
+    // where the boxes fall.
+    const int band = S == 1 ? 16 : 6;
+    const int rows = ((height + band - 1) / band + 1) * band;
+    const double bound = static_cast<double>(BytesPerPixel(gauge->FComposeBmp)) * rows * width;
+    EXPECT_GT(touched, 0.0);
+    EXPECT_LE(touched, bound) << touched / bound << " times the rows of the texts";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReadoutTest, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& p) { return p.param == 3 ? "3x" : "1x"; });
+
+}  // namespace
+}  // namespace velmor::test
