@@ -121,3 +121,30 @@ TEST(GaugeWidgetIndicators, AValueGoesStaleAfterItsTimeAndTheNextValueEndsIt) {
     EXPECT_FALSE(w.stale());
     EXPECT_EQ(stale.count(), 0);
 }
+
+TEST(GaugeWidgetIndicators, PeaksHoldThenFallBackTowardsTheValue) {
+    GaugeWidget w;
+    std::int64_t now = 1000;
+    w.gauge()->set_Clock([&now] { return now; });
+    w.setPeakHoldMs(100);
+    w.setPeakDecay(50);  // units a second
+    const double refused[] = {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
+    for (const double v : refused) {
+        w.setPeakDecay(v);
+        EXPECT_EQ(w.peakDecay(), 50.0) << v;
+    }
+    w.setPeakHoldMs(-5);
+    EXPECT_EQ(w.peakHoldMs(), 100);
+    w.setValue(80);
+    w.setValue(40);
+    EXPECT_EQ(w.maxValue(), 80.0) << "held";
+    // Past the hold by 400 ms on the clock: 20 units down, at the gauge's next step.
+    now += 500;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.maxValue() < 80.0; }, 5000));
+    EXPECT_EQ(w.maxValue(), 60.0);
+    // Long after: down to the value, and no further.
+    now += 10000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.maxValue() == 40.0; }, 5000));
+    EXPECT_EQ(w.minValue(), 40.0) << "the smallest seen, 0, rises to the value";
+}

@@ -90,6 +90,8 @@ const PropertyCase kProperties[] = {
     {"overRangeColor", QColor(200, 100, 0), QColor()},
     {"staleAfterMs", 500, -1},
     {"staleColor", QColor(100, 100, 200), QColor()},
+    {"peakHoldMs", 800, -1},
+    {"peakDecay", 25.0, 0.0},
 };
 
 QMetaProperty PropertyOf(const QObject& o, const char* name) {

@@ -316,7 +316,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
     X(int, int, staleAfterMs, setStaleAfterMs, resetStaleAfterMs, staleAfterMsChanged, Plain, StaleAfterMs,  \
       All)                                                                                                   \
     X(QColor, const QColor&, staleColor, setStaleColor, resetStaleColor, staleColorChanged, Color,           \
-      StaleColor, All)
+      StaleColor, All)                                                                                       \
+    X(int, int, peakHoldMs, setPeakHoldMs, resetPeakHoldMs, peakHoldMsChanged, Plain, PeakHoldMs, All)       \
+    X(double, double, peakDecay, setPeakDecay, resetPeakDecay, peakDecayChanged, Plain, PeakDecay, All)
 
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
 // currentBand is declared on its own: its signal, bandChanged, follows the
