@@ -128,8 +128,11 @@ TSpan Side(const TRay& d, long long py, bool rising) {
     }
     const double t = d.dx * y / d.dy;
     const bool below = rising == (d.dy > 0.0);  // px <= t
-    if (below) return {-kAll, static_cast<long long>(std::floor(std::max(t, -1e15)))};
-    return {static_cast<long long>(std::ceil(std::min(t, 1e15))), kAll};
+    // Held to a range that converts: a threshold beyond it excludes or
+    // takes in every pixel of the row alike.
+    const double held = std::clamp(t, -1e15, 1e15);
+    if (below) return {-kAll, static_cast<long long>(std::floor(held))};
+    return {static_cast<long long>(std::ceil(held)), kAll};
 }
 
 // The ring's offsets on row offset py: |px| from k to m (false when none).

@@ -398,7 +398,7 @@ const Config kConfigs[] = {
     {"ValueArc1x", 413, 405, false, ValueArc},
     {"ValueArc3x", 413, 405, true, ValueArc},
     {"ValueArcRatio2", 413, 405, false, ValueArc, 2.0},
-    {"ValueArc3xRatio1_5", 413, 405, true, ValueArc, 1.5},
+    {"ValueArc3xRatio2", 300, 290, true, ValueArc, 2.0},
     {"ValueArcDynamic3x", 300, 290, true, ValueArcDynamic},
     {"BipolarArc1x", 260, 260, false, BipolarArc},
     {"BipolarArc3x", 260, 260, true, BipolarArc},
@@ -592,6 +592,81 @@ std::vector<Op> Script() {
                        g->set_Reversed(!g->get_Reversed());
                    }});
     ops.push_back(Tick(19));
+    // The setpoint and the readout (a gauge without them gains them here).
+    const auto press = [](double value) {
+        return Op{"press at " + vcl::FloatToStr(value), [value](EqGauge* g) {
+                      const TPoint p = g->PointForValue(value, 1.0);
+                      g->MouseDown(vcl::mbLeft, vcl::TShiftState(), p.x, p.y);
+                  }};
+    };
+    const auto drag = [](double value, double share) {
+        return Op{"drag to " + vcl::FloatToStr(value),
+                  [value, share](EqGauge* g) {
+                      const TPoint p = g->PointForValue(value, share);
+                      g->SimulateMouseMove(vcl::TShiftState{vcl::ssLeft}, p.x, p.y);
+                  },
+                  true};
+    };
+    ops.push_back({"setpoint", [](EqGauge* g) { g->set_Setpoint(30); }, true});
+    ops.push_back({"interactive", [](EqGauge* g) { g->set_Interactive(true); }, true});
+    ops.push_back(press(60));
+    for (double v : {61.0, 62.0, 70.0, 21.0, -30.0, 140.0}) ops.push_back(drag(v, 0.7));
+    ops.push_back(
+        {"release", [](EqGauge* g) { g->SimulateMouseUp(vcl::mbLeft, vcl::TShiftState(), 0, 0); }, true});
+    ops.push_back(Tick(22));
+    for (int steps : {1, 1, -10, 10, -1000}) {
+        ops.push_back({"setpoint steps " + std::to_string(steps),
+                       [steps](EqGauge* g) { g->StepSetpoint(steps); }, true});
+    }
+    ops.push_back({"setpoint to maximum", [](EqGauge* g) { g->SetpointToMaximum(); }, true});
+    ops.push_back({"setpoint colour", [](EqGauge* g) { g->set_SetpointColor(vcl::clBtnShadow); }, true});
+    ops.push_back({"setpoint limits", [](EqGauge* g) { g->set_SetpointMaximum(50); }, true});
+    ops.push_back(Tick(50));  // the needle over the marker
+    ops.push_back({"readout", [](EqGauge* g) { g->set_ReadoutVisible(true); }, true});
+    for (double v : {51.0, 52.5, 1000.0, 7.0, -3.0}) ops.push_back(Tick(v));
+    ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));  // no readout
+    ops.push_back(Tick(8));
+    ops.push_back({"readout units", [](EqGauge* g) { g->set_ReadoutUnits("km/h"); }, true});
+    ops.push_back(Tick(9));
+    ops.push_back({"readout on the centre", [](EqGauge* g) { g->set_ReadoutPlace(rpDialCentre); }, true});
+    ops.push_back(Steps(3));
+    ops.push_back(Tick(90));
+    ops.push_back(
+        {"readout font", [](EqGauge* g) { g->get_Font()->set_Size(g->get_Font()->get_Size() + 9); }});
+    ops.push_back(Tick(91));  // a new caption's font: the body again, the readout's too
+    ops.push_back({"readout under the hub", [](EqGauge* g) { g->set_ReadoutPlace(rpUnderHub); }, true});
+    ops.push_back(Tick(92));
+    ops.push_back({"setpoint none",
+                   [](EqGauge* g) { g->set_Setpoint(std::numeric_limits<double>::quiet_NaN()); }, true});
+    ops.push_back({"readout off", [](EqGauge* g) { g->set_ReadoutVisible(false); }, true});
+    ops.push_back(Tick(23));
+    // The label settings. With labels fitted around the caption a caption
+    // may change the fit, so the refreshes need not be incremental.
+    ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});
+    ops.push_back({"label format", [](EqGauge* g) { g->set_TickLabelFormat("%1 u"); }});
+    ops.push_back({"label notation", [](EqGauge* g) { g->set_TickLabelNotation(tnScientific); }});
+    for (double v : {7.0, 100.0, 1000000.0}) ops.push_back(Whole(Tick(v)));
+    ops.push_back({"fonts follow size", [](EqGauge* g) { g->set_FontsFollowSize(true); }});
+    ops.push_back(Whole(Caption("a much longer caption than before, wider than the dial")));
+    ops.push_back({"resize smaller", [](EqGauge* g) { g->set_Width(g->get_Width() - 30); }});
+    ops.push_back({"label handler", [](EqGauge* g) {
+                       g->set_OnTickLabel(
+                           [](double v) { return v < 50 ? std::string() : vcl::FloatToStr(v); });
+                   }});
+    ops.push_back(Whole(Tick(12)));
+    ops.push_back({"value text format", [](EqGauge* g) { g->set_ValueTextFormat("%1 %%"); }});
+    ops.push_back(Whole(Tick(13)));
+    // The tick numbers' own separators (a decimal comma).
+    ops.push_back({"number format", [](EqGauge* g) { g->set_NumberFormat(vcl::TFormatSettings{',', '.'}); }});
+    ops.push_back(Whole(Tick(14.5)));
+    return ops;
+}
+
+// The indicators' settings and moves: needles, the value's arc, stale
+// values, the over-range tell-tale and peak hold (a gauge without them
+// gains them here).
+std::vector<Op> IndicatorScript() {
+    std::vector<Op> ops;
     // Further needles and shapes (a gauge without them gains one here).
     const auto needleValue = [](int i, double v) {
         return Op{"needle " + std::to_string(i) + " at " + vcl::FloatToStr(v),
@@ -702,73 +777,6 @@ std::vector<Op> Script() {
     for (std::int64_t t : {4100, 4700, 5000}) ops.push_back(peaksAt(t));
     ops.push_back({"peak hold off", [](EqGauge* g) { g->set_PeakHoldMs(0); }, true});
     ops.push_back(Tick(45));
-    // The setpoint and the readout (a gauge without them gains them here).
-    const auto press = [](double value) {
-        return Op{"press at " + vcl::FloatToStr(value), [value](EqGauge* g) {
-                      const TPoint p = g->PointForValue(value, 1.0);
-                      g->MouseDown(vcl::mbLeft, vcl::TShiftState(), p.x, p.y);
-                  }};
-    };
-    const auto drag = [](double value, double share) {
-        return Op{"drag to " + vcl::FloatToStr(value),
-                  [value, share](EqGauge* g) {
-                      const TPoint p = g->PointForValue(value, share);
-                      g->SimulateMouseMove(vcl::TShiftState{vcl::ssLeft}, p.x, p.y);
-                  },
-                  true};
-    };
-    ops.push_back({"setpoint", [](EqGauge* g) { g->set_Setpoint(30); }, true});
-    ops.push_back({"interactive", [](EqGauge* g) { g->set_Interactive(true); }, true});
-    ops.push_back(press(60));
-    for (double v : {61.0, 62.0, 70.0, 21.0, -30.0, 140.0}) ops.push_back(drag(v, 0.7));
-    ops.push_back(
-        {"release", [](EqGauge* g) { g->SimulateMouseUp(vcl::mbLeft, vcl::TShiftState(), 0, 0); }, true});
-    ops.push_back(Tick(22));
-    for (int steps : {1, 1, -10, 10, -1000}) {
-        ops.push_back({"setpoint steps " + std::to_string(steps),
-                       [steps](EqGauge* g) { g->StepSetpoint(steps); }, true});
-    }
-    ops.push_back({"setpoint to maximum", [](EqGauge* g) { g->SetpointToMaximum(); }, true});
-    ops.push_back({"setpoint colour", [](EqGauge* g) { g->set_SetpointColor(vcl::clBtnShadow); }, true});
-    ops.push_back({"setpoint limits", [](EqGauge* g) { g->set_SetpointMaximum(50); }, true});
-    ops.push_back(Tick(50));  // the needle over the marker
-    ops.push_back({"readout", [](EqGauge* g) { g->set_ReadoutVisible(true); }, true});
-    for (double v : {51.0, 52.5, 1000.0, 7.0, -3.0}) ops.push_back(Tick(v));
-    ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));  // no readout
-    ops.push_back(Tick(8));
-    ops.push_back({"readout units", [](EqGauge* g) { g->set_ReadoutUnits("km/h"); }, true});
-    ops.push_back(Tick(9));
-    ops.push_back({"readout on the centre", [](EqGauge* g) { g->set_ReadoutPlace(rpDialCentre); }, true});
-    ops.push_back(Steps(3));
-    ops.push_back(Tick(90));
-    ops.push_back(
-        {"readout font", [](EqGauge* g) { g->get_Font()->set_Size(g->get_Font()->get_Size() + 9); }});
-    ops.push_back(Tick(91));  // a new caption's font: the body again, the readout's too
-    ops.push_back({"readout under the hub", [](EqGauge* g) { g->set_ReadoutPlace(rpUnderHub); }, true});
-    ops.push_back(Tick(92));
-    ops.push_back({"setpoint none",
-                   [](EqGauge* g) { g->set_Setpoint(std::numeric_limits<double>::quiet_NaN()); }, true});
-    ops.push_back({"readout off", [](EqGauge* g) { g->set_ReadoutVisible(false); }, true});
-    ops.push_back(Tick(23));
-    // The label settings. With labels fitted around the caption a caption
-    // may change the fit, so the refreshes need not be incremental.
-    ops.push_back({"labels fitted", [](EqGauge* g) { g->set_AvoidLabelCollisions(true); }});
-    ops.push_back({"label format", [](EqGauge* g) { g->set_TickLabelFormat("%1 u"); }});
-    ops.push_back({"label notation", [](EqGauge* g) { g->set_TickLabelNotation(tnScientific); }});
-    for (double v : {7.0, 100.0, 1000000.0}) ops.push_back(Whole(Tick(v)));
-    ops.push_back({"fonts follow size", [](EqGauge* g) { g->set_FontsFollowSize(true); }});
-    ops.push_back(Whole(Caption("a much longer caption than before, wider than the dial")));
-    ops.push_back({"resize smaller", [](EqGauge* g) { g->set_Width(g->get_Width() - 30); }});
-    ops.push_back({"label handler", [](EqGauge* g) {
-                       g->set_OnTickLabel(
-                           [](double v) { return v < 50 ? std::string() : vcl::FloatToStr(v); });
-                   }});
-    ops.push_back(Whole(Tick(12)));
-    ops.push_back({"value text format", [](EqGauge* g) { g->set_ValueTextFormat("%1 %%"); }});
-    ops.push_back(Whole(Tick(13)));
-    // The tick numbers' own separators (a decimal comma).
-    ops.push_back({"number format", [](EqGauge* g) { g->set_NumberFormat(vcl::TFormatSettings{',', '.'}); }});
-    ops.push_back(Whole(Tick(14.5)));
     return ops;
 }
 
@@ -837,6 +845,15 @@ TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
     // The script's ticks took the incremental way, and so did most refreshes.
     if (!GetParam().refits) {
         EXPECT_GT(gauges[0]->FIncrementalCompositions, 60u);
+    }
+}
+
+TEST_P(EquivalenceTest, EveryIndicatorOperationLeavesTheSamePixelsAndState) {
+    Check({"first picture", [](EqGauge* g) { g->Redraw(); }});
+    for (double v : {51.0, 52.0, 30.0}) Check(Tick(v));
+    for (const Op& op : IndicatorScript()) {
+        Check(op);
+        if (HasFatalFailure()) return;
     }
 }
 
