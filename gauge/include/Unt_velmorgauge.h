@@ -588,7 +588,10 @@ public:
     /// decades on a logarithmic scale), the scale's ends where they fit, and
     /// the ticks font is made smaller, down to 7 control pixels; the densest
     /// step wins, with the largest font that fits it (gauge/src/label_fit.h).
-    /// A caption that changes the fit draws the body again.
+    /// A caption that changes the fit draws the body again. Off, the labels
+    /// are all drawn unless they lie on one another beyond reading (some
+    /// label meeting each of the 16 after it): then they are thinned all the
+    /// same, at the font as set.
     ///@{
     bool get_AvoidLabelCollisions() const { return FAvoidLabelCollisions; }
     void set_AvoidLabelCollisions(bool v);

@@ -106,7 +106,12 @@ private:
     void Bevel(vcl::TBevelCut cut, const TRect& r, int lineWidth, int frameWidth);
     void Band(const TBandArc& band, bool mayTouch);
     // A tick line from the dial circle inward; `segments` of the record.
-    void Tick(double angle, int length, std::vector<TRect>* segments, std::size_t index);
+    // With `last` (the segment of the tick drawn just before, in the same pen),
+    // a tick on the very same pixels as that one is not drawn again: a solid
+    // line drawn twice leaves the pixels of one (dense sub ticks, closer than
+    // a pixel, round to the same segment).
+    void Tick(double angle, int length, std::vector<TRect>* segments, std::size_t index,
+              TRect* last = nullptr);
     void Number(std::size_t index, const TTickMark& tick, int pointSize);
 
     TCanvas* canvas_;
@@ -239,11 +244,16 @@ void TBodyPass::Band(const TBandArc& band, bool mayTouch) {
         canvas_->Arc(d.Left, d.Top, d.Right, d.Bottom, from.x, from.y, to.x, to.y);
 }
 
-void TBodyPass::Tick(double angle, int length, std::vector<TRect>* segments, std::size_t index) {
+void TBodyPass::Tick(double angle, int length, std::vector<TRect>* segments, std::size_t index, TRect* last) {
     const TRect segment =
         clip_ ? (*segments)[index] : PolarSegment(look_.center, look_.radius - length, look_.radius, angle);
     *markerSegment_ = segment;
     if (recording_) segments->push_back(segment);
+    if (last && index > 0 && segment == *last) {
+        canvas_->MoveTo(segment.Left, segment.Top);  // where the line would have left the pen
+        return;
+    }
+    if (last) *last = segment;
     canvas_->MoveTo(segment.Right, segment.Bottom);
     LineTo(segment.Left, segment.Top);
 }
@@ -256,8 +266,9 @@ void TBodyPass::SubTicks() {
     look_.ticksFont.ApplyTo(*canvas_->get_Font());
     if (!look_.Shows(opShowSubTicks)) return;
     std::vector<TRect>* segments = record_ ? &record_->subTicks : nullptr;
+    TRect last;
     for (std::size_t i = 0; i < look_.subTicks.size(); ++i)
-        Tick(look_.subTicks[i], look_.subTickPx, segments, i);
+        Tick(look_.subTicks[i], look_.subTickPx, segments, i, &last);
 }
 
 // 9. Main ticks, each followed by its number. The numbers sit inside the

@@ -4,6 +4,7 @@
 // caption (label_fit.h).
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,21 @@ TRect ToControl(const TRect& r, int scale) {
                  static_cast<int>(std::ceil(r.Right / s)), static_cast<int>(std::ceil(r.Bottom / s)));
 }
 
+// Whether some label meets each of the kCrowdedLabels labels after it, at
+// `height`, boxes touching at an edge apart (the labels are drawn so).
+constexpr std::size_t kCrowdedLabels = 16;
+bool Crowded(std::size_t n, const std::function<TRect(std::size_t, int)>& box, int height) {
+    if (n <= kCrowdedLabels) return false;
+    std::vector<TRect> boxes(n);
+    for (std::size_t i = 0; i < n; ++i) boxes[i] = box(i, height);
+    for (std::size_t i = 0; i + kCrowdedLabels < n; ++i) {
+        std::size_t j = i + 1;
+        while (j <= i + kCrowdedLabels && BoxesMeet(boxes[i], boxes[j], 0)) ++j;
+        if (j > i + kCrowdedLabels) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string cls_VelmorGauge::TickLabelText(double value, const TLook& look) const {
@@ -68,7 +84,7 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
         follow(k.ticksFont);
         follow(in.captionFont);
     }
-    if (!FAvoidLabelCollisions || !k.Shows(opShowTickNumbers)) return;
+    if (!k.Shows(opShowTickNumbers)) return;
 
     // The labels that have a text, in scale order.
     std::vector<std::size_t> ticks;
@@ -79,7 +95,7 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
         fit.labels.push_back(
             {k.mainTicks[i].value, FScaleType == stLogarithmic && IsDecade(k.mainTicks[i].value)});
     }
-    if (ticks.empty()) return;
+    if (ticks.empty() || (!FAvoidLabelCollisions && ticks.size() <= kCrowdedLabels)) return;
 
     // Measured as the body draws them (body.cpp): a label centred inside its
     // main tick, one point size of its font plus 3 pixels further in; the
@@ -107,7 +123,17 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
         return TRect(x, y, x + w, y + h);
     };
     fit.preferredHeight = std::abs(k.ticksFont.height);
-    fit.minHeight = 7 * k.scale;
+    if (!FAvoidLabelCollisions) {
+        // Labels stacked beyond reading are thinned all the same, at the font
+        // as set: where a label meets each of the kCrowd labels after it, as
+        // drawn (each drawn over the ones before), more than kCrowd labels lie
+        // on one another, and drawing them all would cost a thousand long
+        // texts on one spot. Below that every label is drawn.
+        if (!Crowded(fit.labels.size(), fit.box, fit.preferredHeight)) return;
+        fit.minHeight = fit.preferredHeight;
+    } else {
+        fit.minHeight = 7 * k.scale;
+    }
     fit.gap = k.scale;  // a control pixel, also once rounded outwards to control pixels
     fit.logarithmic = FScaleType == stLogarithmic;
     const TLabelFit result = velmor::FitLabels(fit);

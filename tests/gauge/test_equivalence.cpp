@@ -167,6 +167,16 @@ void LabelsFitted(EqGauge* g) {
     g->set_Caption("20000");
 }
 
+// The worst settings the gauge takes: a thousand main ticks of ten sub ticks,
+// numbers of 64 digits, stacked far beyond reading, so thinned as drawn; sub
+// ticks closer than a pixel. The thinning keeps clear of the caption.
+void Crowded(EqGauge* g) {
+    ApplyDemoLook(g);
+    g->set_NumMainTicks(1000);
+    g->set_NumSubTicks(10);
+    g->set_Precision(64);
+}
+
 // ---- The scale's settings ----
 
 // Five bands, overlapping, one reaching beyond each end of the scale.
@@ -421,6 +431,8 @@ const Config kConfigs[] = {
     {"ReadoutLarge1x", 300, 290, false, ReadoutLarge},
     {"ReadoutLarge3x", 300, 290, true, ReadoutLarge},
     {"ReadoutLarge3xRatio1_5", 300, 290, true, ReadoutLarge, 1.5},
+    {"Crowded1x", 413, 405, false, Crowded, 1.0, true},
+    {"Crowded3x", 413, 405, true, Crowded, 1.0, true},
 };
 
 // ---- Operations ------------------------------------------------------------

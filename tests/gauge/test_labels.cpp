@@ -279,6 +279,32 @@ TEST_F(LabelsTest, TheFitThinsAndShrinksOnlyWhereLabelsWouldMeet) {
     EXPECT_EQ(gauge->TickLabels(), all);
 }
 
+TEST_F(LabelsTest, LabelsStackedBeyondReadingAreThinnedEvenWithoutTheFit) {
+    // The demo's gauge with a thousand main ticks: numbers of 64 digits lie
+    // on one another by the hundred and are thinned at the font as set, every
+    // so many on one grid step, none meeting another; the same count with
+    // short numbers on a large gauge (each meeting a few neighbours) is drawn
+    // whole.
+    ApplyDemoLook(gauge);
+    gauge->set_Width(413);
+    gauge->set_Height(405);
+    gauge->set_NumMainTicks(1000);
+    gauge->set_Precision(64);
+    const std::vector<TTickLabel> thinned = gauge->TickLabels();
+    ASSERT_GE(thinned.size(), 2u);
+    EXPECT_LT(thinned.size(), 100u);
+    EXPECT_EQ(Collision(gauge), "");
+    const int height = thinned.front().Box.Height();
+    for (const TTickLabel& l : thinned) EXPECT_EQ(l.Box.Height(), height);
+
+    gauge->set_Precision(4);
+    gauge->set_NumMainTicks(200);
+    gauge->set_Width(800);
+    gauge->set_Height(800);
+    EXPECT_NE(Collision(gauge), "");
+    EXPECT_EQ(gauge->TickLabels().size(), 201u);
+}
+
 TEST_F(LabelsTest, LogarithmicLabelsThinToWholeDecades) {
     kLooks[4].setup(gauge);
     gauge->set_Width(185);
