@@ -273,6 +273,33 @@ TEST_P(SetpointTest, ASmallMoveRestoresAtMostTwiceTheSweptPixels) {
     }
 }
 
+// AssignGauge copies the setpoint's and the readout's settings, limits in
+// either order (the copy's own limits may not admit the source's at first).
+TEST_P(SetpointTest, AssignGaugeCopiesTheSetpointAndTheReadout) {
+    gauge->set_SetpointMinimum(70);
+    gauge->set_SetpointMaximum(90);
+    gauge->set_Setpoint(80);
+    gauge->set_SetpointStep(4);
+    gauge->set_SetpointColor(kMark);
+    gauge->set_Interactive(true);
+    gauge->set_ReadoutVisible(true);
+    gauge->set_ReadoutPlace(rpDialCentre);
+    gauge->set_ReadoutUnits("bar");
+    auto* copy = new SetpointGauge(form.get());
+    copy->set_SetpointMinimum(10);
+    copy->set_SetpointMaximum(20);
+    copy->AssignGauge(gauge);
+    EXPECT_EQ(copy->get_SetpointMinimum(), 70.0);
+    EXPECT_EQ(copy->get_SetpointMaximum(), 90.0);
+    EXPECT_EQ(copy->get_Setpoint(), 80.0);
+    EXPECT_EQ(copy->get_SetpointStep(), 4.0);
+    EXPECT_EQ(copy->get_SetpointColor(), kMark);
+    EXPECT_TRUE(copy->get_Interactive());
+    EXPECT_TRUE(copy->get_ReadoutVisible());
+    EXPECT_EQ(copy->get_ReadoutPlace(), rpDialCentre);
+    EXPECT_EQ(copy->get_ReadoutUnits(), "bar");
+}
+
 INSTANTIATE_TEST_SUITE_P(, SetpointTest, ::testing::Values(1, 3),
                          [](const ::testing::TestParamInfo<int>& p) { return p.param == 3 ? "3x" : "1x"; });
 
