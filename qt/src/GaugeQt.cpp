@@ -531,9 +531,13 @@ QString ReadOnly(const std::string& v) { return ToQString(v); }
     }
 #define VELMOR_GAUGE_QT_FACE_Text VELMOR_GAUGE_QT_FACE_Plain
 #define VELMOR_GAUGE_QT_FACE_Flags VELMOR_GAUGE_QT_FACE_Plain
+// A value outside the enum's keys (an int from QML or a form) is refused
+// before it becomes one of the control's enums, where it would have no value.
+constexpr bool EnumInRange(TickLabelNotation v) { return v >= Plain && v <= Scientific; }
 #define VELMOR_GAUGE_QT_FACE_Enum(Type, Arg, name, setter, resetter, conv, ctl)                    \
     Type Face::name() const { return static_cast<Type>(d_->gauge.get_##ctl()); }                   \
     void Face::setter(Arg v) {                                                                     \
+        if (!EnumInRange(v)) return;                                                               \
         const Busy busy(d_->busy);                                                                 \
         d_->Mark(Property::name);                                                                  \
         d_->gauge.set_##ctl(static_cast<std::remove_cvref_t<decltype(d_->gauge.get_##ctl())>>(v)); \

@@ -155,10 +155,10 @@ enum Option {
 Q_DECLARE_FLAGS(Options, Option)
 
 /// How values map to angles (the control's TScaleType).
-enum ScaleType { Linear, Logarithmic };
+enum ScaleType : int { Linear, Logarithmic };
 
 /// How the tick labels write their numbers (the control's TTickLabelNotation).
-enum TickLabelNotation { Plain, SI, Scientific };
+enum TickLabelNotation : int { Plain, SI, Scientific };
 
 }  // namespace velmor::GaugeQt
 
@@ -627,10 +627,10 @@ public:                                                                         
     friend constexpr Options operator|(Option a, Option b) noexcept { return Options(a) | b; }    \
     friend constexpr Options operator|(Option a, Options b) noexcept { return b | a; }            \
     /* How values map to angles. */                                                               \
-    enum ScaleType { Linear, Logarithmic };                                                       \
+    enum ScaleType : int { Linear, Logarithmic };                                                 \
     Q_ENUM(ScaleType)                                                                             \
     /* How the tick labels write their numbers. */                                                \
-    enum TickLabelNotation { Plain, SI, Scientific };                                             \
+    enum TickLabelNotation : int { Plain, SI, Scientific };                                       \
     Q_ENUM(TickLabelNotation)                                                                     \
     /* Where things are, for overlays and tests. */                                               \
     Q_INVOKABLE double angleForValue(double value) const;                                         \
