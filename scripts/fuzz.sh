@@ -5,6 +5,12 @@
 # UndefinedBehaviorSanitizer.
 #
 #   scripts/fuzz.sh SECONDS [LIBFUZZER_OPTIONS...]
+#   scripts/fuzz.sh --qml SECONDS
+#
+# --qml: the QML item's driver instead (tests/fuzz/qml_driver.cpp: random
+# operations on a live VelmorGauge, its picture compared with a fresh one's
+# of the same settings) in the sanitizer build (build/asan), from a seed taken
+# from the clock, on three offscreen screens of ratios 1, 1.5 and 2.
 #
 # With clang: builds build/fuzz (clang, libFuzzer, the sanitizers) and runs
 # velmor-gauge-fuzz on the corpus in build/fuzz/corpus, which grows from run to
@@ -16,8 +22,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${VELMOR_JOBS:-$(nproc)}
+qml=0
+if [[ ${1:-} == --qml ]]; then
+  qml=1
+  shift
+fi
 seconds=${1:-}
-[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: scripts/fuzz.sh SECONDS [LIBFUZZER_OPTIONS...]" >&2; exit 64; }
+[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: scripts/fuzz.sh [--qml] SECONDS [LIBFUZZER_OPTIONS...]" >&2; exit 64; }
 shift
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1"
@@ -25,6 +36,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
 bash "$root/scripts/setup.sh"
+if (( qml )); then
+  dir=$root/build/asan
+  echo "==> the QML item's driver of the sanitizer build ($dir)"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVELMOR_SANITIZE=ON \
+    -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" --target velmor-gauge-qml-fuzz-driver -j"$jobs"
+  export QT_QPA_PLATFORM="offscreen:configfile=$root/tests/lifetimes/screens.json"
+  exec "$dir/tests/fuzz/velmor-gauge-qml-fuzz-driver" --seed "$(date +%s)" --seconds "$seconds"
+fi
 if command -v clang++ >/dev/null 2>&1; then
   dir=$root/build/fuzz
   echo "==> libFuzzer build in $dir (clang)"
