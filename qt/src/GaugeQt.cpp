@@ -534,6 +534,9 @@ QString ReadOnly(const std::string& v) { return ToQString(v); }
 // A value outside the enum's keys (an int from QML or a form) is refused
 // before it becomes one of the control's enums, where it would have no value.
 constexpr bool EnumInRange(TickLabelNotation v) { return v >= Plain && v <= Scientific; }
+constexpr bool EnumInRange(GaugeNeedle::Shape v) {
+    return v >= GaugeNeedle::Line && v <= GaugeNeedle::Triangle;
+}
 #define VELMOR_GAUGE_QT_FACE_Enum(Type, Arg, name, setter, resetter, conv, ctl)                    \
     Type Face::name() const { return static_cast<Type>(d_->gauge.get_##ctl()); }                   \
     void Face::setter(Arg v) {                                                                     \
