@@ -320,9 +320,11 @@ Op Decode(Bytes& in, Rig& rig) {
 // ---- The comparison ------------------------------------------------------------------
 
 // Equality with NaN equal to NaN, inside lists and maps too. A script value
-// (a formatter) is the live gauge's own, handed on: not compared.
+// (a formatter) is the live gauge's own, handed on, and a list of objects
+// (the needles) shows in the picture: neither is compared.
 bool Same(const QVariant& a, const QVariant& b) {
     if (a.metaType() == QMetaType::fromType<QJSValue>()) return true;
+    if (QByteArray(a.typeName()).startsWith("QQmlListProperty")) return true;
     if (a.metaType().id() == QMetaType::Double && b.metaType().id() == QMetaType::Double) {
         const double x = a.toDouble(), y = b.toDouble();
         return x == y || (std::isnan(x) && std::isnan(y));
