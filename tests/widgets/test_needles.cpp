@@ -5,6 +5,7 @@
 // needle's and the spring's bad values are refused.
 #include <gtest/gtest.h>
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -294,4 +295,10 @@ TEST(GaugeWidgetNeedles, TheMainNeedleTakesTheShapes) {
     w.resetPointerShape();
     EXPECT_EQ(w.pointerShape(), GaugeNeedle::Line);
     EXPECT_TRUE(Grab(w) == line);
+    // An enum that Designer and uic can name: velmor::GaugeNeedle::Tapered.
+    const QMetaObject& meta = GaugeWidget::staticMetaObject;
+    const QMetaProperty p = meta.property(meta.indexOfProperty("pointerShape"));
+    ASSERT_TRUE(p.isEnumType());
+    EXPECT_STREQ(p.enumerator().scope(), "velmor::GaugeNeedle");
+    EXPECT_EQ(p.enumerator().keyToValue("Tapered"), GaugeNeedle::Tapered);
 }
