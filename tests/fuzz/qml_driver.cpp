@@ -426,9 +426,11 @@ std::string Run(Bytes in, std::size_t maxOps, int every, std::size_t& applied) {
     for (int i = QQuickPaintedItem::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
         rig.readable.push_back(p);
-        // staleAfterMs makes the picture depend on the time since the last
-        // value, which a fresh gauge does not share.
-        if (p.isWritable() && std::strcmp(p.name(), "staleAfterMs") != 0) rig.writable.push_back(p);
+        // staleAfterMs and peakHoldMs make the picture depend on the time
+        // since the last values, which a fresh gauge does not share.
+        if (p.isWritable() && std::strcmp(p.name(), "staleAfterMs") != 0 &&
+            std::strcmp(p.name(), "peakHoldMs") != 0)
+            rig.writable.push_back(p);
     }
     std::vector<std::string> done;
     std::string result;
