@@ -69,14 +69,26 @@ QFont ToQFont(const TFont& font) {
     return f;
 }
 
-void AssignFont(TFont* target, const QFont& font) {
+bool AssignFont(TFont* target, const QFont& font) {
     TFont next;
     next.Assign(*target);  // colour and pixels per inch stay
     next.set_Name(font.family().toStdString());
-    if (font.pointSize() > 0)
+    // A size the control cannot draw leaves the whole font as it was.
+    if (font.pointSize() > 0) {
         next.set_Size(font.pointSize());
-    else if (font.pixelSize() > 0)
+        if (next.get_Size() != font.pointSize()) {
+            qWarning("velmor: font refused: %d points is beyond the %d pixels a font may have",
+                     font.pointSize(), vcl::MaxFontHeight);
+            return false;
+        }
+    } else if (font.pixelSize() > 0) {
         next.set_Height(-font.pixelSize());
+        if (next.get_Height() != -font.pixelSize()) {
+            qWarning("velmor: font refused: %d pixels is beyond the %d pixels a font may have",
+                     font.pixelSize(), vcl::MaxFontHeight);
+            return false;
+        }
+    }
     vcl::TFontStyles style;
     if (font.bold()) style << vcl::fsBold;
     if (font.italic()) style << vcl::fsItalic;
@@ -85,6 +97,7 @@ void AssignFont(TFont* target, const QFont& font) {
     next.set_Style(style);
     next.set_Pitch(font.fixedPitch() ? vcl::fpFixed : vcl::fpDefault);
     target->Assign(next);
+    return true;
 }
 
 Options ToOptions(TOptions options) { return Options::fromInt(static_cast<int>(options.Mask())); }

@@ -404,3 +404,73 @@ TEST(GaugeWidgetScale, AtItsSizeHintsNoTwoLabelsMeet) {
         EXPECT_EQ(met, "") << "at the least size " << w.width() << " x " << w.height();
     }
 }
+
+namespace {
+
+// Fonts larger than the control draws (vcl::MaxFontHeight pixels) are refused
+// whole with one warning, through the property and the typed setter alike,
+// and as the widget's own font; the largest it draws, an unknown family and
+// a caption of 100 000 characters are taken, and the gauge still draws.
+TEST(GaugeWidgetScale, FontsBeyondWhatTheControlDrawsAreRefusedWholeWithOneWarning) {
+    const auto pixels = [](const QString& family, int px) {
+        QFont f(family);
+        f.setPixelSize(px);
+        return f;
+    };
+    const auto points = [](const QString& family, int pt) {
+        QFont f(family);
+        f.setPointSize(pt);
+        return f;
+    };
+    struct FontCase {
+        const char* what;
+        QFont font;
+        bool taken;
+    };
+    const FontCase cases[] = {
+        {"1e6 pixels", pixels("DejaVu Serif", 1000000), false},
+        {"10 001 pixels", pixels("DejaVu Serif", 10001), false},
+        {"20 000 points", points("DejaVu Serif", 20000), false},
+        {"an unknown family", points("No Such Family 4711", 9), true},
+        {"the largest", pixels("DejaVu Serif", 10000), true},
+    };
+    for (const bool typed : {false, true}) {
+        for (const FontCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (typed ? ", setTicksFont" : ", setProperty"));
+            GaugeWidget w;
+            const QFont before = w.ticksFont();
+            Warnings warnings;
+            if (typed)
+                w.setTicksFont(c.font);
+            else
+                w.setProperty("ticksFont", c.font);
+            const QStringList given = warnings.Take();
+            if (c.taken) {
+                EXPECT_TRUE(given.isEmpty()) << given.join('\n').toStdString();
+                EXPECT_EQ(w.ticksFont().family(), c.font.family());
+            } else {
+                ASSERT_EQ(given.size(), 1);
+                EXPECT_TRUE(given.front().contains("font refused")) << given.front().toStdString();
+                EXPECT_EQ(w.ticksFont(), before);  // family and style as they were too
+            }
+        }
+    }
+
+    // The widget's own font (the caption's) and a long caption.
+    GaugeWidget w;
+    w.resize(300, 280);
+    const QFont before = velmor::GaugeQt::ToQFont(*w.gauge()->get_Font());
+    {
+        Warnings warnings;
+        w.setFont(pixels("DejaVu Serif", 1000000));
+        EXPECT_EQ(warnings.Take().size(), 1);
+        EXPECT_EQ(velmor::GaugeQt::ToQFont(*w.gauge()->get_Font()), before);
+    }
+    const QString caption(100000, QLatin1Char('W'));
+    w.setCaption(caption);
+    EXPECT_EQ(w.caption(), caption);
+    const QImage picture = w.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(300, 280) * w.devicePixelRatioF());
+}
+
+}  // namespace

@@ -350,8 +350,10 @@ VELMOR_GAUGEQT_API std::string FromQString(const QString& text);
 /// and fixed pitch.
 VELMOR_GAUGEQT_API QFont ToQFont(const TFont& font);
 /// Gives `target` the family, size, style and pitch of `font` in one change
-/// (one OnChange); its colour and pixels per inch stay.
-VELMOR_GAUGEQT_API void AssignFont(TFont* target, const QFont& font);
+/// (one OnChange); its colour and pixels per inch stay. A font larger than
+/// the control draws (vcl::MaxFontHeight pixels) is refused whole with a
+/// warning: `target` stays as it was and the result is false.
+VELMOR_GAUGEQT_API bool AssignFont(TFont* target, const QFont& font);
 /// The control's font from a Qt widget's or application's font, and its body
 /// drawn again for it (as for a change of the system's font).
 VELMOR_GAUGEQT_API void SetControlFont(cls_VelmorGauge& gauge, const QFont& font);
