@@ -3,6 +3,8 @@
 // number format.
 #include "velmor/GaugeQt.h"
 
+#include "GaugeLooks.h"
+
 #include <QtDebug>
 #include <algorithm>
 #include <array>
@@ -218,59 +220,36 @@ namespace {
 constexpr std::size_t kPropertyCount = static_cast<std::size_t>(Property::Count);
 constexpr std::size_t Index(Property p) { return static_cast<std::size_t>(p); }
 
-// The colours the Face keeps: the colour properties, then the numbers' and
-// the caption's (the fonts' colours, which have no property).
-enum class Slot {
-    BodyColor,
-    DisplayColor,
-    TicksColor,
-    PointerColor,
-    HubColor,
-    BorderColor,
-    LowBandColor,
-    MidBandColor,
-    HighBandColor,
-    OverRangeColor,
-    StaleColor,
-    NumbersColor,
-    CaptionColor,
-    Count
-};
 constexpr std::size_t kSlots = static_cast<std::size_t>(Slot::Count);
 
-constexpr QPalette::ColorRole kNoRole = QPalette::NColorRoles;
-
+// Each slot's palette colour comes from the look (GaugeLooks.cpp).
 struct SlotInfo {
     int property;  // Property index, -1 for the font colours
-    bool hasRole;
-    QPalette::ColorRole role;  // kNoRole for none
-    bool font;                 // a font's colour: the body is drawn again after a change
+    bool font;     // a font's colour: the body is drawn again after a change
     TColor (*get)(const cls_VelmorGauge&);
     void (*set)(cls_VelmorGauge&, TColor);
 };
 
-#define VELMOR_GAUGE_QT_SLOT(prop, role, ctl)                               \
-    {                                                                       \
-        static_cast<int>(Property::prop), (role) != kNoRole, (role), false, \
-            [](const cls_VelmorGauge& g) { return g.get_##ctl(); },         \
-            [](cls_VelmorGauge& g, TColor c) { g.set_##ctl(c); }            \
+#define VELMOR_GAUGE_QT_SLOT(prop, ctl)                                                                  \
+    {                                                                                                    \
+        static_cast<int>(Property::prop), false, [](const cls_VelmorGauge& g) { return g.get_##ctl(); }, \
+            [](cls_VelmorGauge& g, TColor c) { g.set_##ctl(c); }                                         \
     }
 const std::array<SlotInfo, kSlots> kSlotInfo = {{
-    VELMOR_GAUGE_QT_SLOT(bodyColor, QPalette::Window, BodyColor),
-    VELMOR_GAUGE_QT_SLOT(displayColor, QPalette::Midlight, DisplayColor),
-    VELMOR_GAUGE_QT_SLOT(ticksColor, QPalette::WindowText, TicksColor),
-    VELMOR_GAUGE_QT_SLOT(pointerColor, QPalette::WindowText, PointerColor),
-    VELMOR_GAUGE_QT_SLOT(hubColor, QPalette::Mid, HubColor),
-    VELMOR_GAUGE_QT_SLOT(borderColor, QPalette::Mid, BorderColor),
-    VELMOR_GAUGE_QT_SLOT(lowBandColor, kNoRole, LowBandColor),
-    VELMOR_GAUGE_QT_SLOT(midBandColor, kNoRole, MidBandColor),
-    VELMOR_GAUGE_QT_SLOT(highBandColor, kNoRole, HighBandColor),
-    VELMOR_GAUGE_QT_SLOT(overRangeColor, kNoRole, OverRangeColor),
-    VELMOR_GAUGE_QT_SLOT(staleColor, kNoRole, StaleColor),
-    {-1, true, QPalette::WindowText, true,
-     [](const cls_VelmorGauge& g) { return g.get_TicksFont()->get_Color(); },
+    VELMOR_GAUGE_QT_SLOT(bodyColor, BodyColor),
+    VELMOR_GAUGE_QT_SLOT(displayColor, DisplayColor),
+    VELMOR_GAUGE_QT_SLOT(ticksColor, TicksColor),
+    VELMOR_GAUGE_QT_SLOT(pointerColor, PointerColor),
+    VELMOR_GAUGE_QT_SLOT(hubColor, HubColor),
+    VELMOR_GAUGE_QT_SLOT(borderColor, BorderColor),
+    VELMOR_GAUGE_QT_SLOT(lowBandColor, LowBandColor),
+    VELMOR_GAUGE_QT_SLOT(midBandColor, MidBandColor),
+    VELMOR_GAUGE_QT_SLOT(highBandColor, HighBandColor),
+    VELMOR_GAUGE_QT_SLOT(overRangeColor, OverRangeColor),
+    VELMOR_GAUGE_QT_SLOT(staleColor, StaleColor),
+    {-1, true, [](const cls_VelmorGauge& g) { return g.get_TicksFont()->get_Color(); },
      [](cls_VelmorGauge& g, TColor c) { g.get_TicksFont()->set_Color(c); }},
-    {-1, true, QPalette::WindowText, true, [](const cls_VelmorGauge& g) { return g.get_Font()->get_Color(); },
+    {-1, true, [](const cls_VelmorGauge& g) { return g.get_Font()->get_Color(); },
      [](cls_VelmorGauge& g, TColor c) { g.get_Font()->set_Color(c); }},
 }};
 #undef VELMOR_GAUGE_QT_SLOT
@@ -347,7 +326,16 @@ struct Face::Data {
     std::array<QColor, kSlots> logical;
     std::array<TColor, kSlots> initial{};
     std::array<TColor, kSlots> written{};
+    // The look preset, the property values it gives (and Classic's, the
+    // control's own), and the settings without a property as last given.
+    Look look = Classic;
+    Snapshot classic;
+    ControlLook classicControl, givenControl;
 
+    // The palette colour of a slot in the current look; none: the control's.
+    std::optional<QColor> RoleColor(std::size_t slot, QPalette::ColorGroup group) const {
+        return LookColor(look, static_cast<Slot>(slot), palette, group);
+    }
     void Mark(Property p) { marks.set(Index(p)); }
     bool Own(std::size_t slot) const {
         const int p = kSlotInfo[slot].property;
@@ -405,6 +393,18 @@ struct Face::Data {
     void SetColor(Slot s, const QColor& v);
     void ResetColor(Slot s);
     void ApplyLook();
+    // The settings without a property for the current look and palette.
+    ControlLook LookOfControl() const {
+        const std::size_t pointer = static_cast<std::size_t>(Slot::PointerColor);
+        return LookControl(look, classicControl, haveLook ? logical[pointer] : ToQColor(written[pointer]));
+    }
+    void FollowControl() {
+        ControlLook next = LookOfControl();
+        // A value arc colour that the program set is its own.
+        if (marks.test(Index(Property::valueArcColor))) next.valueArcColor = givenControl.valueArcColor;
+        FollowControlLook(gauge, givenControl, next);
+        givenControl = next;
+    }
 };
 
 namespace {
@@ -463,10 +463,11 @@ void Face::Data::ApplyLook() {
             ownFont[i] = true;
     }
     const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+    // A colour without a palette role in this look is the control's own.
     for (std::size_t i = 0; i < kSlots; ++i)
-        if (kSlotInfo[i].hasRole && !Own(i)) logical[i] = palette.color(QPalette::Active, kSlotInfo[i].role);
+        if (!Own(i)) logical[i] = RoleColor(i, QPalette::Active).value_or(ToQColor(initial[i]));
     const auto display = static_cast<std::size_t>(Slot::DisplayColor);
-    const QColor face = !Own(display) ? palette.color(group, kSlotInfo[display].role)
+    const QColor face = !Own(display) ? RoleColor(display, group).value_or(logical[display])
                         : enabled
                             ? logical[display]
                             : Blend(logical[display], palette.color(QPalette::Disabled, QPalette::Window));
@@ -475,8 +476,9 @@ void Face::Data::ApplyLook() {
     for (std::size_t i = 0; i < kSlots; ++i) {
         const SlotInfo& info = kSlotInfo[i];
         QColor drawn;
-        if (info.hasRole && !Own(i))
-            drawn = palette.color(group, info.role);
+        const std::optional<QColor> role = Own(i) ? std::nullopt : RoleColor(i, group);
+        if (role)
+            drawn = *role;
         else if (enabled)
             drawn = logical[i];
         else
@@ -490,6 +492,7 @@ void Face::Data::ApplyLook() {
         written[i] = info.get(gauge);
     }
     if (fonts) gauge.Perform(vcl::CM_SYSFONTCHANGED);
+    FollowControl();
 }
 
 // ---- The Face ----------------------------------------------------------------------
@@ -502,9 +505,12 @@ Face::Face(cls_VelmorGauge& gauge) : d_(std::make_unique<Data>(gauge)) {
     d_->low = d_->givenLow = gauge.get_LowBand();
     d_->high = d_->givenHigh = gauge.get_HighBand();
     d_->scale = gauge.get_ScaleType() == stLogarithmic ? Logarithmic : Linear;
-    // The Qt face's own default: tick labels that never meet.
-    gauge.set_AvoidLabelCollisions(true);
-    d_->defaults = CaptureAll();
+    // The control's own settings are the Classic look; the Qt face's
+    // default look fills in what the program does not set.
+    d_->classic = CaptureAll();
+    d_->classicControl = d_->givenControl = ReadControlLook(gauge);
+    d_->defaults = LookDefaults(Classic, d_->classic);
+    FollowLook(Modern);
     d_->shown = currentBand();
 }
 
@@ -682,6 +688,46 @@ Band Face::currentBand() const {
 void Face::resetExtremes() {
     const Busy busy(d_->busy);
     d_->gauge.Reset();
+}
+
+Look Face::look() const { return d_->look; }
+
+void Face::setLook(Look v) {
+    const Busy busy(d_->busy);
+    if (v != Classic && v != Modern && v != Flat) return;
+    d_->Mark(Property::look);
+    FollowLook(v);
+}
+
+// Every property that the program never set and that still holds what the
+// last look gave it takes the new look's value; so do the settings without
+// a property, and the palette's colours.
+void Face::FollowLook(Look v) {
+    if (v == d_->look) return;
+    const Snapshot before = d_->defaults;
+    d_->defaults = LookDefaults(v, d_->classic);
+    d_->look = v;
+    const Snapshot& after = d_->defaults;
+    const Batch batch(d_->gauge);
+#define VELMOR_GAUGE_QT_FOLLOW_Plain(name, setter)                                  \
+    if (!d_->marks.test(Index(Property::name)) && !Same(before.name, after.name) && \
+        Same(name(), before.name)) {                                                \
+        setter(after.name);                                                         \
+        d_->marks.reset(Index(Property::name));                                     \
+    }
+#define VELMOR_GAUGE_QT_FOLLOW_Text VELMOR_GAUGE_QT_FOLLOW_Plain
+#define VELMOR_GAUGE_QT_FOLLOW_Flags VELMOR_GAUGE_QT_FOLLOW_Plain
+#define VELMOR_GAUGE_QT_FOLLOW_Enum VELMOR_GAUGE_QT_FOLLOW_Plain
+#define VELMOR_GAUGE_QT_FOLLOW_Own VELMOR_GAUGE_QT_FOLLOW_Plain
+#define VELMOR_GAUGE_QT_FOLLOW_Color(name, setter)  // the palette's, below
+#define VELMOR_GAUGE_QT_FOLLOW(Type, Arg, name, setter, resetter, signal, conv, ...) \
+    VELMOR_GAUGE_QT_FOLLOW_##conv(name, setter)
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_FOLLOW)
+#undef VELMOR_GAUGE_QT_FOLLOW
+    if (d_->haveLook)
+        d_->ApplyLook();  // follows the control's settings too
+    else
+        d_->FollowControl();
 }
 
 ScaleType Face::scaleType() const { return d_->ScaleAsSet(); }

@@ -52,7 +52,10 @@ struct WidgetGauge {
     velmor::GaugeWidget widget;
     velmor::cls_VelmorGauge* gauge = nullptr;
 
-    WidgetGauge(int w, int h) : gauge(widget.gauge()) { widget.resize(w, h); }
+    WidgetGauge(int w, int h) : gauge(widget.gauge()) {
+        widget.setLook(velmor::GaugeWidget::Classic);  // as the test item
+        widget.resize(w, h);
+    }
     QImage Grab() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
@@ -97,8 +100,10 @@ struct GaugeItemTest : ::testing::Test {
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
         QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport Velmor.Gauge\nVelmorGauge { width: 300; height: 240 }\n",
-                          QUrl(QStringLiteral("file:///gauge_item_test.qml")));
+        component.setData(
+            "import QtQuick\nimport Velmor.Gauge\nVelmorGauge { look: VelmorGauge.Classic; width: 300; "
+            "height: 240 }\n",
+            QUrl(QStringLiteral("file:///gauge_item_test.qml")));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         item = qobject_cast<QQuickItem*>(component.create());
         ASSERT_NE(item, nullptr);
@@ -145,6 +150,8 @@ TEST_F(GaugeItemTest, ShowsTheSamePixelsAsTheGaugeInAWidget) {
           {"options",
            QVariant::fromValue(Options(velmor::GaugeQt::ShowHub | velmor::GaugeQt::ShowMainTicks))},
           {"value", 40.0}}},
+        {280, 230, {{"look", static_cast<int>(velmor::GaugeQt::Modern)}, {"value", 62.0}}},
+        {280, 230, {{"look", static_cast<int>(velmor::GaugeQt::Flat)}, {"value", 20.0}}},
     };
     // One widget through the same changes (the markers remember the values).
     WidgetGauge ref(300, 240);

@@ -72,6 +72,7 @@ struct GaugeLocale : ::testing::Test {
         widget.resize(240, 200);
         widget.setMaximum(1);
         widget.setValue(0.5);
+        widget.setAntiAliased(false);  // as kTenths
         return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };

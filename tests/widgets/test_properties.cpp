@@ -76,7 +76,7 @@ const PropertyCase kProperties[] = {
      {}},
     {"tickLabelNotation", QVariant::fromValue(GaugeWidget::SI), 7},
     {"valueTextFormat", QStringLiteral("%1 bar"), {}},
-    {"avoidLabelCollisions", false, {}},
+    {"avoidLabelCollisions", true, {}},
     {"fontsFollowSize", true, {}},
     {"pointerShape", QVariant::fromValue(velmor::GaugeNeedle::Tapered),
      QVariant::fromValue(static_cast<velmor::GaugeNeedle::Shape>(3))},
@@ -103,6 +103,7 @@ TEST(GaugeWidgetProperties, EachChangeSignalsOnceRefusedAndUnchangedOnesSignalNo
     for (const PropertyCase& c : kProperties) {
         SCOPED_TRACE(c.name);
         GaugeWidget w;
+        w.setLook(GaugeWidget::Classic);  // the control's own defaults, which the rows start from
         const QMetaProperty p = PropertyOf(w, c.name);
         ASSERT_TRUE(p.isValid() && p.isWritable() && p.hasNotifySignal());
         SignalLog log(&w);
@@ -234,7 +235,8 @@ std::string Logged(const char* signal, double v) {
 }
 
 TEST(GaugeWidgetProperties, AChangeThatMovesOtherPropertiesSignalsEachOfThem) {
-    GaugeWidget w;  // 0 .. 100, bands at 30 and 80
+    GaugeWidget w;                    // 0 .. 100, bands at 30 and 80
+    w.setLook(GaugeWidget::Classic);  // a pointer width of 1
     const double inf = std::numeric_limits<double>::infinity();
     RunSteps(
         w, {

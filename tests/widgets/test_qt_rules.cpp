@@ -209,6 +209,7 @@ TEST(GaugeWidgetOrder, TheCurrentBandFollowsTheBandsAndTheValue) {
 
 TEST(GaugeWidgetPalette, ColoursTheProgramNeverSetFollowThePaletteAtOnce) {
     GaugeWidget w;
+    w.setLook(GaugeWidget::Classic);  // the control's own colour roles
     w.resize(240, 200);
     const QPalette light = w.palette();
     EXPECT_EQ(w.displayColor().rgb(), light.color(QPalette::Midlight).rgb());
@@ -249,6 +250,7 @@ TEST(GaugeWidgetPalette, ColoursTheProgramNeverSetFollowThePaletteAtOnce) {
     // Back to the light palette: the light picture but for the program's hub.
     w.setPalette(light);
     GaugeWidget fresh;
+    fresh.setLook(GaugeWidget::Classic);
     fresh.resize(240, 200);
     fresh.setValue(50);
     fresh.setHubColor(QColor(0, 0, 255));
@@ -258,6 +260,7 @@ TEST(GaugeWidgetPalette, ColoursTheProgramNeverSetFollowThePaletteAtOnce) {
 TEST(GaugeWidgetPalette, TheApplicationsPaletteReachesAShownGauge) {
     const QPalette saved = QApplication::palette();
     GaugeWidget w;
+    w.setLook(GaugeWidget::Classic);  // the control's own colour roles
     w.resize(240, 200);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -272,6 +275,7 @@ TEST(GaugeWidgetPalette, TheApplicationsPaletteReachesAShownGauge) {
 
 TEST(GaugeWidgetPalette, ADisabledGaugeIsDrawnGreyed) {
     GaugeWidget w;
+    w.setLook(GaugeWidget::Classic);  // the control's own colour roles
     w.resize(240, 200);
     w.setPalette(Dark());
     w.setValue(50);
@@ -302,6 +306,7 @@ TEST(GaugeWidgetPalette, AStyleSheetsBackgroundIsDrawnAroundTheDial) {
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     auto* gauge = new GaugeWidget;
+    gauge->setLook(GaugeWidget::Classic);  // a frame round the face
     layout->addWidget(gauge);
     window.resize(300, 240);
     window.show();

@@ -63,6 +63,7 @@ TEST(GaugeWidget, TheControlFollowsTheWidgetInGridAndBoxLayouts) {
 
 TEST(GaugeWidget, SizeHintsHoldTheDialAndGrowWithWhatItShows) {
     GaugeWidget w;
+    w.setLook(GaugeWidget::Classic);  // the control's own layout
     const QSize hint = w.sizeHint(), least = w.minimumSizeHint();
     ASSERT_TRUE(hint.isValid() && least.isValid());
     EXPECT_GE(hint.width(), least.width());
@@ -129,6 +130,7 @@ TEST(GaugeWidget, TheTooltipShowsTheValueUnlessTheUserSetOne) {
 
 TEST(GaugeWidget, TheWidgetsFontDrawsTheCaptionAndAPaletteChangeRepaints) {
     GaugeWidget w;
+    w.setLook(GaugeWidget::Classic);  // the control's own layout
     w.resize(225, 180);
     w.setCaption("km/h");
     w.show();

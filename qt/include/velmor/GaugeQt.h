@@ -160,6 +160,10 @@ enum ScaleType : int { Linear, Logarithmic };
 /// How the tick labels write their numbers (the control's TTickLabelNotation).
 enum TickLabelNotation : int { Plain, SI, Scientific };
 
+/// A preset of the gauge's look (see qt/src/GaugeLooks.cpp): Classic the
+/// control's own look, Modern (the default) and Flat the Qt face's.
+enum Look : int { Classic, Modern, Flat };
+
 }  // namespace velmor::GaugeQt
 
 namespace velmor {
@@ -217,8 +221,13 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // the three bands), tickLabelFormat and valueTextFormat empty (the number
 // alone), tickLabelNotation Plain, fontsFollowSize off, pointerShape Line,
 // springStiffness 100 (1/s^2), springDamping 10 (1/s); the colours see
-// Face::FollowPalette. One default is the Qt face's own: avoidLabelCollisions
-// is on (the control's is off).
+// Face::FollowPalette. These are the look Classic's; the look (default
+// Modern) gives some of them other values where the program has not set them
+// (qt/src/GaugeLooks.cpp has each preset): Modern and Flat turn
+// avoidLabelCollisions, fontsFollowSize and antiAliased on, centre a wider
+// arc on top and let the dial fill the widget. A property's reset gives it
+// the current look's value; a look set after the other properties leaves
+// them as set, so the order does not matter.
 //
 // scaleType Logarithmic set while the minimum is not above zero takes effect
 // once it is: meanwhile the scale is drawn linear, with one warning, and the
@@ -318,7 +327,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
     X(QColor, const QColor&, staleColor, setStaleColor, resetStaleColor, staleColorChanged, Color,           \
       StaleColor, All)                                                                                       \
     X(int, int, peakHoldMs, setPeakHoldMs, resetPeakHoldMs, peakHoldMsChanged, Plain, PeakHoldMs, All)       \
-    X(double, double, peakDecay, setPeakDecay, resetPeakDecay, peakDecayChanged, Plain, PeakDecay, All)
+    X(double, double, peakDecay, setPeakDecay, resetPeakDecay, peakDecayChanged, Plain, PeakDecay, All)      \
+    VELMOR_GAUGE_LOOK_PROPERTIES(X)
+
+// The look preset (qt/src/GaugeLooks.cpp), kept apart from the list above:
+// Own, its value is the Face's and no control setting.
+#define VELMOR_GAUGE_LOOK_PROPERTIES(X) X(Look, Look, look, setLook, resetLook, lookChanged, Own, Look, All)
 
 // The read-only properties: X(Type, name, notifySignal, ControlProperty).
 // currentBand is declared on its own: its signal, bandChanged, follows the
@@ -561,7 +575,10 @@ public:
     /// (the control's OnSettled, which calls it at once outside a setter).
     void SignalSettled();
 
-    /// The colours that the program never set, from `palette`: the face
+    /// The colours that the program never set, from `palette`, as the look
+    /// takes them (Modern and Flat: the face Base, the text and ticks Text,
+    /// needle and hub Highlight, each held to a readable contrast against
+    /// the face, and bands that read on it; see GaugeLooks.cpp). Classic: the face
     /// (displayColor) Midlight, the frame around it (bodyColor, the widget's
     /// background) Window, ticksColor, the numbers and the caption
     /// WindowText, the needle (pointerColor) WindowText, hubColor Mid,
@@ -579,6 +596,9 @@ public:
     void FollowLocale(const QLocale& locale);
 
 private:
+    // Gives the properties the program never set the values of `look`.
+    void FollowLook(Look look);
+
     struct Data;
     std::unique_ptr<Data> d_;
 };
@@ -634,6 +654,9 @@ public:                                                                         
     /* How the tick labels write their numbers. */                                                \
     enum TickLabelNotation : int { Plain, SI, Scientific };                                       \
     Q_ENUM(TickLabelNotation)                                                                     \
+    /* A preset of the look: the control's own, or one of the Qt face's. */                       \
+    enum Look : int { Classic, Modern, Flat };                                                    \
+    Q_ENUM(Look)                                                                                  \
     /* Where things are, for overlays and tests. */                                               \
     Q_INVOKABLE double angleForValue(double value) const;                                         \
     Q_INVOKABLE double valueForAngle(double degrees) const;                                       \
@@ -718,7 +741,8 @@ public:
                   static_cast<int>(Class::AllOptions) == ::velmor::GaugeQt::AllOptions &&                 \
                   static_cast<int>(Class::ShowCaption) == ::velmor::GaugeQt::ShowCaption &&               \
                   static_cast<int>(Class::Logarithmic) == ::velmor::GaugeQt::Logarithmic &&               \
-                  static_cast<int>(Class::Scientific) == ::velmor::GaugeQt::Scientific);                  \
+                  static_cast<int>(Class::Scientific) == ::velmor::GaugeQt::Scientific &&                 \
+                  static_cast<int>(Class::Flat) == ::velmor::GaugeQt::Flat);                              \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_DEF)                                                     \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_BIND_READ_DEF)                                      \
     auto Class::currentBand() const->Band { return static_cast<Band>(velmorFace().currentBand()); }       \

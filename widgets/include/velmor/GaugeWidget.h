@@ -15,7 +15,9 @@
 /// ticksFont, options, the scale's scaleType, reversed, tickValues, bands
 /// (a list of maps {from, to, color, name}; bandList() and setBandList() as
 /// structs), the labels' tickLabelFormat, tickLabelNotation, valueTextFormat,
-/// avoidLabelCollisions (on by default) and fontsFollowSize, the needles'
+/// avoidLabelCollisions and fontsFollowSize, the preset look (Classic,
+/// Modern, the default, or Flat: it fills in what the program never set, in
+/// any order), the needles'
 /// pointerShape (velmor::GaugeNeedle::Shape), springStiffness and
 /// springDamping (the damped needles' spring); read-only currentBand (NOTIFY
 /// bandChanged), currentBandIndex (NOTIFY bandIndexChanged),
@@ -42,8 +44,11 @@
 /// ShowHighBand, ShowMinMax, ShowHub, ShowCaption, AllOptions), as Designer,
 /// uic and qDebug write them.
 ///
-/// Colours the program never set (or reset) follow the widget's palette: the
-/// face (displayColor) Midlight, the frame around it (bodyColor) Window, the
+/// Colours the program never set (or reset) follow the widget's palette. In
+/// the looks Modern and Flat the face is the palette's Base, the text and
+/// ticks its Text, the needle and hub its Highlight (each held to a readable
+/// contrast), the bands a green, amber and red for a light or a dark face. In
+/// Classic: the face (displayColor) Midlight, the frame around it (bodyColor) Window, the
 /// ticks, numbers, caption and needle WindowText, the hub and borderColor
 /// Mid; the band colours keep the control's green, yellow and red. A palette
 /// or style change redraws at once; so does a style sheet's background, which

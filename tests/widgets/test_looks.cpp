@@ -1,0 +1,253 @@
+// The look presets: Classic is the control's own look; Modern (the default)
+// and Flat fill only what the program never set, in any order; the dial
+// fills the widget; the colours read against the face in light and dark
+// palettes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "velmor/GaugeWidget.h"
+
+using velmor::GaugeWidget;
+
+namespace {
+
+QImage Picture(GaugeWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// WCAG 2: relative luminance and contrast ratio.
+double Luminance(const QColor& c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+QPalette Light() { return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette(); }
+
+// A dark desktop theme's palette.
+QPalette Dark() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2B, 0x2D, 0x31));
+    p.setColor(QPalette::WindowText, QColor(0xE8, 0xEA, 0xED));
+    p.setColor(QPalette::Base, QColor(0x1E, 0x20, 0x24));
+    p.setColor(QPalette::Text, QColor(0xE8, 0xEA, 0xED));
+    p.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    p.setColor(QPalette::Midlight, QColor(0x3A, 0x3D, 0x42));
+    p.setColor(QPalette::Mid, QColor(0x55, 0x58, 0x5E));
+    return p;
+}
+
+// A dark palette that a program derives from two colours, whose highlight
+// and text are left as the derivation makes them.
+QPalette Derived() { return QPalette(QColor(60, 63, 65), QColor(43, 43, 43)); }
+
+// ---- Classic ------------------------------------------------------------------------
+
+TEST(GaugeLooks, ClassicIsTheControlsOwnLookAndComesBackWhole) {
+    velmor::cls_VelmorGauge bare(nullptr);
+    GaugeWidget w;
+    w.resize(260, 200);
+    w.setValue(64);
+    EXPECT_EQ(w.look(), GaugeWidget::Modern) << "the default";
+    w.setLook(GaugeWidget::Classic);
+    const velmor::cls_VelmorGauge& g = *w.gauge();
+    // Every setting the looks touch, as a control has it.
+    EXPECT_EQ(g.get_AngleMin(), bare.get_AngleMin());
+    EXPECT_EQ(g.get_AngleRange(), bare.get_AngleRange());
+    EXPECT_EQ(g.get_AntiAliased(), bare.get_AntiAliased());
+    EXPECT_EQ(g.get_NumMainTicks(), bare.get_NumMainTicks());
+    EXPECT_EQ(g.get_LengthMainTicks(), bare.get_LengthMainTicks());
+    EXPECT_EQ(g.get_LengthSubTicks(), bare.get_LengthSubTicks());
+    EXPECT_EQ(g.get_BandThickness(), bare.get_BandThickness());
+    EXPECT_EQ(g.get_PointerWidth(), bare.get_PointerWidth());
+    EXPECT_EQ(g.get_HubRadius(), bare.get_HubRadius());
+    EXPECT_EQ(g.get_Options(), bare.get_Options());
+    EXPECT_EQ(g.get_AvoidLabelCollisions(), bare.get_AvoidLabelCollisions());
+    EXPECT_EQ(g.get_FontsFollowSize(), bare.get_FontsFollowSize());
+    EXPECT_EQ(g.get_MarginLeft(), bare.get_MarginLeft());
+    EXPECT_EQ(g.get_MarginBottom(), bare.get_MarginBottom());
+    EXPECT_EQ(g.get_Padding(), bare.get_Padding());
+    EXPECT_EQ(g.get_BevelInner(), bare.get_BevelInner());
+    EXPECT_EQ(g.get_BevelOuter(), bare.get_BevelOuter());
+    EXPECT_EQ(g.get_PointerShape(), bare.get_PointerShape());
+    EXPECT_EQ(g.get_ValueArc(), bare.get_ValueArc());
+    EXPECT_EQ(g.get_ValueArcWidth(), bare.get_ValueArcWidth());
+    EXPECT_EQ(g.get_ValueArcColor(), bare.get_ValueArcColor());
+    EXPECT_EQ(g.get_LowBandColor(), bare.get_LowBandColor());
+    EXPECT_EQ(g.get_HighBandColor(), bare.get_HighBandColor());
+    EXPECT_EQ(w.displayColor().rgb(), w.palette().color(QPalette::Midlight).rgb());
+    EXPECT_EQ(w.pointerColor().rgb(), w.palette().color(QPalette::WindowText).rgb());
+
+    // Through the other looks and back: the same picture as a gauge made
+    // Classic at once.
+    const QImage classic = Picture(w);
+    w.setLook(GaugeWidget::Flat);
+    EXPECT_NE(Picture(w), classic);
+    w.setLook(GaugeWidget::Modern);
+    w.setLook(GaugeWidget::Classic);
+    EXPECT_EQ(Picture(w), classic);
+}
+
+// ---- Marks ----------------------------------------------------------------------------
+
+TEST(GaugeLooks, ALookFillsOnlyWhatTheProgramNeverSetInAnyOrder) {
+    // What a form sets, before or after its look.
+    const auto program = [](GaugeWidget& g) {
+        g.setAngleRange(200);
+        g.setAntiAliased(false);
+        g.setLowBandColor(QColor(10, 20, 200));
+        g.setValue(40);
+    };
+    for (const GaugeWidget::Look look : {GaugeWidget::Classic, GaugeWidget::Modern, GaugeWidget::Flat}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        GaugeWidget before, after;
+        before.resize(240, 200);
+        after.resize(240, 200);
+        before.setLook(look);
+        program(before);
+        program(after);
+        after.setLook(look);
+        EXPECT_EQ(after.angleRange(), 200);
+        EXPECT_FALSE(after.antiAliased());
+        EXPECT_EQ(after.lowBandColor(), QColor(10, 20, 200));
+        EXPECT_EQ(Picture(before), Picture(after));
+    }
+
+    GaugeWidget w;
+    w.setBandThickness(9);
+    // A setting without a property, set on the control, stays the program's.
+    w.gauge()->set_Padding(17);
+    w.setLook(GaugeWidget::Flat);
+    EXPECT_EQ(w.bandThickness(), 9);
+    EXPECT_EQ(w.gauge()->get_Padding(), 17);
+    EXPECT_EQ(w.numMainTicks(), 1) << "Flat's";
+    // A reset gives the property the look's value; resetLook the default look.
+    w.resetBandThickness();
+    EXPECT_EQ(w.bandThickness(), 2);
+    w.resetLook();
+    EXPECT_EQ(w.look(), GaugeWidget::Modern);
+    EXPECT_EQ(w.bandThickness(), 6);
+    EXPECT_EQ(w.numMainTicks(), 10);
+    // An unknown look is refused.
+    w.setLook(static_cast<GaugeWidget::Look>(7));
+    EXPECT_EQ(w.look(), GaugeWidget::Modern);
+}
+
+TEST(GaugeLooks, ALookChangeSignalsEachPropertyItMoves) {
+    GaugeWidget w;
+    QStringList seen;
+    QObject::connect(&w, &GaugeWidget::lookChanged, &w, [&] { seen << QStringLiteral("look"); });
+    QObject::connect(&w, &GaugeWidget::antiAliasedChanged, &w,
+                     [&](bool on) { seen << QStringLiteral("antiAliased %1").arg(on); });
+    QObject::connect(&w, &GaugeWidget::displayColorChanged, &w, [&] { seen << QStringLiteral("display"); });
+    w.setLook(GaugeWidget::Modern);
+    EXPECT_TRUE(seen.isEmpty()) << "unchanged";
+    w.setLook(GaugeWidget::Classic);
+    EXPECT_TRUE(seen.contains(QStringLiteral("look")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("antiAliased 0")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("display")));
+}
+
+// ---- Room -----------------------------------------------------------------------------
+
+TEST(GaugeLooks, TheDialFillsTheWidgetAndNoLabelMeetsTheBandRing) {
+    const QSize sizes[] = {{120, 120}, {200, 150}, {400, 250}, {160, 320}, {640, 480}};
+    for (const GaugeWidget::Look look : {GaugeWidget::Modern, GaugeWidget::Flat}) {
+        for (const int span : {180, 240, 270, 300}) {
+            for (const QSize& size : sizes) {
+                SCOPED_TRACE(testing::Message() << "look " << look << ", " << span << " degrees, "
+                                                << size.width() << "x" << size.height());
+                GaugeWidget w;
+                w.setLook(look);
+                w.setAngleRange(span);
+                w.setAngleMin(90 - span / 2);  // centred on top
+                w.setMaximum(250);
+                w.setCaption(QStringLiteral("km/h"));
+                w.resize(size);
+                (void)Picture(w);  // drawn: the labels are as drawn last
+                const QPointF centre = w.pointForValue(0, 0.0);
+                const QPointF rim = w.pointForValue(0, 1.0);
+                const double radius = std::hypot(rim.x() - centre.x(), rim.y() - centre.y());
+                EXPECT_GE(radius, 0.45 * std::min(size.width(), size.height()));
+                const double ring = radius - w.bandThickness() / 2.0;
+                const QList<velmor::GaugeTickLabel> labels = w.tickLabelList();
+                EXPECT_GE(labels.size(), 2);
+                for (const velmor::GaugeTickLabel& l : labels) {
+                    for (const QPointF corner :
+                         {QPointF(l.box.left(), l.box.top()), QPointF(l.box.right() + 1, l.box.top()),
+                          QPointF(l.box.left(), l.box.bottom() + 1),
+                          QPointF(l.box.right() + 1, l.box.bottom() + 1)}) {
+                        EXPECT_LT(std::hypot(corner.x() - centre.x(), corner.y() - centre.y()), ring)
+                            << l.text.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// ---- Contrast -------------------------------------------------------------------------
+
+TEST(GaugeLooks, TextTicksNeedleAndBandsReadAgainstTheFaceInLightAndDarkPalettes) {
+    const struct {
+        const char* name;
+        QPalette palette;
+    } palettes[] = {{"light", Light()}, {"dark", Dark()}, {"derived dark", Derived()}};
+    for (const GaugeWidget::Look look : {GaugeWidget::Classic, GaugeWidget::Modern, GaugeWidget::Flat}) {
+        for (const auto& p : palettes) {
+            SCOPED_TRACE(testing::Message() << "look " << look << ", " << p.name);
+            GaugeWidget w;
+            w.setPalette(p.palette);
+            w.setLook(look);
+            const QColor face = w.displayColor();
+            EXPECT_GE(Contrast(w.ticksColor(), face), 4.5);
+            EXPECT_GE(Contrast(velmor::GaugeQt::ToQColor(w.gauge()->get_TicksFont()->get_Color()), face), 4.5)
+                << "the numbers";
+            EXPECT_GE(Contrast(velmor::GaugeQt::ToQColor(w.gauge()->get_Font()->get_Color()), face), 4.5)
+                << "the caption";
+            EXPECT_GE(Contrast(w.pointerColor(), face), 3.0);
+            if (look == GaugeWidget::Classic) continue;  // the bands keep the control's colours
+            EXPECT_EQ(w.hubColor(), w.pointerColor());
+            if (look == GaugeWidget::Flat) {
+                // The value arc carries the value; the bands are its quiet track.
+                EXPECT_GE(Contrast(velmor::GaugeQt::ToQColor(w.gauge()->get_ValueArcColor()), face), 3.0);
+                continue;
+            }
+            EXPECT_GE(Contrast(w.lowBandColor(), face), 3.0);
+            EXPECT_GE(Contrast(w.midBandColor(), face), 3.0);
+            EXPECT_GE(Contrast(w.highBandColor(), face), 3.0);
+        }
+    }
+}
+
+TEST(GaugeLooks, TheLooksColoursFollowANewPaletteAtOnce) {
+    GaugeWidget w;
+    w.resize(240, 200);
+    w.setPalette(Light());
+    EXPECT_EQ(w.displayColor(), Light().color(QPalette::Base));
+    const QColor lightGreen = w.lowBandColor();
+    w.setPalette(Dark());
+    EXPECT_EQ(w.displayColor(), Dark().color(QPalette::Base));
+    EXPECT_EQ(w.ticksColor(), Dark().color(QPalette::Text));
+    EXPECT_EQ(w.pointerColor(), Dark().color(QPalette::Highlight));
+    EXPECT_NE(w.lowBandColor(), lightGreen) << "a green for a dark face";
+    const QImage shown = Picture(w);
+    EXPECT_EQ(shown.pixelColor(1, 1), Dark().color(QPalette::Base)) << "the face fills the widget";
+}
+
+}  // namespace
