@@ -146,6 +146,60 @@ void ValueUpdateRich(benchmark::State& state) {
     }
 }
 
+// value_update in the Qt face's looks (qt/src/GaugeLooks.cpp), their
+// settings given to the control directly: Modern (a 240 degree arc filling
+// the room, a tapered needle, bands 6 wide, fitted labels following the
+// size, the readout) and Flat (a 270 degree arc, ticks at the ends, a thin
+// track and the value's arc). Against value_update/3 of the same run.
+enum TLookCase { kModernLook, kFlatLook };
+
+void ApplyLook(BenchGauge* g, TLookCase look) {
+    g->BeginUpdate();
+    g->set_Margin(0);
+    g->set_BevelInner(vcl::bvNone);
+    g->set_BevelOuter(vcl::bvNone);
+    g->set_PointerShape(velmor::nsTapered);
+    g->set_AvoidLabelCollisions(true);
+    g->set_FontsFollowSize(true);
+    g->set_ReadoutVisible(true);
+    if (look == kModernLook) {
+        g->set_AngleMin(-30);
+        g->set_AngleRange(240);
+        g->set_Padding(5);
+        g->set_BandThickness(6);
+        g->set_LengthMainTicks(16);
+        g->set_LengthSubTicks(8);
+        g->set_PointerWidth(5);
+        g->set_HubRadius(6);
+        g->set_Options(velmor::AllOptions - velmor::TOptions{velmor::opShowMinMax});
+    } else {
+        g->set_AngleMin(-45);
+        g->set_AngleRange(270);
+        g->set_Padding(3);
+        g->set_NumMainTicks(1);
+        g->set_BandThickness(2);
+        g->set_LengthMainTicks(16);
+        g->set_PointerWidth(3);
+        g->set_HubRadius(4);
+        g->set_Options(velmor::AllOptions - velmor::TOptions{velmor::opShowSubTicks, velmor::opShowMinMax});
+        g->set_ValueArc(true);
+        g->set_ValueArcWidth(8);
+        g->set_ValueArcColor(0x00E9AE3D);
+    }
+    g->EndUpdate();
+}
+
+template <TLookCase Look>
+void ValueUpdateLook(benchmark::State& state) {
+    DemoGauge demo(state.range(0) == 3);
+    ApplyLook(demo.gauge, Look);
+    double v = 40.0;
+    for (auto _ : state) {
+        v = (v == 40.0) ? 60.0 : 40.0;
+        demo.gauge->set_Value(v);
+    }
+}
+
 void BoxFilter(benchmark::State& state) {
     vcl::TBitmap src, dst;
     src.set_PixelFormat(vcl::pf24bit);
@@ -186,6 +240,8 @@ void MemcpyCompose(benchmark::State& state) {
 BENCHMARK_TEMPLATE(ValueUpdate, 1)->Name("value_update")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(ValueUpdateRich, 1)->Name("value_update_rich")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(ValueUpdateLook, kModernLook)->Name("value_update_modern")->Arg(3);
+BENCHMARK_TEMPLATE(ValueUpdateLook, kFlatLook)->Name("value_update_flat")->Arg(3);
 BENCHMARK_TEMPLATE(BodyRedraw, false)->Name("body_redraw")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1, true)->Name("demo_tick_fitted")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(BodyRedraw, true)->Name("body_redraw_fitted")->Arg(1)->Arg(3);

@@ -2,8 +2,11 @@
 // with the damped needle, a quarter arc, a process gauge with five limit
 // bands, a logarithmic vacuum gauge and a reversed one), a slider and a spin
 // box that set their value, and a status bar that names the band of the
-// first one and the limit band of the process gauge.
+// first one and the limit band of the process gauge. The gauges are in the
+// default look (Modern); a box above the slider switches all of them to
+// another look at run time (what each program set stays as set).
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -119,6 +122,16 @@ int main(int argc, char** argv) {
     spin->setRange(0.0, 100.0);
     spin->setDecimals(1);
     spin->setSuffix(QStringLiteral(" %"));
+    auto* look = new QComboBox;
+    look->addItem(QStringLiteral("Modern"), velmor::GaugeWidget::Modern);
+    look->addItem(QStringLiteral("Flat"), velmor::GaugeWidget::Flat);
+    look->addItem(QStringLiteral("Classic"), velmor::GaugeWidget::Classic);
+    QObject::connect(look, &QComboBox::currentIndexChanged, &window, [look, gauges](int) {
+        const auto chosen = static_cast<velmor::GaugeWidget::Look>(look->currentData().toInt());
+        for (velmor::GaugeWidget* g : gauges) g->setLook(chosen);
+    });
+    controls->addWidget(new QLabel(QStringLiteral("Look")));
+    controls->addWidget(look);
     controls->addWidget(new QLabel(QStringLiteral("Level")));
     controls->addWidget(slider, 1);
     controls->addWidget(spin);

@@ -180,7 +180,7 @@ ControlLook LookControl(Look look, const ControlLook& classic, const QColor& acc
     ControlLook c = classic;
     if (look == Classic) return c;
     // No frame: the face fills the widget, the dial fills the face; the
-    // value as text inside the dial (Flat: in its centre).
+    // value as text under the hub.
     c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
     c.bevelInner = c.bevelOuter = vcl::bvNone;
     c.readoutVisible = true;
@@ -190,7 +190,7 @@ ControlLook LookControl(Look look, const ControlLook& classic, const QColor& acc
         return c;
     }
     c.padding = kFlatTrack / 2 + 2;
-    c.readoutPlace = rpDialCentre;
+    c.readoutPlace = rpUnderHub;
     TColor arc = 0;
     if (FromQColor(accent, &arc)) c.valueArcColor = arc;
     return c;

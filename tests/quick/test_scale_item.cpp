@@ -150,7 +150,7 @@ TEST_F(ScaleItem, TickValuesAndTheLabelFunctionWithItsFallback) {
 }
 
 TEST_F(ScaleItem, WhereThingsAreFromQml) {
-    QQuickItem* item = Make("  reversed: true\n");
+    QQuickItem* item = Make("  reversed: true\n  look: VelmorGauge.Classic\n");  // the control's arc
     ASSERT_TRUE(item);
     const auto eval = [&](const char* js) {
         return QQmlExpression(view->engine()->rootContext(), item, QString::fromLatin1(js)).evaluate();
@@ -163,5 +163,8 @@ TEST_F(ScaleItem, WhereThingsAreFromQml) {
     EXPECT_EQ(eval("pointForValue(50, 0.5)").toPointF(), direct);
     EXPECT_EQ(eval("tickLabels().length").toInt(), LabelTexts(item).size());
     EXPECT_EQ(eval("tickLabels()[0].text").toString(), LabelTexts(item).value(0));
-    EXPECT_TRUE(item->property("avoidLabelCollisions").toBool()) << "on by default, as on the widget";
+    EXPECT_FALSE(item->property("avoidLabelCollisions").toBool()) << "the control's in Classic";
+    item->setProperty("look", 1);  // Modern
+    EXPECT_TRUE(item->property("avoidLabelCollisions").toBool())
+        << "on in the default look, as on the widget";
 }

@@ -279,6 +279,8 @@ TEST(GaugeWidgetNeedles, SettledComesOncePerRest) {
 
 TEST(GaugeWidgetNeedles, TheMainNeedleTakesTheShapes) {
     GaugeWidget w, ref;
+    w.setLook(GaugeWidget::Classic);  // a line needle by default
+    ref.setLook(GaugeWidget::Classic);
     w.resize(300, 240);
     ref.resize(300, 240);
     w.setValue(60);

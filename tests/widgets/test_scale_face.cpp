@@ -387,6 +387,9 @@ TEST(GaugeWidgetScale, AtItsSizeHintsNoTwoLabelsMeet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GaugeWidget w;
+        // The control's layout: the hints take the ticks font as set, not as
+        // it follows the size.
+        w.setLook(GaugeWidget::Classic);
         c.set(w);
         // At the preferred size every label is drawn at its font, none thinned.
         w.setAvoidLabelCollisions(false);
