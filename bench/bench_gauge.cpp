@@ -149,9 +149,9 @@ void ValueUpdateRich(benchmark::State& state) {
 // value_update in the Qt face's looks (qt/src/GaugeLooks.cpp), their
 // settings given to the control directly: Modern (a 240 degree arc filling
 // the room, a tapered needle, bands 6 wide, fitted labels following the
-// size, the readout) and Flat (a 270 degree arc, ticks at the ends, a thin
+// size) and Flat (a 270 degree arc, ticks at the ends, a thin
 // track and the value's arc). Against value_update/3 of the same run.
-enum TLookCase { kModernLook, kFlatLook };
+enum TLookCase { kModernLook, kFlatLook, kModernReadout };
 
 void ApplyLook(BenchGauge* g, TLookCase look) {
     g->BeginUpdate();
@@ -161,8 +161,9 @@ void ApplyLook(BenchGauge* g, TLookCase look) {
     g->set_PointerShape(velmor::nsTapered);
     g->set_AvoidLabelCollisions(true);
     g->set_FontsFollowSize(true);
-    g->set_ReadoutVisible(true);
-    if (look == kModernLook) {
+    // The readout that the looks leave off for now, to show what it costs.
+    g->set_ReadoutVisible(look == kModernReadout);
+    if (look != kFlatLook) {
         g->set_AngleMin(-30);
         g->set_AngleRange(240);
         g->set_Padding(5);
@@ -242,6 +243,7 @@ BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(ValueUpdateRich, 1)->Name("value_update_rich")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(ValueUpdateLook, kModernLook)->Name("value_update_modern")->Arg(3);
 BENCHMARK_TEMPLATE(ValueUpdateLook, kFlatLook)->Name("value_update_flat")->Arg(3);
+BENCHMARK_TEMPLATE(ValueUpdateLook, kModernReadout)->Name("value_update_modern_readout")->Arg(3);
 BENCHMARK_TEMPLATE(BodyRedraw, false)->Name("body_redraw")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(DemoTick, 1, true)->Name("demo_tick_fitted")->Arg(1)->Arg(3);
 BENCHMARK_TEMPLATE(BodyRedraw, true)->Name("body_redraw_fitted")->Arg(1)->Arg(3);

@@ -21,6 +21,7 @@ namespace {
 constexpr int kModernBand = 6;
 constexpr int kFlatTrack = 2;
 constexpr int kFlatArc = 8;
+constexpr bool kReadout = false;
 
 double Channel(int v) {
     const double c = v / 255.0;
@@ -179,11 +180,13 @@ Snapshot LookDefaults(Look look, const Snapshot& classic) {
 ControlLook LookControl(Look look, const ControlLook& classic, const QColor& accent) {
     ControlLook c = classic;
     if (look == Classic) return c;
-    // No frame: the face fills the widget, the dial fills the face; the
-    // value as text under the hub.
+    // No frame: the face fills the widget, the dial fills the face.
     c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
     c.bevelInner = c.bevelOuter = vcl::bvNone;
-    c.readoutVisible = true;
+    // The value as text under the hub: off for now, as the control's
+    // readout costs about twenty times a value update while anti-aliased
+    // (bench: value_update_modern_readout/3); kReadout turns it on.
+    c.readoutVisible = kReadout;
     if (look == Modern) {
         c.padding = kModernBand / 2 + 2;
         c.readoutPlace = rpUnderHub;
