@@ -1134,7 +1134,7 @@ private:
 
     // ---- Needles (gauge/src/needles.cpp) ----
     struct TFurtherNeedle {
-        TNeedle spec;
+        TNeedle settings;
         TPointerModel model;
         bool moving = false;
     };

@@ -108,12 +108,12 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
         const int w = canvas->TextWidth(in.caption);
         fit.caption = canvas->TextBounds(k.midPoint.x - w / 2, k.midPoint.y, in.caption);
     }
-    TFontSpec spec = k.ticksFont;
+    TFontSpec fontSpec = k.ticksFont;
     int applied = -1;
     fit.box = [&](std::size_t j, int height) {
         if (height != applied) {
-            spec.height = WithSign(height, k.ticksFont.height);
-            spec.ApplyTo(*font);
+            fontSpec.height = WithSign(height, k.ticksFont.height);
+            fontSpec.ApplyTo(*font);
             applied = height;
         }
         const TTickMark& tick = k.mainTicks[ticks[j]];

@@ -22,7 +22,7 @@ bool cls_VelmorGauge::NeedleFits(const TNeedle& n) {
 
 TNeedle cls_VelmorGauge::get_Needle(int index) const {
     if (index < 0 || index >= get_NeedleCount()) return TNeedle{};
-    return FNeedles[static_cast<std::size_t>(index)].spec;
+    return FNeedles[static_cast<std::size_t>(index)].settings;
 }
 
 bool cls_VelmorGauge::ClampAngle(double& angle) const {
@@ -35,7 +35,7 @@ bool cls_VelmorGauge::ClampAngle(double& angle) const {
 
 void cls_VelmorGauge::AimNeedle(TFurtherNeedle& n) {
     TPointerModel& m = n.model;
-    m.Target = AngleOf(n.spec.Value);
+    m.Target = AngleOf(n.settings.Value);
     if (FEnableDynamic && std::isfinite(m.Target)) {
         n.moving = true;
         FDynTimer->set_Enabled(true);
@@ -53,7 +53,7 @@ int cls_VelmorGauge::AddNeedle(const TNeedle& needle) {
     if (!vcl::CheckGuiThread(__PRETTY_FUNCTION__)) return -1;
     if (get_NeedleCount() >= MaxNeedles || !NeedleFits(needle)) return -1;
     TFurtherNeedle n;
-    n.spec = needle;
+    n.settings = needle;
     n.model.kT = FModel.kT;
     n.model.kF = FModel.kF;
     // A new needle appears at its value; it swings only when that changes.
@@ -68,10 +68,10 @@ void cls_VelmorGauge::set_Needle(int index, const TNeedle& needle) {
     VELMOR_GUI_THREAD_ONLY();
     if (index < 0 || index >= get_NeedleCount() || !NeedleFits(needle)) return;
     TFurtherNeedle& n = FNeedles[static_cast<std::size_t>(index)];
-    if (n.spec == needle) return;
+    if (n.settings == needle) return;
     const bool moved =
-        !(n.spec.Value == needle.Value) && !(std::isnan(n.spec.Value) && std::isnan(needle.Value));
-    n.spec = needle;
+        !(n.settings.Value == needle.Value) && !(std::isnan(n.settings.Value) && std::isnan(needle.Value));
+    n.settings = needle;
     if (moved) AimNeedle(n);
     RedrawPointer();
 }
@@ -99,7 +99,7 @@ void cls_VelmorGauge::ClearNeedles() {
 void cls_VelmorGauge::PlaceNeedles() {
     // Under a new map a further needle goes straight to its value's angle.
     for (TFurtherNeedle& n : FNeedles) {
-        n.model.Target = n.model.Angle = AngleOf(n.spec.Value);
+        n.model.Target = n.model.Angle = AngleOf(n.settings.Value);
         ClampAngle(n.model.Angle);
         n.model.Velocity = 0.0;
         n.moving = false;

@@ -58,25 +58,25 @@ std::string cls_VelmorGauge::ReadoutText() const {
 void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
     const std::string text = ReadoutText();
     if (text.empty()) return;
-    TFontSpec spec = TFontSpec::Of(*get_Font(), plan.scale);
+    TFontSpec fontSpec = TFontSpec::Of(*get_Font(), plan.scale);
     if (FFontsFollowSize) {
-        const int h = FollowedFontHeight(std::abs(spec.height), std::abs(FRadius), plan.scale);
-        spec.height = spec.height < 0 ? -h : h;
+        const int h = FollowedFontHeight(std::abs(fontSpec.height), std::abs(FRadius), plan.scale);
+        fontSpec.height = fontSpec.height < 0 ? -h : h;
     }
     TReadoutText r;
     r.text = text;
-    r.fontName = spec.name;
-    r.fontHeight = spec.height;
-    r.fontColor = spec.color;
-    r.fontRgb = spec.rgb;
-    r.fontStyle = spec.style;
-    r.fontPitch = spec.pitch;
-    r.fontPpi = spec.ppi;
+    r.fontName = fontSpec.name;
+    r.fontHeight = fontSpec.height;
+    r.fontColor = fontSpec.color;
+    r.fontRgb = fontSpec.rgb;
+    r.fontStyle = fontSpec.style;
+    r.fontPitch = fontSpec.pitch;
+    r.fontPpi = fontSpec.ppi;
     // Measured in its font on the canvas it is drawn on, whose font stays.
     vcl::TFont* font = canvas->get_Font();
     vcl::TFont keep;
     keep.Assign(*font);
-    spec.ApplyTo(*font);
+    fontSpec.ApplyTo(*font);
     const int w = canvas->TextWidth(text), h = canvas->TextHeight(text);
     const int gap = 2 * plan.scale;
     const int hub = std::max(0, round(FHubRadiusPx));

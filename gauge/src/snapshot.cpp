@@ -156,12 +156,12 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     // The further needles, under the main one.
     for (std::size_t i = 0; i < FNeedles.size(); ++i) {
         const TFurtherNeedle& n = FNeedles[i];
-        if (std::isnan(n.spec.Value) || !std::isfinite(n.model.Angle)) continue;
-        const int width = n.spec.Width * scale;
-        const TIndicatorPen pen{width, vcl::ColorToRGB(n.spec.Color), plan.penStyle};
-        PolarToCartesian(FRadius * n.spec.Length, FHubRadiusPx, n.model.Angle, &segment);
+        if (std::isnan(n.settings.Value) || !std::isfinite(n.model.Angle)) continue;
+        const int width = n.settings.Width * scale;
+        const TIndicatorPen pen{width, vcl::ColorToRGB(n.settings.Color), plan.penStyle};
+        PolarToCartesian(FRadius * n.settings.Length, FHubRadiusPx, n.model.Angle, &segment);
         plan.indicators.push_back({kSlotFurtherNeedles + static_cast<int>(i),
-                                   NeedleShape(n.spec.Shape, segment, n.model.Angle, width, pen)});
+                                   NeedleShape(n.settings.Shape, segment, n.model.Angle, width, pen)});
     }
     if (!FValidValue) return plan;
 

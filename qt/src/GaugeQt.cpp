@@ -876,13 +876,13 @@ bool Face::needleSettled() const { return d_->gauge.get_NeedleSettled(); }
 namespace {
 
 TNeedle SpecOf(const GaugeNeedle& n) {
-    TNeedle spec;
-    spec.Value = n.value();
-    FromQColor(n.color(), &spec.Color);
-    spec.Width = static_cast<int>(std::lround(n.width()));
-    spec.Length = n.length();
-    spec.Shape = static_cast<TNeedleShape>(static_cast<int>(n.shape()));
-    return spec;
+    TNeedle settings;
+    settings.Value = n.value();
+    FromQColor(n.color(), &settings.Color);
+    settings.Width = static_cast<int>(std::lround(n.width()));
+    settings.Length = n.length();
+    settings.Shape = static_cast<TNeedleShape>(static_cast<int>(n.shape()));
+    return settings;
 }
 
 }  // namespace

@@ -77,13 +77,13 @@ QImage WidgetWith(const QList<GaugeNeedle*>& needles, double value = 0) {
     w.resize(300, 240);
     w.setValue(value);
     for (const GaugeNeedle* n : needles) {
-        velmor::TNeedle spec;
-        spec.Value = n->value();
-        spec.Color = vcl::RGB(n->color().red(), n->color().green(), n->color().blue());
-        spec.Width = static_cast<int>(std::lround(n->width()));
-        spec.Length = n->length();
-        spec.Shape = static_cast<velmor::TNeedleShape>(static_cast<int>(n->shape()));
-        w.gauge()->AddNeedle(spec);
+        velmor::TNeedle settings;
+        settings.Value = n->value();
+        settings.Color = vcl::RGB(n->color().red(), n->color().green(), n->color().blue());
+        settings.Width = static_cast<int>(std::lround(n->width()));
+        settings.Length = n->length();
+        settings.Shape = static_cast<velmor::TNeedleShape>(static_cast<int>(n->shape()));
+        w.gauge()->AddNeedle(settings);
     }
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
