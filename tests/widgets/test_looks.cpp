@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,10 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
-QPalette Light() { return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette(); }
+QPalette Light() {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion->standardPalette();
+}
 
 // A dark desktop theme's palette.
 QPalette Dark() {
