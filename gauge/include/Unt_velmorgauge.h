@@ -1213,6 +1213,9 @@ private:
     bool SetpointEditable() const;
     /// The setpoint held within the limits again (after a change of them).
     void HoldSetpoint();
+    /// Sets `limit` (FSetpointMinimum when `lower`, else FSetpointMaximum)
+    /// to `v` unless refused, and holds the setpoint within the limits.
+    void SetSetpointLimit(double& limit, double v, bool lower);
     /// Whether the press at (X, Y), control pixels, lies on the arc.
     bool OnArc(int X, int Y) const;
     /// The value at the angle of (X, Y), control pixels, held to the arc's ends.

@@ -97,11 +97,17 @@ void cls_VelmorGauge::set_SetpointStep(double v) {
     FSetpointStep = v;
 }
 
-void cls_VelmorGauge::set_SetpointMinimum(double v) {
+void cls_VelmorGauge::set_SetpointMinimum(double v) { SetSetpointLimit(FSetpointMinimum, v, true); }
+
+void cls_VelmorGauge::set_SetpointMaximum(double v) { SetSetpointLimit(FSetpointMaximum, v, false); }
+
+void cls_VelmorGauge::SetSetpointLimit(double& limit, double v, bool lower) {
     VELMOR_GUI_THREAD_ONLY();
-    if (std::isinf(v) || SameSetpoint(v, FSetpointMinimum)) return;
-    if (!std::isnan(v) && !std::isnan(FSetpointMaximum) && v > FSetpointMaximum) return;
-    FSetpointMinimum = v;
+    if (std::isinf(v) || SameSetpoint(v, limit)) return;
+    // Not beyond the other limit as set.
+    const double other = lower ? FSetpointMaximum : FSetpointMinimum;
+    if (!std::isnan(v) && !std::isnan(other) && (lower ? v > other : v < other)) return;
+    limit = v;
     try {
         HoldSetpoint();
     } catch (...) {
@@ -109,20 +115,6 @@ void cls_VelmorGauge::set_SetpointMinimum(double v) {
         throw;
     }
     // Only a setpoint that moved looks different.
-    RedrawPointer();
-}
-
-void cls_VelmorGauge::set_SetpointMaximum(double v) {
-    VELMOR_GUI_THREAD_ONLY();
-    if (std::isinf(v) || SameSetpoint(v, FSetpointMaximum)) return;
-    if (!std::isnan(v) && !std::isnan(FSetpointMinimum) && v < FSetpointMinimum) return;
-    FSetpointMaximum = v;
-    try {
-        HoldSetpoint();
-    } catch (...) {
-        RedrawPointer();
-        throw;
-    }
     RedrawPointer();
 }
 
