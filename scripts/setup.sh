@@ -35,6 +35,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtqml-workerscript         # QML modules that the Qt Quick
   qml6-module-qtquick-controls qml6-module-qtquick-templates  # example and its tests import
   qml6-module-qtquick-layouts
+  qml-qt6                                # the QML viewer (qml), for looking at the examples' QML files
   qt6-tools-dev                          # Qt Designer, for the gauge's Designer plugin
   libgtest-dev libgmock-dev              # unit tests
   libbenchmark-dev                       # benchmarks
