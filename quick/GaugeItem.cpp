@@ -121,18 +121,25 @@ std::vector<GaugeQt::Property> ApplyOrder() {
     return order;
 }
 
-// Tells the items that follow the application's default locale of a new
-// one: a LocaleChange event that reaches the application object. One filter
-// for all items, on the application while any item exists.
-class DefaultLocaleWatch : public QObject {
+// Tells the items of what the application was told: a new default locale
+// (a LocaleChange event that reaches the application object) and a new
+// palette (ApplicationPaletteChange, as after QGuiApplication::setPalette;
+// Qt Quick's plain items get no palette event of their own). One filter for
+// all items, on the application while any item exists.
+class ApplicationWatch : public QObject {
 public:
     using QObject::QObject;
 
-    static void Add(GaugeItem* item, std::function<void()> follow) {
-        static DefaultLocaleWatch* watch = nullptr;
+    struct Follow {
+        std::function<void()> locale;
+        std::function<void()> palette;
+    };
+
+    static void Add(GaugeItem* item, Follow follow) {
+        static ApplicationWatch* watch = nullptr;
         if (!watch) {
             // The application owns it.
-            watch = new DefaultLocaleWatch(QCoreApplication::instance());
+            watch = new ApplicationWatch(QCoreApplication::instance());
             QCoreApplication::instance()->installEventFilter(watch);
             QObject::connect(watch, &QObject::destroyed, [] { watch = nullptr; });
         }
@@ -147,16 +154,19 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
-            // A copy: following may create or delete items.
-            const auto items = items_;
-            for (const auto& [item, follow] : items) follow();
-        }
+        if (watched != QCoreApplication::instance()) return false;
+        std::function<void()> Follow::*what = nullptr;
+        if (e->type() == QEvent::LocaleChange) what = &Follow::locale;
+        if (e->type() == QEvent::ApplicationPaletteChange) what = &Follow::palette;
+        if (!what) return false;
+        // A copy: following may create or delete items.
+        const auto items = items_;
+        for (const auto& [item, follow] : items) (follow.*what)();
         return false;
     }
 
 private:
-    std::vector<std::pair<GaugeItem*, std::function<void()>>> items_;
+    std::vector<std::pair<GaugeItem*, Follow>> items_;
 };
 
 }  // namespace
@@ -187,6 +197,11 @@ struct GaugeItem::Private {
     bool adoptQueued = false;
 
     cls_VelmorGauge& gauge() const { return *side->gauge; }
+    // The host's colour: the application palette's Window.
+    void FollowWindowColor() const {
+        const QColor window = QGuiApplication::palette().color(QPalette::Window);
+        host->set_Color(vcl::RGB(window.red(), window.green(), window.blue()));
+    }
     // Takes the window's device pixel ratio.
     void FollowWindowRatio(const QQuickWindow* w) const {
         if (w) host->set_DevicePixelRatio(w->effectiveDevicePixelRatio());
@@ -201,8 +216,7 @@ GaugeQt::Face& GaugeItem::velmorNeedleFace() const { return d->side->face; }
 
 GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::make_unique<Private>()) {
     vcl::TOffscreenHost& host = *d->host;
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    host.set_Color(vcl::RGB(window.red(), window.green(), window.blue()));
+    d->FollowWindowColor();
     auto* gauge = new cls_VelmorGauge(&host);
     host.SetBounds(0, 0, gauge->get_Width(), gauge->get_Height());
     gauge->set_Align(vcl::alClient);
@@ -219,9 +233,10 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
         QQuickItem::update();
     });
     velmorGaugeConnect();
-    DefaultLocaleWatch::Add(this, [this] {
-        if (!d->locale) FollowLocale();
-    });
+    ApplicationWatch::Add(this, {[this] {
+                                     if (!d->locale) FollowLocale();
+                                 },
+                                 [this] { FollowPalette(); }});
     connect(this, &GaugeItem::valueChanged, this, &GaugeItem::NoteValueText);
     connect(this, &GaugeItem::validValueChanged, this, &GaugeItem::NoteValueText);
     connect(this, &GaugeItem::valueTextFormatChanged, this, &GaugeItem::NoteValueText);
@@ -260,6 +275,14 @@ void GaugeItem::FollowLocale() {
     if (d->staging) d->staging->side.face.FollowLocale(now);
     if (changed) Q_EMIT localeChanged(now);
     NoteValueText();
+}
+
+void GaugeItem::FollowPalette() {
+    const QPalette palette = QGuiApplication::palette();
+    d->FollowWindowColor();
+    // While QML constructs the item the control that draws follows too.
+    if (d->staging) d->side->face.FollowPalette(palette, isEnabled());
+    velmorGaugeFollowPalette(palette, isEnabled());
 }
 
 QString GaugeItem::valueText() const {
@@ -373,6 +396,8 @@ void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
 void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickPaintedItem::itemChange(change, data);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) d->FollowWindowRatio(window());
+    // A disabled item is drawn with the palette's Disabled group.
+    if (change == ItemEnabledHasChanged) FollowPalette();
     // Another window's scene graph makes a new node, whose texture must be
     // painted whole, not only where the picture changed since the last frame
     // (a part asked for later narrows a plain update() down to that part).

@@ -18,10 +18,11 @@
 // velmor::GaugeWidget, from the one description in velmor/GaugeQt.h, with
 // `locale` and `valueText` (the widget's locale() and valueText()) besides;
 // the caption is drawn in the application's font, the colours the program
-// does not set come from the application's palette and the numbers follow
-// the application's default locale, as a GaugeWidget with the defaults has
-// them. QML sees the enums as VelmorGauge.High, VelmorGauge.ShowHub ... and
-// as Gauge.High and so on. One change of the picture brings one frame.
+// does not set come from the application's palette (followed when it
+// changes, QGuiApplication::setPalette; the Disabled group while the item
+// is disabled) and the numbers follow the application's default locale, as
+// a GaugeWidget with the defaults has them. QML sees the enums as VelmorGauge.High, VelmorGauge.ShowHub ...
+// and as Gauge.High and so on. One change of the picture brings one frame.
 //
 // Further needles (GaugeNeedle, velmor/GaugeNeedle.h): the list property
 // `needles` (needles: [GaugeNeedle { value: 3 }], in its order), and every
@@ -114,6 +115,10 @@ protected:
 private:
     // Gives the control the item's locale; signals what that changed.
     void FollowLocale();
+    // Gives the colours the program never set the application's palette
+    // (its Disabled group while the item is disabled); signals what that
+    // changed and redraws at once.
+    void FollowPalette();
     // Emits valueTextChanged if valueText changed since it last did.
     void NoteValueText();
     // Adds the children that are needles on no gauge (all of them, or those
