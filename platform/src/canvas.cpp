@@ -199,6 +199,21 @@ private:
     qsizetype bpl_ = 0;
 };
 
+// Readies the surface for a SpanWriter. 32-bit and 24-bit images take the
+// pixels straight, without a painter (opening one costs more than a short
+// line or a few runs): `painter` stays null. Other formats go through the
+// surface's painter; false when there is none.
+bool BeginSpans(Surface* surface, QPainter*& painter) {
+    painter = nullptr;
+    if (SpanWriter::Direct(surface->image.format())) {
+        surface->Modified();
+        surface->ForgetRows();  // the writer asks for the pixels' address anew
+        return true;
+    }
+    painter = surface->Begin();
+    return painter != nullptr;
+}
+
 // A 1-pixel line from (x0, y0) towards (x1, y1), the end point left out, in
 // the classic Bresenham pixel order. The caller keeps the coordinates within
 // a range where stepping over the whole line is cheap.
@@ -536,16 +551,8 @@ void TCanvas::LineTo(int x, int y) {
     if (w == 1 && from.x == x && from.y == y) return;  // a 1-pixel line of length 0 covers nothing
     QImage& img = surface_->image;
     if (img.isNull()) return;
-    // 32-bit and 24-bit images take the pixels straight, without a painter
-    // (opening one costs more than a short line); others go through it.
-    const bool direct = SpanWriter::Direct(img.format());
     QPainter* p = nullptr;
-    if (direct) {
-        surface_->Modified();
-        surface_->ForgetRows();  // the writer asks for the pixels' address anew
-    } else if (!(p = surface_->Begin())) {
-        return;
-    }
+    if (!BeginSpans(surface_, p)) return;
     const QColor c = ToQColor(pen_.get_Color());
     const long long half = w / 2;
     const QRect dirty = SafeRect(static_cast<long long>(std::min(from.x, x)) - half - 1,
@@ -716,14 +723,8 @@ void TCanvas::FillRects(const TRect* rects, int count) {
     if (!rects || count <= 0 || brush_.get_Style() == bsClear) return;
     QImage& img = surface_->image;
     if (img.isNull()) return;
-    const bool direct = SpanWriter::Direct(img.format());
     QPainter* p = nullptr;
-    if (direct) {
-        surface_->Modified();
-        surface_->ForgetRows();  // the writer asks for the pixels' address anew
-    } else if (!(p = surface_->Begin())) {
-        return;
-    }
+    if (!BeginSpans(surface_, p)) return;
     SpanWriter out(p, img, surface_->DrawableRect(), ToQColor(brush_.get_Color()));
     QRect dirty;
     for (int i = 0; i < count; ++i) {
@@ -741,13 +742,8 @@ void TCanvas::Polygon(const TPoint* points, int count) {
     QImage& img = surface_->image;
     if (img.isNull()) return;
     if (brush_.get_Style() != bsClear && count >= 3) {
-        const bool direct = SpanWriter::Direct(img.format());
         QPainter* p = nullptr;
-        if (direct) {
-            surface_->Modified();
-            surface_->ForgetRows();  // the writer asks for the pixels' address anew
-        }
-        if (direct || (p = surface_->Begin())) {
+        if (BeginSpans(surface_, p)) {
             long long l = points[0].x, t = points[0].y, r = l, b = t;
             for (int i = 1; i < count; ++i) {
                 l = std::min<long long>(l, points[i].x), r = std::max<long long>(r, points[i].x);
