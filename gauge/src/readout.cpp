@@ -82,7 +82,9 @@ void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
     const int hub = std::max(0, round(FHubRadiusPx));
     r.at = FReadoutPlace == rpDialCentre ? TPoint(FCenter.x - w / 2, FCenter.y - h / 2)
                                          : TPoint(FCenter.x - w / 2, FCenter.y + hub + gap);
-    r.bounds = canvas->TextBounds(r.at.x, r.at.y, text);
+    // Drawn with a clear brush: the glyphs' ink is all it changes, so that
+    // a new value restores and filters that much and no more.
+    r.bounds = canvas->TextInkBounds(r.at.x, r.at.y, text);
     font->Assign(keep);
     if (r.bounds.IsEmpty()) return;
     TIndicatorList& list = plan.indicators;

@@ -176,7 +176,23 @@ void TRenderer::TakeRuns(TMarkerStamp& st, const TRect& area, int bpp, const std
 
 // ---- Composition ------------------------------------------------------------------
 
+void TRenderer::KeepReadouts(const TPointerPlan& plan) {
+    TCanvas* canvas = compose_->get_Canvas();
+    const bool readout = std::any_of(plan.indicators.begin(), plan.indicators.end(), [](const TIndicator& i) {
+        return std::holds_alternative<TReadoutText>(i.shape);
+    });
+    if (plan.antiAliasScale == 1 || !readout) {
+        if (canvas->get_TextMemory() != 0) canvas->set_TextMemory(0);
+        return;
+    }
+    constexpr std::size_t kMost = std::size_t{4} << 20;
+    const std::size_t bytes = static_cast<std::size_t>(compose_->BytesPerLine()) *
+                              static_cast<std::size_t>(std::max(0, compose_->get_Height()));
+    canvas->set_TextMemory(std::min(kMost, bytes / 2));
+}
+
 void TRenderer::ComposeWhole(const TPointerPlan& plan) {
+    KeepReadouts(plan);
     CopyWhole(compose_->get_Canvas(), body_.get());
     DrawPlan(compose_->get_Canvas(), plan);
     if (plan.AreaReduced()) {
@@ -203,6 +219,7 @@ bool TRenderer::ComposeIncrementally(const TPointerPlan& plan) {
     if (!ComposedUntouched(plan) || !CollectChanges(plan)) return false;
     const std::uint64_t finishedBefore =
         plan.antiAliasScale != 1 ? composition_->outputStamp : composition_->composeStamp;
+    KeepReadouts(plan);
     RedrawElements(plan);
     FinishChanges(plan);
     Remember(plan);

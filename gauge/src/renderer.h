@@ -267,6 +267,13 @@ private:
     // region of the compose bitmap itself). Fewer, wider blocks cost less
     // there than the few more pixels they hold.
     static int PaintBandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 8; }
+    // While anti-aliased and showing a readout, the compose canvas keeps the
+    // pixels of the readout texts drawn lately (see KeepTexts): a value
+    // text that comes back, or the same text restored under a passing
+    // needle, is put down instead of rendered at three times the size. The
+    // readout is drawn first over the body restored under all of it, so the
+    // pixels under it are the same each time.
+    void KeepReadouts(const TPointerPlan& plan);
     // Whether the bitmaps and their canvases are as the last composition left them.
     bool ComposedUntouched(const TPointerPlan& plan) const;
     // The compose bitmap's pixels that change from the last composition to

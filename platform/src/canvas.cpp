@@ -861,13 +861,20 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         const TRect b = TextBounds(x, y, text);
         bounds = QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1));
     }
+    // A clear brush leaves every pixel but the glyphs' alone: only those
+    // are remembered.
+    QRect remembered = bounds;
+    if (remembering && brush_.get_Style() == bsClear) {
+        const TRect b = TextInkBounds(x, y, text);
+        remembered = b.IsEmpty() ? QRect() : QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1));
+    }
     const QFont font = ToQFont(font_);
     const QColor color = ToQColor(font_.get_Color());
     std::optional<Surface::RememberedText> drawing;
     if (remembering) {
         Surface::RememberedText d;
         d.clip = surface_->DrawableRect();
-        d.area = bounds & d.clip;
+        d.area = remembered & d.clip;
         if (!d.area.isEmpty()) {
             d.text = text;
             d.font = font;
@@ -912,6 +919,23 @@ TRect TCanvas::TextBounds(int x, int y, const std::string& text) const {
         r |= TextInk(font_, text).translated(x, y + FontAscent(font_)).adjusted(-2, -2, 2, 2);
     }
     return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+TRect TCanvas::TextInkBounds(int x, int y, const std::string& text) const {
+    if (text.empty()) return TRect();
+    const TFontStyles style = font_.get_Style();
+    if (!HaveGui() || style.Contains(fsBold) || style.Contains(fsItalic) || style.Contains(fsUnderline) ||
+        style.Contains(fsStrikeOut))
+        return TextBounds(x, y, text);
+    const auto glyphs = ShapedText(font_, text);
+    if (!glyphs) return TextBounds(x, y, text);
+    if (glyphs->outlines.isEmpty()) return TRect();
+    // Whole pixels around the outlines, and two more for the smoothed
+    // edges and the hinting of small glyphs (as TextBounds adds to the ink).
+    const QRectF& o = glyphs->outlines;
+    return TRect(
+        x + static_cast<int>(std::floor(o.left())) - 2, y + static_cast<int>(std::floor(o.top())) - 2,
+        x + static_cast<int>(std::ceil(o.right())) + 2, y + static_cast<int>(std::ceil(o.bottom())) + 2);
 }
 
 std::uint64_t TCanvas::get_ChangeStamp() const { return surface_->Stamp(); }

@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -245,6 +246,15 @@ std::shared_ptr<const TextGlyphs> ShapedText(const TFont& font, const std::strin
         g->runs = layout.glyphRuns();
         for (const QGlyphRun& run : g->runs) g->faces.push_back(GlyphOutlineFace(run.rawFont()));
         g->baselineShift = e->metrics.ascent() - line.ascent();
+        for (const QGlyphRun& run : g->runs) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+                const QRectF r = raw.pathForGlyph(indexes[i]).boundingRect();
+                if (!r.isEmpty()) g->outlines |= r.translated(positions[i] + QPointF(0, g->baselineShift));
+            }
+        }
         m->glyphs = std::move(g);
     }
     return m->glyphs;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRect>
+#include <QRectF>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,6 +146,9 @@ struct TextGlyphs {
     // The FreeType face of each run's font (GlyphOutlineFace), for
     // SettleGlyphOutlines before the run is drawn.
     std::vector<void*> faces;
+    // The union of the glyphs' outlines as drawn from the text's top-left
+    // (empty for glyphs without ink, spaces).
+    QRectF outlines;
 };
 std::shared_ptr<const TextGlyphs> ShapedText(const TFont& font, const std::string& text);
 // Glyphs of 64 pixels and more are not drawn from the toolkit's glyph cache

@@ -140,3 +140,94 @@ TEST(TextMemory, KeepsToItsBudgetDroppingTheLeastRecentlyUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bounding box of the pixels in which `a` and `b` differ (empty when
+// they are the same).
+TRect Changed(const TBitmap& a, const TBitmap& b) {
+    TRect r(0, 0, 0, 0);
+    bool any = false;
+    const int bpp = a.BytesPerPixel();
+    for (int y = 0; y < a.get_Height(); ++y)
+        for (int x = 0; x < a.get_Width(); ++x) {
+            if (std::memcmp(a.ScanLine(y) + bpp * x, b.ScanLine(y) + bpp * x,
+                            static_cast<std::size_t>(bpp)) == 0)
+                continue;
+            r = any ? TRect(std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                            std::max(r.Bottom, y + 1))
+                    : TRect(x, y, x + 1, y + 1);
+            any = true;
+        }
+    return r;
+}
+
+struct InkCase {
+    const char* text;
+    int height;  // pixels
+    TFontStyles style;
+};
+
+}  // namespace
+
+// A text drawn with a clear brush changes pixels only within TextInkBounds,
+// for small glyphs (the toolkit's glyph cache, hinted) and large ones
+// (filled outlines), descenders, punctuation and styles that the toolkit
+// draws wider than their outlines; for plain glyphs the bounds leave out the
+// line spacing that TextBounds holds.
+TEST(TextMemory, AClearBrushChangesNoPixelOutsideTheInkBounds) {
+    const std::vector<InkCase> cases = {
+        {"0", 7, {}},
+        {"42.5", 11, {}},
+        {"-12,345 °C", 20, {}},
+        {"jqgy|", 40, {}},
+        {"Ag", 63, {}},
+        {"88", 64, {}},
+        {"60", 112, {}},
+        {"WV", 200, {}},
+        {"—", 90, {}},
+        {"42", 40, {fsBold}},
+        {"42", 80, {fsItalic}},
+        {"42", 30, {fsUnderline}},
+        {"42", 30, {fsStrikeOut}},
+    };
+    for (const InkCase& c : cases) {
+        for (const TPoint at : {TPoint(40, 30), TPoint(41, 33)}) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.height) + " px, x " +
+                         std::to_string(at.x));
+            TBitmap before, after;
+            for (TBitmap* b : {&before, &after}) {
+                b->set_PixelFormat(pf24bit);
+                b->SetSize(700, 360);
+                TCanvas* canvas = b->get_Canvas();
+                canvas->get_Brush()->set_Color(clWhite);
+                canvas->FillRect(TRect(0, 0, 700, 360));
+                canvas->get_Font()->set_Height(c.height);
+                canvas->get_Font()->set_Style(c.style);
+                canvas->get_Font()->set_Color(clBlack);
+                canvas->get_Brush()->set_Style(bsClear);
+            }
+            TCanvas* canvas = after.get_Canvas();
+            const TRect ink = canvas->TextInkBounds(at.x, at.y, c.text);
+            const TRect whole = canvas->TextBounds(at.x, at.y, c.text);
+            canvas->TextOut(at.x, at.y, c.text);
+            const TRect changed = Changed(before, after);
+            ASSERT_FALSE(changed.IsEmpty());
+            EXPECT_TRUE(ink.Contains(changed))
+                << "ink " << ink.Left << "," << ink.Top << "," << ink.Right << "," << ink.Bottom
+                << " changed " << changed.Left << "," << changed.Top << "," << changed.Right << ","
+                << changed.Bottom;
+            EXPECT_TRUE(whole.Contains(ink));
+            if (c.style.Mask() != 0) {
+                EXPECT_EQ(ink, whole);
+            } else if (c.height >= 20) {
+                EXPECT_LT(ink.Height(), whole.Height());
+            }
+        }
+    }
+    // A space has no ink.
+    TBitmap b;
+    b.SetSize(60, 40);
+    EXPECT_TRUE(b.get_Canvas()->TextInkBounds(5, 5, " ").IsEmpty());
+    EXPECT_TRUE(b.get_Canvas()->TextInkBounds(5, 5, "").IsEmpty());
+}

@@ -216,6 +216,14 @@ public:
     // the box (italics, accents, the edges of smoothed glyphs). Empty for
     // empty text.
     TRect TextBounds(int x, int y, const std::string& text) const;
+    // A rectangle that holds every pixel TextOut(x, y, text) can change with
+    // a clear brush: the glyphs' outlines and their smoothed edges, which
+    // for digits and capitals is much less than TextBounds (no line
+    // spacing, no margin). TextBounds where the outlines cannot be told
+    // (bold, italic, underlined or struck-out fonts, which the toolkit may
+    // draw wider than their outlines; no font database). Empty for empty
+    // text or text without ink.
+    TRect TextInkBounds(int x, int y, const std::string& text) const;
     // Draws the bitmap at (x, y) at its own size, and scaled into r (nearest
     // pixel, no blending; a reversed rectangle mirrors it); a Transparent
     // bitmap leaves its transparent colour's pixels out. Null or empty
