@@ -901,9 +901,13 @@ public:
     /// current arc, margins and padding: the inverse of the layout's fit.
     TRect SizeForRadius(double radius) const;
     /// The smallest dial radius (control pixels) at which the ticks, the
-    /// tick labels at the ticks font as set and the hub fit inside the dial
-    /// with the labels clear of the hub; with `labelsApart` also no two of
-    /// the labels (all of them, unthinned) meet. Without a background picture.
+    /// tick labels and the hub fit inside the dial with the labels clear of
+    /// the hub; with `labelsApart` also no two of the labels (all of them,
+    /// unthinned) meet. The labels are measured in the ticks font as set or,
+    /// with FontsFollowSize, as it is drawn at the radius found (a radius at
+    /// which the grown font fits; where a larger font needs more room than
+    /// the radius gains, the radius at which the font reaches its largest).
+    /// Without a background picture.
     int NeededRadius(bool labelsApart) const;
     /// Sets the span (degrees, with AngleRange's rules) and centres the arc on
     /// 12 o'clock with an exceed of 5 % of the span.

@@ -8,6 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "Unt_velmorgauge.h"
 #include "geometry.h"
@@ -55,6 +58,54 @@ void Collapse(TRect& r) {
 // alternative when the cosine is (about) zero, negative or not a number.
 double EndLimit(double extent, double cosine, double alternative) {
     return cosine > kEpsilon ? extent / cosine : alternative;
+}
+
+// A tick label measured for the size hints: its angle and its text's size.
+struct TMeasuredLabel {
+    double angle;
+    int w, h;
+};
+
+// The labels measured at one font height, the widest's width and how far
+// inside the dial circle their centres lie.
+struct TMeasuredLabels {
+    std::vector<TMeasuredLabel> labels;
+    int widest = 0, inset = 0;
+};
+
+// Whether no two labels meet, centred `inset` inside a dial of `radius`:
+// neighbours on the arc meet first; the ends too on a wide arc.
+bool LabelsApart(const std::vector<TMeasuredLabel>& labels, int inset, int radius) {
+    if (labels.size() < 2) return true;
+    std::vector<TRect> boxes;
+    boxes.reserve(labels.size());
+    for (const TMeasuredLabel& l : labels) {
+        const TPoint p = PolarPoint(TPoint(0, 0), radius - inset, l.angle);
+        boxes.emplace_back(p.x - l.w / 2, p.y - l.h / 2, p.x - l.w / 2 + l.w, p.y - l.h / 2 + l.h);
+    }
+    for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
+        if (BoxesMeet(boxes[i], boxes[i + 1], 1)) return false;
+    return !BoxesMeet(boxes.front(), boxes.back(), 1) || boxes.size() == 2;
+}
+
+// The smallest radius from `from` on that fits: by doubling, then by
+// bisection between the last radius that did not fit and the first that did
+// (with fonts following, fitting need not hold at every larger radius; the
+// one found fits all the same). 0 when none fits within the lengths' range
+// (labels at one place).
+int SmallestFitting(int from, const std::function<bool(int)>& fits) {
+    if (fits(from)) return from;
+    int lo = from, hi = from;
+    while (!fits(hi)) {
+        lo = hi;
+        if (hi > limits::kMaxLength / 2) return 0;
+        hi *= 2;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (fits(mid) ? hi : lo) = mid;
+    }
+    return hi;
 }
 
 }  // namespace
@@ -240,8 +291,9 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
     const int rim = hub + std::max(0, FBandThickness) / 2 + 4;
     if (!FOptions.Contains(opShowTickNumbers)) return ticks + rim;
 
-    // The labels as the body makes them, in control pixels and the ticks font
-    // as set: each centred one point size plus 3 pixels inside its main tick.
+    // The labels as the body makes them, in control pixels: each centred one
+    // point size plus 3 pixels inside its main tick, in the ticks font as set
+    // or, with FontsFollowSize, as it grows or shrinks at the radius sought.
     TBodyInputs in;
     TLook& k = in.look;
     k.antiAliasScale = k.deviceScale = k.scale = 1;
@@ -254,47 +306,45 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
     MakeScaleLook(k);
     TBitmap scratch;
     TCanvas* canvas = scratch.get_Canvas();
-    k.ticksFont.ApplyTo(*canvas->get_Font());
-    struct Label {
-        double angle;
-        int w, h;
-    };
-    std::vector<Label> labels;
-    int widest = 0;
-    for (const TTickMark& tick : k.mainTicks) {
-        if (tick.text.empty()) continue;
-        labels.push_back({tick.angle, canvas->TextWidth(tick.text), canvas->TextHeight(tick.text)});
-        widest = std::max(widest, labels.back().w);
-    }
-    const int inset = std::max(0, FLengthMainTicks) + canvas->get_Font()->get_Size() + 3;
-    // The widest label clears the hub.
-    const int least = std::max(ticks, inset + widest) + rim;
-    if (!labelsApart || labels.size() < 2) return least;
-
-    const auto apart = [&](int radius) {
-        std::vector<TRect> boxes;
-        boxes.reserve(labels.size());
-        for (const Label& l : labels) {
-            const TPoint p = PolarPoint(TPoint(0, 0), radius - inset, l.angle);
-            boxes.emplace_back(p.x - l.w / 2, p.y - l.h / 2, p.x - l.w / 2 + l.w, p.y - l.h / 2 + l.h);
+    const int setHeight = k.ticksFont.height;
+    std::unordered_map<int, TMeasuredLabels> measured;
+    const auto measure = [&](int height) -> const TMeasuredLabels& {
+        auto it = measured.find(height);
+        if (it != measured.end()) return it->second;
+        TFontSpec font = k.ticksFont;
+        font.height = setHeight < 0 ? -height : height;
+        font.ApplyTo(*canvas->get_Font());
+        TMeasuredLabels m;
+        for (const TTickMark& tick : k.mainTicks) {
+            if (tick.text.empty()) continue;
+            m.labels.push_back({tick.angle, canvas->TextWidth(tick.text), canvas->TextHeight(tick.text)});
+            m.widest = std::max(m.widest, m.labels.back().w);
         }
-        // Neighbours on the arc meet first; the ends too on a wide arc.
-        for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
-            if (BoxesMeet(boxes[i], boxes[i + 1], 1)) return false;
-        return !BoxesMeet(boxes.front(), boxes.back(), 1) || boxes.size() == 2;
+        m.inset = std::max(0, FLengthMainTicks) + canvas->get_Font()->get_Size() + 3;
+        return measured.emplace(height, std::move(m)).first->second;
     };
-    if (apart(least)) return least;
-    int lo = least, hi = least;
-    while (!apart(hi)) {
-        lo = hi;
-        if (hi > limits::kMaxLength / 2) return least;  // never apart (labels at one place)
-        hi *= 2;
-    }
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        (apart(mid) ? hi : lo) = mid;
-    }
-    return hi;
+    const int set = std::abs(setHeight);
+    const auto heightAt = [&](int radius) {
+        return FFontsFollowSize ? FollowedFontHeight(set, radius, 1.0) : set;
+    };
+    // The widest label clears the hub.
+    const auto least = [&](const TMeasuredLabels& m) { return std::max(ticks, m.inset + m.widest) + rim; };
+    // Whether the labels as drawn at `radius` (their font grown with it, when
+    // it follows) clear the hub and, when asked, each other.
+    const auto fits = [&](int radius, bool withApart) {
+        const TMeasuredLabels& m = measure(heightAt(radius));
+        return least(m) <= radius && (!withApart || LabelsApart(m.labels, m.inset, radius));
+    };
+    const auto search = [&](int from, bool withApart) {
+        return SmallestFitting(from, [&](int radius) { return fits(radius, withApart); });
+    };
+    // Fonts that follow are never smaller than at the smallest radius, so no
+    // radius below that one's least clears the hub.
+    const int from = std::max(1, least(measure(FFontsFollowSize ? heightAt(1) : set)));
+    const int clear = FFontsFollowSize ? std::max(from, search(from, false)) : from;
+    if (!labelsApart) return clear;
+    const int both = search(clear, true);
+    return both > 0 ? both : clear;
 }
 
 // ---- Layout methods ------------------------------------------------------------

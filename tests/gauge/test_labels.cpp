@@ -333,5 +333,50 @@ TEST_F(LabelsTest, FontsFollowTheDialsSize) {
     EXPECT_EQ(heights(120), fixedLarge);
 }
 
+// What keeps the labels as drawn from fitting the dial: two labels that meet
+// (when `apart` is asked for), or a label on the hub.
+std::string Unfit(const cls_VelmorGauge* g, bool apart) {
+    const std::vector<TTickLabel> labels = g->TickLabels();
+    const TPoint c = g->PointForValue(0, 0);
+    const int hub = g->get_HubRadius();
+    const TRect hubBox(c.x - hub, c.y - hub, c.x + hub + 1, c.y + hub + 1);
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        if (Meet(labels[a].Box, hubBox)) return "'" + labels[a].Text + "' meets the hub";
+        for (std::size_t b = a + 1; apart && b < labels.size(); ++b)
+            if (Meet(labels[a].Box, labels[b].Box))
+                return "'" + labels[a].Text + "' meets '" + labels[b].Text + "'";
+    }
+    return labels.empty() ? "no label drawn" : "";
+}
+
+// The radius the size hints are made from holds the labels as they are drawn
+// there: with fonts following the size, in the font grown or shrunk at that
+// radius. A large dial's labels grow and need more room than at the font as
+// set; a small dial's shrink and need less.
+TEST_F(LabelsTest, TheNeededRadiusHoldsTheLabelsInTheFontsAtThatRadius) {
+    constexpr int kSetAt = 100;  // the radius at which a following font is as set
+    for (const Look& look : kLooks)
+        for (const bool apart : {false, true}) {
+            SCOPED_TRACE(std::string(look.name) + (apart ? ", labels apart" : ""));
+            CountingGauge* g = AddGauge();
+            look.setup(g);
+            g->set_AvoidLabelCollisions(false);
+            g->set_FontsFollowSize(false);
+            const int fixed = g->NeededRadius(apart);
+            g->set_FontsFollowSize(true);
+            const int followed = g->NeededRadius(apart);
+            const TRect room = g->SizeForRadius(followed);
+            g->set_Width(room.Right);
+            g->set_Height(room.Bottom);
+            EXPECT_EQ(Unfit(g, apart), "") << "radius " << followed << " (fonts as set: " << fixed << ")";
+            if (fixed < kSetAt) {
+                EXPECT_LE(followed, fixed);
+            } else if (fixed > kSetAt) {
+                EXPECT_GE(followed, fixed);
+            }
+            delete g;
+        }
+}
+
 }  // namespace
 }  // namespace velmor::test
