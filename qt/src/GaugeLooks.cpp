@@ -135,45 +135,39 @@ std::optional<QColor> LookColor(Look look, Slot slot, const QPalette& palette, Q
 Snapshot LookDefaults(Look look, const Snapshot& classic) {
     Snapshot s = classic;
     s.look = Modern;
-    switch (look) {
-    case Classic:
-        break;
-    case Modern:
-        // A 240 degree arc centred on top; short ticks that leave the
-        // numbers room; a tapered needle on a hub of its colour.
+    if (look != Modern && look != Flat) return s;  // Classic
+    // What Modern and Flat share: anti-aliased, ticks short enough to leave
+    // the numbers room, labels kept apart, fonts that follow the dial and a
+    // tapered needle.
+    s.antiAliased = true;
+    s.lengthMainTicks = 16;
+    s.avoidLabelCollisions = true;
+    s.fontsFollowSize = true;
+    s.pointerShape = GaugeNeedle::Tapered;
+    if (look == Modern) {
+        // A 240 degree arc centred on top; a tapered needle on a hub of its
+        // colour.
         s.angleMin = -30;
         s.angleRange = 240;
-        s.antiAliased = true;
-        s.lengthMainTicks = 16;
         s.lengthSubTicks = 8;
         s.bandThickness = kModernBand;
         s.pointerWidth = 5;
         s.hubRadius = 6;
         s.options = Options(AllOptions) & ~Options(ShowMinMax);
-        s.avoidLabelCollisions = true;
-        s.fontsFollowSize = true;
-        s.pointerShape = GaugeNeedle::Tapered;
-        break;
-    case Flat:
-        // A 270 degree arc with ticks at its ends only, a thin track and the
-        // value arc along it.
-        s.angleMin = -45;
-        s.angleRange = 270;
-        s.antiAliased = true;
-        s.numMainTicks = 1;
-        s.lengthMainTicks = 16;
-        s.bandThickness = kFlatTrack;
-        s.pointerWidth = 3;
-        s.hubRadius = 4;
-        s.options = Options(ShowMainTicks) | ShowTickNumbers | ShowLowBand | ShowMidBand | ShowHighBand |
-                    ShowHub | ShowCaption;
-        s.avoidLabelCollisions = true;
-        s.fontsFollowSize = true;
-        s.pointerShape = GaugeNeedle::Tapered;
-        s.valueArc = true;
-        s.valueArcWidth = kFlatArc;
-        break;
+        return s;
     }
+    // Flat: a 270 degree arc with ticks at its ends only, a thin track and
+    // the value arc along it.
+    s.angleMin = -45;
+    s.angleRange = 270;
+    s.numMainTicks = 1;
+    s.bandThickness = kFlatTrack;
+    s.pointerWidth = 3;
+    s.hubRadius = 4;
+    s.options = Options(ShowMainTicks) | ShowTickNumbers | ShowLowBand | ShowMidBand | ShowHighBand |
+                ShowHub | ShowCaption;
+    s.valueArc = true;
+    s.valueArcWidth = kFlatArc;
     return s;
 }
 
@@ -187,13 +181,12 @@ ControlLook LookControl(Look look, const ControlLook& classic, const QColor& acc
     // readout costs about twenty times a value update while anti-aliased
     // (bench: value_update_modern_readout/3); kReadout turns it on.
     c.readoutVisible = kReadout;
+    c.readoutPlace = rpUnderHub;
     if (look == Modern) {
         c.padding = kModernBand / 2 + 2;
-        c.readoutPlace = rpUnderHub;
         return c;
     }
     c.padding = kFlatTrack / 2 + 2;
-    c.readoutPlace = rpUnderHub;
     TColor arc = 0;
     if (FromQColor(accent, &arc)) c.valueArcColor = arc;
     return c;
