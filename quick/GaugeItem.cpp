@@ -72,12 +72,13 @@ QPoint ControlPoint(const QMouseEvent& e) {
 }
 
 // A control and its Qt side, set up as the item's: the application's font,
-// palette and default locale.
+// palette and default locale; `held`, its drawing held until the item is
+// seen (see GaugeItem::Private::ReleaseIfSeen).
 struct ControlSide {
     cls_VelmorGauge* gauge;
     GaugeQt::Face face;
 
-    explicit ControlSide(cls_VelmorGauge* g) : gauge(g), face(*g) {
+    explicit ControlSide(cls_VelmorGauge* g, bool held = false) : gauge(g), face(*g, held) {
         GaugeQt::SetControlFont(*gauge, QGuiApplication::font());
         face.FollowPalette(QGuiApplication::palette(), true);
         face.FollowLocale(QLocale());
@@ -202,6 +203,11 @@ struct GaugeItem::Private {
         const QColor window = QGuiApplication::palette().color(QPalette::Window);
         host->set_Color(vcl::RGB(window.red(), window.green(), window.blue()));
     }
+    // The control draws from the moment its picture can be seen: the item
+    // in a window and of a size. Until then the settings wait undrawn.
+    void ReleaseIfSeen(const QQuickItem& item) const {
+        if (item.window() && item.width() > 0 && item.height() > 0) side->face.ReleaseDrawing();
+    }
     // Takes the window's device pixel ratio.
     void FollowWindowRatio(const QQuickWindow* w) const {
         if (w) host->set_DevicePixelRatio(w->effectiveDevicePixelRatio());
@@ -222,7 +228,7 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
     gauge->set_Align(vcl::alClient);
     // The colours the program never set, as a GaugeWidget with the
     // application's palette has them, and the numbers in the default locale.
-    d->side = std::make_unique<ControlSide>(gauge);
+    d->side = std::make_unique<ControlSide>(gauge, true);
     // Whatever the host must compose again is composed before the next
     // frame, on this thread; the render thread only copies pixels. The item
     // asks for that frame here, not from the polish: an update() made while
@@ -320,6 +326,7 @@ void GaugeItem::componentComplete() {
     for (const GaugeQt::Property p : order)
         if (declared.isSet(p)) kCopy[static_cast<std::size_t>(p)](declared, face);
     d->gauge().EndUpdate();
+    d->ReleaseIfSeen(*this);
     face.SignalBand();
     blockSignals(blocked);
     velmorGaugeNotify(seen);
@@ -391,6 +398,7 @@ void GaugeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
     if (newGeometry.size() == oldGeometry.size()) return;
     d->host->SetBounds(0, 0, static_cast<int>(std::lround(newGeometry.width())),
                        static_cast<int>(std::lround(newGeometry.height())));
+    d->ReleaseIfSeen(*this);
 }
 
 void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
@@ -398,6 +406,7 @@ void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) d->FollowWindowRatio(window());
     // A disabled item is drawn with the palette's Disabled group.
     if (change == ItemEnabledHasChanged) FollowPalette();
+    if (change == ItemSceneChange) d->ReleaseIfSeen(*this);
     // Another window's scene graph makes a new node, whose texture must be
     // painted whole, not only where the picture changed since the last frame
     // (a part asked for later narrows a plain update() down to that part).
@@ -406,6 +415,7 @@ void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
 
 void GaugeItem::updatePolish() {
     d->FollowWindowRatio(window());
+    d->ReleaseIfSeen(*this);
     const vcl::TRect r = d->host->Render();
     if (r.IsEmpty()) return;
     // The device pixels that the control pixels touch.

@@ -331,6 +331,8 @@ struct Face::Data {
     Look look = Classic;
     Snapshot classic;
     ControlLook classicControl, givenControl;
+    // The control's drawing held (a BeginUpdate of the Face's own is open).
+    bool held = false;
 
     // The palette colour of a slot in the current look; none: the control's.
     std::optional<QColor> RoleColor(std::size_t slot, QPalette::ColorGroup group) const {
@@ -497,7 +499,11 @@ void Face::Data::ApplyLook() {
 
 // ---- The Face ----------------------------------------------------------------------
 
-Face::Face(cls_VelmorGauge& gauge) : d_(std::make_unique<Data>(gauge)) {
+Face::Face(cls_VelmorGauge& gauge, bool held) : d_(std::make_unique<Data>(gauge)) {
+    if (held) {
+        gauge.BeginUpdate();
+        d_->held = true;
+    }
     for (std::size_t i = 0; i < kSlots; ++i) {
         d_->initial[i] = d_->written[i] = kSlotInfo[i].get(gauge);
         d_->logical[i] = ToQColor(d_->initial[i]);
@@ -848,7 +854,16 @@ QPointF Face::pointForValue(double value, double radiusShare) const {
     return {static_cast<double>(p.x), static_cast<double>(p.y)};
 }
 
+void Face::ReleaseDrawing() const {
+    if (!d_->held) return;
+    d_->held = false;
+    d_->gauge.EndUpdate();
+}
+
+bool Face::drawingHeld() const { return d_->held; }
+
 QList<GaugeTickLabel> Face::tickLabelList() const {
+    ReleaseDrawing();
     QList<GaugeTickLabel> list;
     for (const TTickLabel& l : d_->gauge.TickLabels())
         list.push_back({l.Value, ToQString(l.Text),

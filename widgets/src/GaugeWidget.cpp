@@ -53,10 +53,43 @@ private:
     GaugeWidget* widget_;
 };
 
+// Ends the hold on the control's drawing once the widget's picture is
+// wanted at its real size: at its first resize event (the control has taken
+// the size by then: this filter is installed before the host's, so it runs
+// after it), or when it is polished or shown with no resize pending. Until
+// then an unshown widget (640x480 to begin with) draws nothing, however many
+// settings it is given.
+class DrawingHold : public QObject {
+public:
+    explicit DrawingHold(QWidget* widget) : widget_(widget) {}
+
+    const GaugeQt::Face* face = nullptr;  // the widget's, once made
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != widget_ || !face || !face->drawingHeld()) return false;
+        switch (e->type()) {
+        case QEvent::Resize:
+            face->ReleaseDrawing();
+            break;
+        case QEvent::Polish:
+        case QEvent::Show:
+            if (!widget_->testAttribute(Qt::WA_PendingResizeEvent)) face->ReleaseDrawing();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+
 struct GaugeWidget::Private {
     vcl::TWinControl* host = nullptr;  // stands for the widget; owns gauge
     cls_VelmorGauge* gauge = nullptr;
     std::unique_ptr<GaugeQt::Face> face;
+    std::unique_ptr<DrawingHold> hold;
     std::unique_ptr<TipFilter> tipFilter;
 
     // Tooltip and accessibility after a new value.
@@ -67,17 +100,25 @@ GaugeQt::Face& GaugeWidget::velmorFace() const { return *d->face; }
 
 GaugeQt::Face& GaugeWidget::velmorNeedleFace() const { return *d->face; }
 
-cls_VelmorGauge* GaugeWidget::gauge() const { return d->gauge; }
+cls_VelmorGauge* GaugeWidget::gauge() const {
+    // Whoever works on the control sees it drawn.
+    d->face->ReleaseDrawing();
+    return d->gauge;
+}
 
 GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
     // The control covers the whole widget with its own picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Before the host's filter, so that it sees each event after it.
+    d->hold = std::make_unique<DrawingHold>(this);
+    installEventFilter(d->hold.get());
     d->host = vcl::HostInWidget(this);
     d->gauge = new cls_VelmorGauge(d->host);
+    d->face = std::make_unique<GaugeQt::Face>(*d->gauge, true);
+    d->hold->face = d->face.get();
     d->gauge->set_Align(vcl::alClient);
-    d->face = std::make_unique<GaugeQt::Face>(*d->gauge);
     GaugeQt::SetControlFont(*d->gauge, font());
     velmorGaugeConnect();
     velmorGaugeFollowPalette(palette(), isEnabled());
@@ -122,6 +163,7 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<
 
 GaugeWidget::~GaugeWidget() {
     removeEventFilter(d->tipFilter.get());
+    removeEventFilter(d->hold.get());
     // The needles stay, on no gauge.
     d->face->DetachNeedles();
     // The host owns the control and goes first, while the widget is whole.

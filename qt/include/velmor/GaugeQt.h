@@ -473,8 +473,11 @@ struct Events {
 /// control must outlive it.
 class VELMOR_GAUGEQT_API Face {
 public:
-    /// The Qt side of `gauge`, which must outlive it.
-    explicit Face(cls_VelmorGauge& gauge);
+    /// The Qt side of `gauge`, which must outlive it. With `held` the
+    /// control's drawing is held from the start (see ReleaseDrawing): a Qt
+    /// class whose picture nobody sees yet (a widget not shown, an item
+    /// without a window) lets its settings pile up without drawing each.
+    explicit Face(cls_VelmorGauge& gauge, bool held = false);
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
@@ -548,8 +551,16 @@ public:
     /// from the dial centre, in control pixels.
     QPointF pointForValue(double value, double radiusShare) const;
     /// The tick labels as drawn last, in the order drawn (none while the
-    /// numbers are hidden).
+    /// numbers are hidden); a held drawing is released first, so that they
+    /// are those of the current settings.
     QList<GaugeTickLabel> tickLabelList() const;
+
+    /// Ends the hold of a Face made `held`: the control draws once what the
+    /// settings since asked for (as the control's EndUpdate), and from then
+    /// on as usual. Nothing once released or without a hold.
+    void ReleaseDrawing() const;
+    /// Whether the control's drawing is held still.
+    bool drawingHeld() const;
 
     /// Whether the program set the property (by its setter, since the last
     /// reset); a colour that the program set on the control directly counts

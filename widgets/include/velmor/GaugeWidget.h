@@ -105,7 +105,9 @@ public:
     /// signal only through its events (bandChanged, exceeding, clicked); the
     /// widget uses the control's OnChangingBand, OnExceeding and OnMouseDown.
     /// A colour set on it directly counts as set by the program from the
-    /// next palette change on.
+    /// next palette change on. Until the widget is first polished, shown or
+    /// resized the control draws nothing (an unshown widget's settings cost
+    /// no drawing); asking for the control ends that wait at once.
     cls_VelmorGauge* gauge() const;
 
     /// Room for the arc, its ticks, numbers and hub at the current settings,
