@@ -68,7 +68,6 @@ Item {
             model: root.count
             VelmorGauge {
                 width: 96; height: 72
-                look: VelmorGauge.Classic
                 dynamic: true
                 value: root.level + index * 3
                 caption: "r" + index
@@ -79,7 +78,6 @@ Item {
             model: list
             VelmorGauge {
                 width: 96; height: 72
-                look: VelmorGauge.Classic
                 dynamic: true
                 antiAliased: true
                 value: 100 - root.level + model.offset
@@ -93,7 +91,6 @@ Item {
         active: false
         sourceComponent: VelmorGauge {
             width: 120; height: 90
-            look: VelmorGauge.Classic
             dynamic: true
             value: root.level / 2
             options: Gauge.ShowMainTicks | Gauge.ShowHub | Gauge.ShowMinMax
@@ -204,8 +201,7 @@ public:
         gauges_.clear();
         for (int k = 0; k < count; ++k) {
             auto* g = new velmor::GaugeWidget;
-            // The control's look: a third of them anti-aliased, as below.
-            g->setLook(velmor::GaugeWidget::Classic);
+            // The default look, a third of them left anti-aliased.
             g->setDynamic(true);
             g->setAntiAliased(k % 3 == 0);
             layout_->addWidget(g, k / 5, k % 5);
