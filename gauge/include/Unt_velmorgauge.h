@@ -625,7 +625,10 @@ public:
     /// The tick labels as the body was drawn last, in the order drawn: empty
     /// while the numbers are not shown or a background picture is set.
     /// Labels left out (by AvoidLabelCollisions, or an empty text of
-    /// OnTickLabel) are not among them.
+    /// OnTickLabel) are not among them. A label's value, as OnTickLabel gets
+    /// it too, is its tick's: a chosen tick value as given, a decade, or on
+    /// the even divisions Min + i (Max - Min) / NumMainTicks with both ends
+    /// exactly the limits.
     std::vector<TTickLabel> TickLabels() const;
 
     // ---- Needles ----------------------------------------------------------
@@ -1112,8 +1115,9 @@ private:
     /// Whether the limits suit the scale type.
     bool FitsScaleType(TScaleType type, double lo, double hi) const;
     // ---- Labels (gauge/src/labels.cpp) ----
-    /// The text of the tick label of `value`.
-    std::string TickLabelText(double value, const TLook& look) const;
+    /// The text of the tick label of `value`; the plain notation writes
+    /// `plain` (the value at the tick's angle, for the even divisions).
+    std::string TickLabelText(double value, double plain, const TLook& look) const;
     /// The fonts that follow the dial's radius, then the tick labels fitted,
     /// in the look of `in` (with AvoidLabelCollisions and FontsFollowSize).
     void FitLabels(TBodyInputs& in) const;

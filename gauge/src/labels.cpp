@@ -56,7 +56,7 @@ bool Crowded(std::size_t n, const std::function<TRect(std::size_t, int)>& box, i
 
 }  // namespace
 
-std::string cls_VelmorGauge::TickLabelText(double value, const TLook& look) const {
+std::string cls_VelmorGauge::TickLabelText(double value, double plain, const TLook& look) const {
     TLabelTextStyle style;
     style.format = FTickLabelFormat;
     style.notation = FTickLabelNotation;
@@ -65,7 +65,14 @@ std::string cls_VelmorGauge::TickLabelText(double value, const TLook& look) cons
     style.logarithmic = FScaleType == stLogarithmic;
     style.separators.DecimalSeparator = look.decimalSeparator;
     style.separators.ThousandSeparator = look.thousandSeparator;
-    return LabelText(value, style, FOnTickLabel);
+    if (FOnTickLabel) {
+        try {
+            return FOnTickLabel(value);
+        } catch (...) {
+            // The format's text stands in, as in LabelText.
+        }
+    }
+    return ApplyLabelFormat(style.format, LabelNumber(style.notation == tnPlain ? plain : value, style));
 }
 
 std::string cls_VelmorGauge::ValueText(double value) const {

@@ -132,10 +132,13 @@ void ListBands(TLook& k, const TScaleView& view, const std::vector<TGaugeBand>& 
 struct TTickOutput {
     TLook& look;
     bool subs, mains, labels;
-    std::function<std::string(double)> labelText;  // the label of a main tick's value
+    // The label of a main tick's value; the plain number is written from
+    // `plain` (see EvenTicks).
+    std::function<std::string(double value, double plain)> labelText;
     void Sub(double angle) const { look.subTicks.push_back(angle); }
-    void Main(double value, double angle) const {
-        look.mainTicks.push_back(TTickMark{value, angle, labels ? labelText(value) : std::string()});
+    void Main(double value, double angle) const { Main(value, angle, value); }
+    void Main(double value, double angle, double plain) const {
+        look.mainTicks.push_back(TTickMark{value, angle, labels ? labelText(value, plain) : std::string()});
     }
 };
 
@@ -178,17 +181,30 @@ void DecadeTicks(const TTickOutput& out, const TScaleView& view) {
 }
 
 // Equal divisions of the arc: `subCount` sub ticks and `mainCount` main
-// ticks, both ends included, each label the value at its angle.
-void EvenTicks(const TTickOutput& out, const TScaleView& view, double angleMin, double angleRange,
-               int subCount, int mainCount) {
+// ticks, both ends included. A main tick's value is the division's own,
+// min + i x (max - min) / mainCount with the ends exactly the limits; the
+// plain number on its label is still written from the value at its angle,
+// as it always was (the two differ in the last digits only, which a
+// precision of 16 digits and more shows).
+void EvenTicks(const TTickOutput& out, const TScaleView& view, bool reversed, double angleMin,
+               double angleRange, int subCount, int mainCount) {
     if (out.subs)
         for (int i = 0; i <= subCount; ++i)
             out.Sub(static_cast<double>(i) * angleRange / subCount + angleMin);
-    if (out.mains)
-        for (int j = 0; j <= mainCount; ++j) {
-            const double angle = static_cast<double>(j) * angleRange / mainCount + angleMin;
-            out.Main(view.valueAt(angle), angle);
-        }
+    if (!out.mains) return;
+    const double span = view.max - view.min;
+    const auto division = [&](int i) {
+        if (i == 0) return view.min;
+        if (i == mainCount) return view.max;
+        // Limits near the end of the double range: the span in parts.
+        if (!std::isfinite(span))
+            return view.min + static_cast<double>(i) * (view.max / mainCount - view.min / mainCount);
+        return view.min + static_cast<double>(i) * span / mainCount;
+    };
+    for (int j = 0; j <= mainCount; ++j) {
+        const double angle = static_cast<double>(j) * angleRange / mainCount + angleMin;
+        out.Main(division(reversed ? mainCount - j : j), angle, view.valueAt(angle));
+    }
 }
 
 }  // namespace
@@ -263,13 +279,14 @@ void cls_VelmorGauge::MakeScaleLook(TLook& k) const {
     }
 
     const TTickOutput out{k, k.Shows(opShowSubTicks), k.Shows(opShowMainTicks) || k.Shows(opShowTickNumbers),
-                          k.Shows(opShowTickNumbers), [this, &k](double v) { return TickLabelText(v, k); }};
+                          k.Shows(opShowTickNumbers),
+                          [this, &k](double v, double plain) { return TickLabelText(v, plain, k); }};
     if (!FTickValues.empty())
         ChosenTicks(out, view, FTickValues, FNumSubTicks);
     else if (FScaleType == stLogarithmic)
         DecadeTicks(out, view);
     else
-        EvenTicks(out, view, FAngleMinRad, FAngleRangeRad, FTickCount, FNumMainTicks);
+        EvenTicks(out, view, FReversed, FAngleMinRad, FAngleRangeRad, FTickCount, FNumMainTicks);
 }
 
 // ---- The band of the value -----------------------------------------------------------

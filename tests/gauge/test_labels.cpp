@@ -70,7 +70,7 @@ TEST_F(LabelsTest, FormatAndNotationMakeTheTickLabels) {
 TEST_F(LabelsTest, TheHandlerOverridesAndMayLeaveLabelsOut) {
     gauge->set_TickLabelFormat("%1 V");
     gauge->set_OnTickLabel([](double v) {
-        // The values come from the ticks' angles: within rounding of the divisions.
+        // The divisions' values (compared loosely, as any program's handler may).
         if (std::abs(v - 50) < 1e-9) return std::string();
         if (std::abs(v - 60) < 1e-9) throw std::runtime_error("no text for 60");
         std::string text = "<";

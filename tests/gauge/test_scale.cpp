@@ -267,6 +267,64 @@ TEST_F(TicksTest, ChosenTickValuesAreSortedAndDrawnWithinTheScale) {
     EXPECT_EQ(gauge->TickLabels().size(), 11u);
 }
 
+// The even divisions' labels carry the divisions' own values, not the values
+// at their angles (500.00000000000011 for 500), to TickLabels() and to a
+// formatter that compares them with ==; the ends are the limits exactly. The
+// plain numbers drawn stay as they were.
+TEST_F(TicksTest, TheEvenDivisionsLabelsCarryTheDivisionsExactValues) {
+    struct Case {
+        double min, max;
+        int mainTicks;
+        bool reversed;
+        std::vector<double> values;  // in drawn order
+    };
+    const Case cases[] = {
+        {0, 1000, 2, false, {0, 500, 1000}},
+        {0, 1000, 2, true, {1000, 500, 0}},
+        {-50, 50, 4, false, {-50, -25, 0, 25, 50}},
+        {0, 100, 10, true, {100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0}},
+        {-1, 2, 3, false, {-1, 0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + " .. " + std::to_string(c.max) +
+                     (c.reversed ? " reversed" : ""));
+        CountingGauge* g = AddGauge();
+        g->set_Width(400);
+        g->set_Height(300);
+        g->set_FullScaleMax(c.max);
+        g->set_FullScaleMin(c.min);
+        g->set_NumMainTicks(c.mainTicks);
+        g->set_Reversed(c.reversed);
+        const std::vector<std::string> plain = LabelTexts(g->TickLabels());
+        EXPECT_EQ(LabelValues(g->TickLabels()), c.values);
+        std::vector<double> seen;
+        g->set_OnTickLabel([&seen](double v) {
+            seen.push_back(v);
+            return vcl::FloatToStr(v);
+        });
+        const std::vector<TTickLabel> labels = g->TickLabels();
+        EXPECT_EQ(LabelValues(labels), c.values);
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        std::vector<double> expected = c.values;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(seen, expected);
+        // Without the formatter the texts are the plain numbers as before.
+        g->set_OnTickLabel({});
+        EXPECT_EQ(LabelTexts(g->TickLabels()), plain);
+        delete g;
+    }
+    // Ends whose span divided and multiplied back misses the maximum
+    // (-0.7 + 3 x 0.9 / 3 is 0.19999999999999996): the limits exactly.
+    gauge->set_FullScaleMin(-0.7);
+    gauge->set_FullScaleMax(0.2);
+    gauge->set_NumMainTicks(3);
+    const std::vector<double> values = LabelValues(gauge->TickLabels());
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values.front(), -0.7);
+    EXPECT_EQ(values.back(), 0.2);
+}
+
 TEST_F(TicksTest, ALogarithmicScaleHasATickPerDecade) {
     gauge->set_FullScaleMin(1);
     gauge->set_FullScaleMax(1000);
