@@ -193,6 +193,9 @@ struct GaugeItem::Private {
     // The tick label function of QML, and whether its failure was reported.
     QJSValue formatter;
     bool formatterWarned = false;
+    // The value text function of QML, and whether its failure was reported.
+    QJSValue valueFormatter;
+    bool valueFormatterWarned = false;
     // Children added since the last AdoptNeedles.
     std::vector<QPointer<QObject>> newChildren;
     bool adoptQueued = false;
@@ -246,6 +249,8 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
     connect(this, &GaugeItem::valueChanged, this, &GaugeItem::NoteValueText);
     connect(this, &GaugeItem::validValueChanged, this, &GaugeItem::NoteValueText);
     connect(this, &GaugeItem::valueTextFormatChanged, this, &GaugeItem::NoteValueText);
+    connect(this, &GaugeItem::valueTextNotationChanged, this, &GaugeItem::NoteValueText);
+    connect(this, &GaugeItem::valueTextFormatterChanged, this, &GaugeItem::NoteValueText);
     d->valueText = valueText();
     setOpaquePainting(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
@@ -514,6 +519,41 @@ void GaugeItem::setTickLabelFormatter(const QJSValue& formatter) {
         });
     }
     Q_EMIT tickLabelFormatterChanged();
+}
+
+QJSValue GaugeItem::valueTextFormatter() const { return d->valueFormatter; }
+
+void GaugeItem::setValueTextFormatter(const QJSValue& formatter) {
+    if (formatter.strictlyEquals(d->valueFormatter)) return;
+    const bool none = formatter.isUndefined() || formatter.isNull();
+    if (!none && !formatter.isCallable()) {
+        qmlWarning(this) << "valueTextFormatter: not a function: " << formatter.toString();
+        return;
+    }
+    d->valueFormatter = formatter;
+    d->valueFormatterWarned = false;
+    std::function<QString(double)> call;
+    if (!none) {
+        call = [this](double value) {
+            const QJSValue text = d->valueFormatter.call(QJSValueList{QJSValue(value)});
+            if (text.isString()) return text.toString();
+            if (!d->valueFormatterWarned) {
+                d->valueFormatterWarned = true;
+                qmlWarning(this) << "valueTextFormatter(" << value << ") "
+                                 << (text.isError()
+                                         ? QStringLiteral("threw ") + text.toString()
+                                         : QStringLiteral("returned no string: ") + text.toString())
+                                 << "; the value text takes valueTextFormat";
+            }
+            // The control gives the value text the format's text.
+            throw std::runtime_error("valueTextFormatter failed");
+        };
+    }
+    // On the control that draws the readout, and on the one that holds the
+    // declared properties while QML constructs the item (valueText reads it).
+    d->side->face.setValueTextFormatter(call);
+    if (d->staging) d->staging->side.face.setValueTextFormatter(call);
+    Q_EMIT valueTextFormatterChanged();
 }
 
 void GaugeItem::mousePressEvent(QMouseEvent* event) {

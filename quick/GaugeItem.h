@@ -69,6 +69,14 @@ class GaugeItem : public QQuickPaintedItem {
     // function is refused with a warning.
     Q_PROPERTY(QJSValue tickLabelFormatter READ tickLabelFormatter WRITE setTickLabelFormatter NOTIFY
                    tickLabelFormatterChanged FINAL)
+    // QML's side of setValueTextFormatter: a JavaScript function called with
+    // the value that returns the value text (valueText, the accessible value
+    // text and the readout; undefined or null: none). A call that throws or
+    // returns no string gets the format's text, with one QML warning per
+    // function assigned; a value that is no function is refused with a
+    // warning.
+    Q_PROPERTY(QJSValue valueTextFormatter READ valueTextFormatter WRITE setValueTextFormatter NOTIFY
+                   valueTextFormatterChanged FINAL)
     // The further needles, in the gauge's order.
     Q_PROPERTY(QQmlListProperty<velmor::GaugeNeedle> needles READ needleList NOTIFY needlesChanged FINAL)
 
@@ -84,6 +92,8 @@ public:
     QString valueText() const;
     QJSValue tickLabelFormatter() const;
     void setTickLabelFormatter(const QJSValue& formatter);
+    QJSValue valueTextFormatter() const;
+    void setValueTextFormatter(const QJSValue& formatter);
     QQmlListProperty<GaugeNeedle> needleList();
 
 public Q_SLOTS:
@@ -94,6 +104,7 @@ Q_SIGNALS:
     void localeChanged(const QLocale& locale);
     void valueTextChanged(const QString& valueText);
     void tickLabelFormatterChanged();
+    void valueTextFormatterChanged();
 
 public:
 protected:

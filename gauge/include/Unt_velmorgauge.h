@@ -572,15 +572,34 @@ public:
     void set_OnTickLabel(TLabelTextEvent v);
     ///@}
     /// ValueTextFormat (default empty, the number alone): the value text's
-    /// format (see TickLabelFormat). The value text is the hint's text: the
-    /// value in the general format with 15 digits, or "NaN" while it is
-    /// invalid, through this format.
+    /// format (see TickLabelFormat). The value text is the hint's text (the
+    /// value's, "NaN" while it is invalid) and the readout's (see ValueText).
     ///@{
     std::string get_ValueTextFormat() const { return FValueTextFormat; }
     void set_ValueTextFormat(const std::string& v);
     ///@}
-    /// The value text of `value`: the general format with 15 digits ("NaN"
-    /// for a NaN) through ValueTextFormat.
+    /// ValueTextNotation (default tnPlain, the general format with 15
+    /// digits as always): how the value text writes its number, as
+    /// TickLabelNotation does the tick labels' (tnSI "1.5k", tnScientific
+    /// "1.5e3", on a logarithmic scale "1.5×10³"), with 15 significant digits
+    /// (trailing zeros dropped) and NumberFormat's decimal separator. Other
+    /// values are refused.
+    ///@{
+    TTickLabelNotation get_ValueTextNotation() const { return FValueTextNotation; }
+    void set_ValueTextNotation(TTickLabelNotation v);
+    ///@}
+    /// OnValueText (default none): gives the value text from the value (NaN
+    /// while it is invalid), in place of ValueTextFormat and
+    /// ValueTextNotation. A handler that throws gets the format's text (the
+    /// exception goes no further). Assigning one makes the hint and the
+    /// readout anew, but that of none while none is set.
+    ///@{
+    TLabelTextEvent get_OnValueText() const { return FOnValueText; }
+    void set_OnValueText(TLabelTextEvent v);
+    ///@}
+    /// The value text of `value`: OnValueText's text when one is set,
+    /// otherwise the number in ValueTextNotation (tnPlain: the general
+    /// format with 15 digits, "NaN" for a NaN) through ValueTextFormat.
     std::string ValueText(double value) const;
     /// AvoidLabelCollisions (default false): the tick labels drawn so that no
     /// two of them meet, nor any the caption, leaving a control pixel between
@@ -1077,6 +1096,8 @@ protected:
     int FCurrentBandIndex = -1;
     TNotifyEvent FOnChangingBandIndex;
     std::string FTickLabelFormat, FValueTextFormat;
+    TTickLabelNotation FValueTextNotation = tnPlain;
+    TLabelTextEvent FOnValueText;
     TTickLabelNotation FTickLabelNotation = tnPlain;
     TLabelTextEvent FOnTickLabel;
     bool FAvoidLabelCollisions = false, FFontsFollowSize = false;
@@ -1118,6 +1139,9 @@ private:
     /// The text of the tick label of `value`; the plain notation writes
     /// `plain` (the value at the tick's angle, for the even divisions).
     std::string TickLabelText(double value, double plain, const TLook& look) const;
+    /// The hint and the readout made anew after a change of the value
+    /// text's settings (the hint left alone while the value is stale).
+    void NoteValueText();
     /// The fonts that follow the dial's radius, then the tick labels fitted,
     /// in the look of `in` (with AvoidLabelCollisions and FontsFollowSize).
     void FitLabels(TBodyInputs& in) const;

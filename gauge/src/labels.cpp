@@ -76,8 +76,30 @@ std::string cls_VelmorGauge::TickLabelText(double value, double plain, const TLo
 }
 
 std::string cls_VelmorGauge::ValueText(double value) const {
-    const std::string number = vcl::FloatToStr(value);
+    if (FOnValueText) {
+        try {
+            return FOnValueText(value);
+        } catch (...) {
+            // The format's text stands in, as for the tick labels.
+        }
+    }
+    std::string number;
+    if (FValueTextNotation == tnPlain) {
+        number = vcl::FloatToStr(value);
+    } else {
+        TLabelTextStyle style;
+        style.notation = FValueTextNotation;
+        style.precision = 15;
+        style.logarithmic = FScaleType == stLogarithmic;
+        style.separators = get_NumberFormat();
+        number = LabelNumber(value, style);
+    }
     return FValueTextFormat.empty() ? number : ApplyLabelFormat(FValueTextFormat, number);
+}
+
+void cls_VelmorGauge::NoteValueText() {
+    if (!FStale) set_Hint(ValueText(FValidValue ? FValue : std::nan("")));
+    if (FReadoutVisible) RedrawPointer();
 }
 
 void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
@@ -185,8 +207,21 @@ void cls_VelmorGauge::set_ValueTextFormat(const std::string& v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FValueTextFormat) return;
     FValueTextFormat = v;
-    set_Hint(ValueText(FValidValue ? FValue : std::nan("")));
-    if (FReadoutVisible) RedrawPointer();
+    NoteValueText();
+}
+
+void cls_VelmorGauge::set_ValueTextNotation(TTickLabelNotation v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FValueTextNotation || (v != tnPlain && v != tnSI && v != tnScientific)) return;
+    FValueTextNotation = v;
+    NoteValueText();
+}
+
+void cls_VelmorGauge::set_OnValueText(TLabelTextEvent v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (!v && !FOnValueText) return;
+    FOnValueText = std::move(v);
+    NoteValueText();
 }
 
 void cls_VelmorGauge::set_AvoidLabelCollisions(bool v) {

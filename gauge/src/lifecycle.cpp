@@ -205,6 +205,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_TickLabelFormat(Source->get_TickLabelFormat());
     set_TickLabelNotation(Source->get_TickLabelNotation());
     set_ValueTextFormat(Source->get_ValueTextFormat());
+    set_ValueTextNotation(Source->get_ValueTextNotation());
     set_AvoidLabelCollisions(Source->get_AvoidLabelCollisions());
     set_FontsFollowSize(Source->get_FontsFollowSize());
 
@@ -247,6 +248,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
         FOnExceeding = Source->FOnExceeding;
         FOnChangingBandIndex = Source->FOnChangingBandIndex;
         FOnTickLabel = Source->FOnTickLabel;  // drawn by the Redraw below
+        set_OnValueText(Source->FOnValueText);
     }
 
     FNumberFormat = Source->FNumberFormat;

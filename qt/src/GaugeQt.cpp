@@ -310,7 +310,8 @@ struct Face::Data {
     // above zero (warned: the warning for that wait is given).
     ScaleType scale = Linear;
     bool warned = false;
-    bool formatter = false;  // a tick label formatter is set
+    bool formatter = false;       // a tick label formatter is set
+    bool valueFormatter = false;  // a value text formatter is set
     // The further needles in the control's order, whether the needles were
     // last reported at rest, and a rest the control reported since.
     std::vector<GaugeNeedle*> needles;
@@ -827,8 +828,24 @@ void Face::setTickLabelFormatter(std::function<QString(double value)> formatter)
 
 bool Face::hasTickLabelFormatter() const { return d_->formatter; }
 
+void Face::setValueTextFormatter(std::function<QString(double value)> formatter) {
+    const Busy busy(d_->busy);
+    if (!formatter && !d_->valueFormatter) return;
+    d_->valueFormatter = static_cast<bool>(formatter);
+    if (!formatter) {
+        d_->gauge.set_OnValueText(nullptr);
+        return;
+    }
+    d_->gauge.set_OnValueText([f = std::move(formatter)](double value) { return FromQString(f(value)); });
+}
+
+bool Face::hasValueTextFormatter() const { return d_->valueFormatter; }
+
 QString Face::valueText(double value, const QLocale& locale) const {
     if (std::isnan(value)) return {};
+    // The formatter and the other notations: the control's value text, as
+    // its readout shows it.
+    if (d_->valueFormatter || valueTextNotation() != Plain) return ToQString(d_->gauge.ValueText(value));
     QString number = locale.toString(value, 'g', 15);
     const QString format = valueTextFormat();
     if (format.isEmpty()) return number;

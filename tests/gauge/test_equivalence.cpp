@@ -636,6 +636,21 @@ std::vector<Op> Script() {
     ops.push_back(Tick(50));  // the needle over the marker
     ops.push_back({"readout", [](EqGauge* g) { g->set_ReadoutVisible(true); }, true});
     for (double v : {51.0, 52.5, 1000.0, 7.0, -3.0}) ops.push_back(Tick(v));
+    // The value text's notation and handler change the readout's text alone.
+    ops.push_back({"value text in SI", [](EqGauge* g) { g->set_ValueTextNotation(tnSI); }, true});
+    for (double v : {1500.0, 0.25}) ops.push_back(Tick(v));
+    ops.push_back({"value text handler",
+                   [](EqGauge* g) {
+                       g->set_OnValueText(
+                           [](double v) { return v > 40 ? std::string("high") : vcl::FloatToStr(v); });
+                   },
+                   true});
+    for (double v : {41.0, 42.0, 5.0}) ops.push_back(Tick(v));
+    ops.push_back({"value text handler none", [](EqGauge* g) { g->set_OnValueText({}); }, true});
+    ops.push_back(
+        {"value text scientific", [](EqGauge* g) { g->set_ValueTextNotation(tnScientific); }, true});
+    ops.push_back(Tick(6));
+    ops.push_back({"value text plain", [](EqGauge* g) { g->set_ValueTextNotation(tnPlain); }, true});
     ops.push_back(Value(std::numeric_limits<double>::quiet_NaN()));  // no readout
     ops.push_back(Tick(8));
     ops.push_back({"readout units", [](EqGauge* g) { g->set_ReadoutUnits("km/h"); }, true});

@@ -105,6 +105,90 @@ TEST_F(LabelsTest, ValueTextFormatMakesTheHint) {
     EXPECT_EQ(gauge->get_Hint(), "NaN");
 }
 
+// The value text's notation and handler make the hint and the readout alike.
+TEST_F(LabelsTest, ValueTextNotationAndHandlerMakeTheHintAndTheReadout) {
+    struct Case {
+        TTickLabelNotation notation;
+        bool logarithmic;
+        double value;
+        const char* text;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {tnPlain, false, 1234.5, "1234.5"},
+        {tnSI, false, 1234.5, "1.2345k"},
+        {tnSI, false, 0.0047, "4.7m"},
+        {tnSI, false, 1.0 / 3, "333.333333333333m"},  // 15 digits, as Plain writes
+        {tnSI, false, nan, "NaN"},
+        {tnScientific, false, 1234.5, "1.2345e3"},
+        {tnScientific, true, 0.001, "10\xE2\x81\xBB\xC2\xB3"},
+        {tnScientific, true, 2000,
+         "2\xC3\x97"
+         "10\xC2\xB3"},
+    };
+    gauge->set_ReadoutVisible(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        gauge->set_ValueTextNotation(tnPlain);
+        gauge->set_ScaleType(stLinear);
+        gauge->set_FullScaleMin(c.logarithmic ? 1e-3 : 0);
+        gauge->set_FullScaleMax(c.logarithmic ? 1e3 : 2000);
+        if (c.logarithmic) gauge->set_ScaleType(stLogarithmic);
+        gauge->set_Value(c.value);
+        gauge->ResetCounts();
+        gauge->set_ValueTextNotation(c.notation);
+        EXPECT_EQ(gauge->get_Hint(), c.text);
+        EXPECT_EQ(gauge->ValueText(c.value), c.text);
+        if (!std::isnan(c.value)) {
+            EXPECT_EQ(gauge->ReadoutText(), c.text);
+        }
+        // The readout again where it changed, never the body.
+        EXPECT_EQ(gauge->redraws, 0);
+    }
+    gauge->set_ScaleType(stLinear);
+    gauge->set_FullScaleMin(0);
+    gauge->set_FullScaleMax(2000);
+    gauge->set_Value(1500);
+    // The format around the number, NumberFormat's separator in it.
+    gauge->set_ValueTextNotation(tnSI);
+    gauge->set_ValueTextFormat("%1W");
+    EXPECT_EQ(gauge->get_Hint(), "1.5kW");
+    gauge->set_NumberFormat(vcl::TFormatSettings{',', '.'});
+    gauge->set_Value(1250);
+    EXPECT_EQ(gauge->get_Hint(), "1,25kW");
+    // Refused: a notation that is none of the three.
+    gauge->ResetCounts();
+    gauge->set_ValueTextNotation(static_cast<TTickLabelNotation>(3));
+    EXPECT_EQ(gauge->get_ValueTextNotation(), tnSI);
+    EXPECT_TRUE(gauge->NothingRefreshed());
+
+    // The handler overrides format and notation, the readout's text too; one
+    // that throws gets the format's text.
+    std::vector<double> seen;
+    gauge->set_OnValueText([&seen](double v) {
+        seen.push_back(v);
+        if (v == 7) throw std::runtime_error("no text for 7");
+        std::string text = "<";
+        text += vcl::FloatToStr(v);
+        return text += ">";
+    });
+    EXPECT_EQ(gauge->get_Hint(), "<1250>");  // at once
+    EXPECT_EQ(gauge->ReadoutText(), "<1250>");
+    gauge->set_Value(7);
+    EXPECT_EQ(gauge->get_Hint(), "7W");
+    EXPECT_EQ(seen.back(), 7);
+    gauge->set_Value(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(seen.back())) << "the handler writes the invalid value's text too";
+    // None again: the format and notation; none assigned while none is set
+    // changes nothing.
+    gauge->set_Value(1500);
+    gauge->set_OnValueText({});
+    EXPECT_EQ(gauge->get_Hint(), "1,5kW");
+    gauge->ResetCounts();
+    gauge->set_OnValueText({});
+    EXPECT_TRUE(gauge->NothingRefreshed());
+}
+
 // With none of the label settings used the labels are drawn as always; so
 // they are with an explicit "%1", and with collisions avoided where nothing
 // collides.

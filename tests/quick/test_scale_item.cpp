@@ -10,6 +10,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <memory>
@@ -147,6 +148,42 @@ TEST_F(ScaleItem, TickValuesAndTheLabelFunctionWithItsFallback) {
     QQmlExpression(view->engine()->rootContext(), item, "tickLabelFormatter = 42").evaluate();
     EXPECT_EQ(warnings.size(), 1);
     EXPECT_TRUE(item->property("tickLabelFormatter").value<QJSValue>().isNull());
+}
+
+TEST_F(ScaleItem, TheValueTextFunctionWithItsFallback) {
+    QQuickItem* item = Make(
+        "  maximum: 2000; value: 1500\n"
+        "  valueTextFormat: '%1 W'\n"
+        "  valueTextNotation: VelmorGauge.SI\n"
+        "  valueTextFormatter: function(v) { if (v === 20) throw new Error('no'); return v === 50 ? "
+        "undefined "
+        ": '<' + v + '>' }\n");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->property("valueText").toString(), QStringLiteral("<1500>"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    // 20 throws, 50 returns no string: the format's text (SI), and one
+    // warning naming the file and line.
+    QSignalSpy changed(item, SIGNAL(valueTextChanged(QString)));
+    item->setProperty("value", 20.0);
+    EXPECT_EQ(item->property("valueText").toString(), QStringLiteral("20 W"));
+    item->setProperty("value", 50.0);
+    EXPECT_EQ(item->property("valueText").toString(), QStringLiteral("50 W"));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains("scale_item.qml:")) << warnings[0].toStdString();
+    EXPECT_EQ(changed.count(), 2);
+    // A new function: its text at once; null gives the format and notation back.
+    item->setProperty("value", 1500.0);
+    QQmlExpression(view->engine()->rootContext(), item,
+                   "valueTextFormatter = function(v) { return 'v=' + v }")
+        .evaluate();
+    EXPECT_EQ(item->property("valueText").toString(), QStringLiteral("v=1500"));
+    QQmlExpression(view->engine()->rootContext(), item, "valueTextFormatter = null").evaluate();
+    EXPECT_EQ(item->property("valueText").toString(), QStringLiteral("1.5k W"));
+    // Not a function: refused with a warning.
+    warnings.clear();
+    QQmlExpression(view->engine()->rootContext(), item, "valueTextFormatter = 'text'").evaluate();
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(item->property("valueTextFormatter").value<QJSValue>().isNull());
 }
 
 TEST_F(ScaleItem, WhereThingsAreFromQml) {

@@ -76,6 +76,7 @@ const PropertyCase kProperties[] = {
      {}},
     {"tickLabelNotation", QVariant::fromValue(GaugeWidget::SI), 7},
     {"valueTextFormat", QStringLiteral("%1 bar"), {}},
+    {"valueTextNotation", QVariant::fromValue(GaugeWidget::Scientific), 7},
     {"avoidLabelCollisions", true, {}},
     {"fontsFollowSize", true, {}},
     {"pointerShape", QVariant::fromValue(velmor::GaugeNeedle::Tapered),

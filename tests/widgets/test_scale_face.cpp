@@ -3,6 +3,7 @@
 // band, tick values, the label and value texts, and where things are.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLocale>
 #include <QMetaObject>
 #include <QStringList>
@@ -279,6 +280,44 @@ TEST(GaugeWidgetScale, LabelTextsFromFormatNotationAndFormatter) {
     EXPECT_EQ(w.valueText(), QStringLiteral("1.234,5 bar (100%)"));
     w.setValue(kNaN);
     EXPECT_EQ(w.valueText(), QString());
+}
+
+// The value text's notation and formatter reach the tooltip's text, the
+// accessible value text and the control's readout alike; without them the
+// value text is the locale's number as before.
+TEST(GaugeWidgetScale, TheValueTextsNotationAndFormatterReachEveryValueText) {
+    GaugeWidget w;
+    w.resize(300, 260);
+    w.setLocale(QLocale(QLocale::German));
+    w.setMaximum(2000.0);
+    w.setValue(1234.5);
+    const auto all = [&w] {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);
+        return QStringList{w.valueText(), a ? a->text(QAccessible::Value) : QStringLiteral("no interface"),
+                           QString::fromStdString(w.gauge()->ReadoutText())};
+    };
+    const auto thrice = [](const QString& text) { return QStringList{text, text, text}; };
+    EXPECT_EQ(w.valueText(), QStringLiteral("1.234,5"));
+    w.setValueTextFormat(QStringLiteral("%1W"));
+    w.setValueTextNotation(GaugeWidget::SI);
+    EXPECT_EQ(all(), thrice(QStringLiteral("1,2345kW"))) << "the locale's decimal comma";
+    w.setValueTextNotation(GaugeWidget::Scientific);
+    EXPECT_EQ(all(), thrice(QStringLiteral("1,2345e3W")));
+    // Refused outside the enum's keys.
+    EXPECT_TRUE(w.setProperty("valueTextNotation", 5));
+    EXPECT_EQ(w.valueTextNotation(), GaugeWidget::Scientific);
+
+    w.setValueTextFormatter([](double v) -> QString {
+        if (v == 7.0) throw std::runtime_error("no");
+        return QStringLiteral("%1 of 2000").arg(v);
+    });
+    EXPECT_EQ(all(), thrice(QStringLiteral("1234.5 of 2000")));
+    w.setValue(7.0);
+    EXPECT_EQ(all(), thrice(QStringLiteral("7e0W"))) << "a formatter that throws: the format's text";
+    w.setValueTextFormatter(nullptr);
+    w.resetValueTextNotation();
+    w.setValue(1234.5);
+    EXPECT_EQ(w.valueText(), QStringLiteral("1.234,5W"));
 }
 
 TEST(GaugeWidgetScale, WhereThingsAreFromCppAndTheMetaObject) {

@@ -61,7 +61,8 @@
 //  - the enums ScaleType (Linear, Logarithmic) and TickLabelNotation (Plain,
 //    SI, Scientific); the invokables angleForValue, valueForAngle,
 //    pointForValue and tickLabels (tickLabelList typed); bandList and
-//    setBandList (the bands as velmor::GaugeBand); setTickLabelFormatter;
+//    setBandList (the bands as velmor::GaugeBand); setTickLabelFormatter and
+//    setValueTextFormatter;
 //  - needleSettled (NOTIFY needleSettledChanged) and settled(), once each
 //    time the needles come to rest; the further needles: addNeedle(),
 //    removeNeedle() (both Q_INVOKABLE), needles(), the slot clearNeedles()
@@ -219,7 +220,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // hubRadius 4, ticksFont Tahoma 8 pt, options AllOptions, scaleType
 // Linear, reversed off, tickValues and bands empty (the default ticks and
 // the three bands), tickLabelFormat and valueTextFormat empty (the number
-// alone), tickLabelNotation Plain, fontsFollowSize off, pointerShape Line,
+// alone), tickLabelNotation and valueTextNotation Plain, fontsFollowSize off, pointerShape Line,
 // springStiffness 100 (1/s^2), springDamping 10 (1/s); the colours see
 // Face::FollowPalette. These are the look Classic's; the look (default
 // Modern) gives some of them other values where the program has not set them
@@ -301,6 +302,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
       tickLabelNotationChanged, Enum, TickLabelNotation, All)                                                \
     X(QString, const QString&, valueTextFormat, setValueTextFormat, resetValueTextFormat,                    \
       valueTextFormatChanged, Text, ValueTextFormat, All)                                                    \
+    X(TickLabelNotation, TickLabelNotation, valueTextNotation, setValueTextNotation, resetValueTextNotation, \
+      valueTextNotationChanged, Enum, ValueTextNotation, All)                                                \
     X(bool, bool, avoidLabelCollisions, setAvoidLabelCollisions, resetAvoidLabelCollisions,                  \
       avoidLabelCollisionsChanged, Plain, AvoidLabelCollisions, All)                                         \
     X(bool, bool, fontsFollowSize, setFontsFollowSize, resetFontsFollowSize, fontsFollowSizeChanged, Plain,  \
@@ -536,9 +539,17 @@ public:
     void setTickLabelFormatter(std::function<QString(double value)> formatter);
     /// Whether a tick label formatter is set.
     bool hasTickLabelFormatter() const;
-    /// The value text of `value`: its number written by `locale` with up to
-    /// 15 significant digits (empty for NaN) through valueTextFormat ("%1"
-    /// the number, "%%" a "%").
+    /// Gives the value text (tooltip, accessible value text and readout)
+    /// from the value in place of valueTextFormat and valueTextNotation
+    /// (none: those again); a formatter that throws gets the format's text.
+    void setValueTextFormatter(std::function<QString(double value)> formatter);
+    /// Whether a value text formatter is set.
+    bool hasValueTextFormatter() const;
+    /// The value text of `value` (empty for NaN): the formatter's text when
+    /// one is set; otherwise its number through valueTextFormat ("%1" the
+    /// number, "%%" a "%"), the number written by `locale` with up to 15
+    /// significant digits in the Plain notation, or as the control writes it
+    /// in SI and Scientific (15 digits, the locale's decimal point).
     QString valueText(double value, const QLocale& locale) const;
     /// The angle in degrees (0 left, rising clockwise over the top) that the
     /// scale gives `value`, and the value at an angle (the control's
@@ -679,6 +690,8 @@ public:                                                                         
     void setBandList(const QList<::velmor::GaugeBand>& bands);                                    \
     /* The tick labels' text from a function (none: the format again). */                         \
     void setTickLabelFormatter(std::function<QString(double value)> formatter);                   \
+    /* The value text from a function (none: the format and notation again). */                   \
+    void setValueTextFormatter(std::function<QString(double value)> formatter);                   \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_GETTER_DECL)                                          \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_READ_GETTER_DECL)                           \
     Band currentBand() const;                                                                     \
@@ -777,6 +790,9 @@ public:
     }                                                                                                     \
     void Class::setTickLabelFormatter(std::function<QString(double value)> formatter) {                   \
         velmorFace().setTickLabelFormatter(std::move(formatter));                                         \
+    }                                                                                                     \
+    void Class::setValueTextFormatter(std::function<QString(double value)> formatter) {                   \
+        velmorFace().setValueTextFormatter(std::move(formatter));                                         \
     }                                                                                                     \
     bool Class::needleSettled() const { return velmorNeedleFace().needleSettled(); }                      \
     bool Class::addNeedle(::velmor::GaugeNeedle* needle) {                                                \
