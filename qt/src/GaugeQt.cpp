@@ -120,25 +120,34 @@ Band ToBand(TBand band) {
     return Low;
 }
 
-QVariantList ToVariantList(const QList<GaugeTickLabel>& labels) {
+namespace {
+
+// Each item of `items` as the map `map` makes of it.
+template <class T, class F>
+QVariantList MapsOf(const QList<T>& items, F map) {
     QVariantList list;
-    list.reserve(labels.size());
-    for (const GaugeTickLabel& l : labels)
-        list.push_back(QVariantMap{{QStringLiteral("value"), l.value},
-                                   {QStringLiteral("text"), l.text},
-                                   {QStringLiteral("box"), l.box}});
+    list.reserve(items.size());
+    for (const T& item : items) list.push_back(QVariantMap(map(item)));
     return list;
 }
 
+}  // namespace
+
+QVariantList ToVariantList(const QList<GaugeTickLabel>& labels) {
+    return MapsOf(labels, [](const GaugeTickLabel& l) {
+        return QVariantMap{{QStringLiteral("value"), l.value},
+                           {QStringLiteral("text"), l.text},
+                           {QStringLiteral("box"), l.box}};
+    });
+}
+
 QVariantList ToVariantList(const QList<GaugeBand>& bands) {
-    QVariantList list;
-    list.reserve(bands.size());
-    for (const GaugeBand& b : bands)
-        list.push_back(QVariantMap{{QStringLiteral("from"), b.from},
-                                   {QStringLiteral("to"), b.to},
-                                   {QStringLiteral("color"), b.color},
-                                   {QStringLiteral("name"), b.name}});
-    return list;
+    return MapsOf(bands, [](const GaugeBand& b) {
+        return QVariantMap{{QStringLiteral("from"), b.from},
+                           {QStringLiteral("to"), b.to},
+                           {QStringLiteral("color"), b.color},
+                           {QStringLiteral("name"), b.name}};
+    });
 }
 
 namespace {
