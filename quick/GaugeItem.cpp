@@ -78,7 +78,9 @@ struct ControlSide {
     cls_VelmorGauge* gauge;
     GaugeQt::Face face;
 
-    explicit ControlSide(cls_VelmorGauge* g, bool held = false) : gauge(g), face(*g, held) {
+    ControlSide(cls_VelmorGauge* g, QObject* item, bool held = false) : gauge(g), face(*g, held) {
+        // The warnings name the item's QML file and line.
+        face.setWarningHandler([item](const QString& message) { qmlWarning(item) << message; });
         GaugeQt::SetControlFont(*gauge, QGuiApplication::font());
         face.FollowPalette(QGuiApplication::palette(), true);
         face.FollowLocale(QLocale());
@@ -90,9 +92,9 @@ struct ControlSide {
 // it meanwhile, so bindings see the declared values.
 struct Staging {
     std::unique_ptr<cls_VelmorGauge> gauge = std::make_unique<cls_VelmorGauge>(nullptr);
-    ControlSide side{gauge.get()};
+    ControlSide side;
 
-    Staging() { gauge->BeginUpdate(); }
+    explicit Staging(QObject* item) : side(gauge.get(), item) { gauge->BeginUpdate(); }
 };
 
 // Copies one property from one Face to another, through the setter.
@@ -231,7 +233,7 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
     gauge->set_Align(vcl::alClient);
     // The colours the program never set, as a GaugeWidget with the
     // application's palette has them, and the numbers in the default locale.
-    d->side = std::make_unique<ControlSide>(gauge, true);
+    d->side = std::make_unique<ControlSide>(gauge, this, true);
     // Whatever the host must compose again is composed before the next
     // frame, on this thread; the render thread only copies pixels. The item
     // asks for that frame here, not from the polish: an update() made while
@@ -311,7 +313,7 @@ void GaugeItem::NoteValueText() {
 
 void GaugeItem::classBegin() {
     QQuickPaintedItem::classBegin();
-    d->staging = std::make_unique<Staging>();
+    d->staging = std::make_unique<Staging>(this);
 }
 
 void GaugeItem::componentComplete() {

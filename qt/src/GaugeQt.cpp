@@ -23,6 +23,9 @@ namespace velmor::GaugeQt {
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// The significant digits the tick numbers can show.
+constexpr int kMinPrecision = 2;
+constexpr int kMaxPrecision = 18;
 }  // namespace
 
 static_assert(ShowMainTicks == 1 << opShowMainTicks && ShowSubTicks == 1 << opShowSubTicks &&
@@ -71,7 +74,10 @@ QFont ToQFont(const TFont& font) {
     return f;
 }
 
-bool AssignFont(TFont* target, const QFont& font) {
+namespace {
+
+// AssignFont, saying in `why` why a font is refused.
+bool AssignFontOrSay(TFont* target, const QFont& font, QString* why) {
     TFont next;
     next.Assign(*target);  // colour and pixels per inch stay
     next.set_Name(font.family().toStdString());
@@ -79,15 +85,17 @@ bool AssignFont(TFont* target, const QFont& font) {
     if (font.pointSize() > 0) {
         next.set_Size(font.pointSize());
         if (next.get_Size() != font.pointSize()) {
-            qWarning("velmor: font refused: %d points is beyond the %d pixels a font may have",
-                     font.pointSize(), vcl::MaxFontHeight);
+            *why = QStringLiteral("%1 points is beyond the %2 pixels a font may have")
+                       .arg(font.pointSize())
+                       .arg(vcl::MaxFontHeight);
             return false;
         }
     } else if (font.pixelSize() > 0) {
         next.set_Height(-font.pixelSize());
         if (next.get_Height() != -font.pixelSize()) {
-            qWarning("velmor: font refused: %d pixels is beyond the %d pixels a font may have",
-                     font.pixelSize(), vcl::MaxFontHeight);
+            *why = QStringLiteral("%1 pixels is beyond the %2 pixels a font may have")
+                       .arg(font.pixelSize())
+                       .arg(vcl::MaxFontHeight);
             return false;
         }
     }
@@ -100,6 +108,15 @@ bool AssignFont(TFont* target, const QFont& font) {
     next.set_Pitch(font.fixedPitch() ? vcl::fpFixed : vcl::fpDefault);
     target->Assign(next);
     return true;
+}
+
+}  // namespace
+
+bool AssignFont(TFont* target, const QFont& font) {
+    QString why;
+    if (AssignFontOrSay(target, font, &why)) return true;
+    qWarning("velmor: font refused: %s", qPrintable(why));
+    return false;
 }
 
 Options ToOptions(TOptions options) { return Options::fromInt(static_cast<int>(options.Mask())); }
@@ -169,15 +186,22 @@ QString BandListFault(const QList<GaugeBand>& bands) {
     return {};
 }
 
+// A list element as a number: false for anything else (a text, even one
+// that reads as a number, a bool, a missing or null value).
+bool AsNumber(const QVariant& v, double* out) {
+    const QMetaType type = v.metaType();
+    if (!v.isValid() || v.isNull() || type == QMetaType::fromType<QString>() ||
+        type == QMetaType::fromType<bool>())
+        return false;
+    bool ok = false;
+    *out = v.toDouble(&ok);
+    return ok;
+}
+
 // A number of a band map: false when it is missing or no number.
 bool NumberOf(const QVariantMap& map, const char* key, double* out) {
     const auto it = map.constFind(QLatin1String(key));
-    if (it == map.constEnd()) return false;
-    const QMetaType type = it->metaType();
-    if (type == QMetaType::fromType<QString>() || type == QMetaType::fromType<bool>()) return false;
-    bool ok = false;
-    *out = it->toDouble(&ok);
-    return ok;
+    return it != map.constEnd() && AsNumber(*it, out);
 }
 
 }  // namespace
@@ -267,27 +291,63 @@ QColor Blend(const QColor& a, const QColor& b) {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
-// Whether the control takes the limits lo .. hi (its own test).
-bool Accepts(double lo, double hi) {
+// Whether the control takes the limits lo .. hi (its own test); on a
+// logarithmic scale their logarithms must differ too.
+bool Accepts(double lo, double hi, bool logarithmic = false) {
     if (!(hi >= lo + cls_VelmorGauge::MinValueRange)) return false;
     const double span = hi - lo;
-    return span > 0.0 && std::isfinite(span);
+    if (!(span > 0.0) || !std::isfinite(span)) return false;
+    if (!logarithmic) return true;
+    const double decades = std::log10(hi) - std::log10(lo);
+    return lo > 0.0 && decades > 0.0 && std::isfinite(decades);
 }
 
+// Steps of one double that the limit helpers take at most: a few for a
+// linear scale, some more where a logarithm must change.
+constexpr int kLimitSteps = 64;
+
 // The smallest maximum the control takes above the minimum `lo`.
-double SmallestAbove(double lo) {
+double SmallestAbove(double lo, bool logarithmic = false) {
     double hi = lo + cls_VelmorGauge::MinValueRange;
     if (!(hi > lo)) hi = std::nextafter(lo, kInf);
-    for (int i = 0; i < 4 && !Accepts(lo, hi) && std::isfinite(hi); ++i) hi = std::nextafter(hi, kInf);
+    for (int i = 0; i < kLimitSteps && !Accepts(lo, hi, logarithmic) && std::isfinite(hi); ++i)
+        hi = std::nextafter(hi, kInf);
     return hi;
 }
 
 // The largest minimum the control takes below the maximum `hi`.
-double LargestBelow(double hi) {
+double LargestBelow(double hi, bool logarithmic = false) {
     double lo = hi - cls_VelmorGauge::MinValueRange;
     if (!(lo < hi)) lo = std::nextafter(hi, -kInf);
-    for (int i = 0; i < 4 && !Accepts(lo, hi) && std::isfinite(lo); ++i) lo = std::nextafter(lo, -kInf);
+    for (int i = 0; i < kLimitSteps && !Accepts(lo, hi, logarithmic) && std::isfinite(lo); ++i)
+        lo = std::nextafter(lo, -kInf);
     return lo;
+}
+
+// A value as a warning names it.
+QString Describe(double v) { return QString::number(v, 'g', 17); }
+QString Describe(int v) { return QString::number(v); }
+QString Describe(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString Describe(const QString& v) {
+    constexpr qsizetype kShown = 40;
+    if (v.size() <= kShown) return u'"' + v + u'"';
+    return u'"' + v.left(kShown) + QStringLiteral("...\" (%1 characters)").arg(v.size());
+}
+QString Describe(Options v) { return QString::number(v.toInt()); }
+template <class E>
+requires std::is_enum_v<E> QString Describe(E v) { return QString::number(static_cast<int>(v)); }
+
+// What the Face gives the control for a value: the value itself, but for
+// precision, held to the digits the tick numbers show (2 .. 18), and
+// pointerWidth, whose negative widths the control stores as 1.
+template <class T>
+const T& Taken(Property, const T& v) {
+    return v;
+}
+int Taken(Property p, int v) {
+    if (p == Property::precision) return std::clamp(v, kMinPrecision, kMaxPrecision);
+    if (p == Property::pointerWidth && v < 0) return 1;
+    return v;
 }
 
 // The control draws once for a compound change.
@@ -308,9 +368,10 @@ struct Face::Data {
     explicit Data(cls_VelmorGauge& g) : gauge(g) {}
 
     cls_VelmorGauge& gauge;
-    std::bitset<kPropertyCount> marks;   // set by the program
-    std::array<bool, kSlots> ownFont{};  // a font colour the program set on the control
-    Snapshot defaults;                   // the control's, when the Face was made
+    std::function<void(const QString&)> warnHandler;  // none: qWarning
+    std::bitset<kPropertyCount> marks;                // set by the program
+    std::array<bool, kSlots> ownFont{};               // a font colour the program set on the control
+    Snapshot defaults;                                // the control's, when the Face was made
     Events events;
     // The bands as set, and as last given to the control (held within the limits).
     double low = 0.0, high = 0.0, givenLow = 0.0, givenHigh = 0.0;
@@ -349,6 +410,20 @@ struct Face::Data {
         return LookColor(look, static_cast<Slot>(slot), palette, group);
     }
     void Mark(Property p) { marks.set(Index(p)); }
+    void Warn(const QString& message) const {
+        if (warnHandler)
+            warnHandler(message);
+        else
+            qWarning("velmor: %s", qPrintable(message));
+    }
+    // Warns when the control left a property as it was rather than take
+    // `given` (a value it stores otherwise, as it documents, is taken).
+    template <class T>
+    void WarnIfRefused(const char* name, const T& before, const T& given, const T& now) const {
+        if (Same(now, given) || !Same(now, before)) return;
+        Warn(QStringLiteral("%1 refused: %2; it stays %3")
+                 .arg(QLatin1String(name), Describe(given), Describe(now)));
+    }
     bool Own(std::size_t slot) const {
         const int p = kSlotInfo[slot].property;
         return p >= 0 ? marks.test(static_cast<std::size_t>(p)) : ownFont[slot];
@@ -384,10 +459,9 @@ struct Face::Data {
         gauge.set_ScaleType(stLinear);
         if (warned) return;
         warned = true;
-        qWarning(
-            "velmor: a logarithmic scale needs a minimum above zero (minimum %g): drawn linear until it "
-            "is",
-            gauge.get_FullScaleMin());
+        Warn(QStringLiteral("a logarithmic scale needs a minimum above zero (minimum %1): drawn linear until "
+                            "it is")
+                 .arg(gauge.get_FullScaleMin()));
     }
     // Gives the control the scale type as set when a limit setter is done.
     class ScaleAfter {
@@ -401,6 +475,22 @@ struct Face::Data {
 
     private:
         Data& d_;
+    };
+    // Warns, once a limit setter is done, if the limit did not take `given`.
+    class LimitCheck {
+    public:
+        LimitCheck(const Data& d, const char* name, double given, double (cls_VelmorGauge::*get)() const)
+            : d_(d), name_(name), given_(given), get_(get), before_((d.gauge.*get)()) {}
+        ~LimitCheck() { d_.WarnIfRefused(name_, before_, given_, (d_.gauge.*get_)()); }
+        LimitCheck(const LimitCheck&) = delete;
+        LimitCheck& operator=(const LimitCheck&) = delete;
+
+    private:
+        const Data& d_;
+        const char* name_;
+        double given_;
+        double (cls_VelmorGauge::*get_)() const;
+        double before_;
     };
     void SetColor(Slot s, const QColor& v);
     void ResetColor(Slot s);
@@ -514,6 +604,17 @@ Face::Face(cls_VelmorGauge& gauge, bool held) : d_(std::make_unique<Data>(gauge)
         gauge.BeginUpdate();
         d_->held = true;
     }
+    // A List property reads as a QVariantList; property("tickValues")
+    // .value<QList<double>>() gives its numbers.
+    static const bool listConverts =
+        QMetaType::hasRegisteredConverterFunction<QVariantList, QList<double>>() ||
+        QMetaType::registerConverter<QVariantList, QList<double>>([](const QVariantList& l) {
+            QList<double> out;
+            out.reserve(l.size());
+            for (const QVariant& v : l) out.push_back(v.toDouble());
+            return out;
+        });
+    Q_UNUSED(listConverts)
     for (std::size_t i = 0; i < kSlots; ++i) {
         d_->initial[i] = d_->written[i] = kSlotInfo[i].get(gauge);
         d_->logical[i] = ToQColor(d_->initial[i]);
@@ -534,6 +635,12 @@ Face::~Face() { DetachNeedles(); }
 
 cls_VelmorGauge& Face::gauge() const { return d_->gauge; }
 
+void Face::setWarningHandler(std::function<void(const QString& message)> handler) {
+    d_->warnHandler = std::move(handler);
+}
+
+void Face::warn(const QString& message) const { d_->Warn(message); }
+
 bool Face::isSet(Property property) const { return d_->marks.test(Index(property)); }
 
 namespace {
@@ -547,22 +654,32 @@ QString ReadOnly(const std::string& v) { return ToQString(v); }
 
 // The generic accessors, one set per conversion.
 #define VELMOR_GAUGE_QT_GET_Plain(ctl) d_->gauge.get_##ctl()
-#define VELMOR_GAUGE_QT_SET_Plain(ctl) d_->gauge.set_##ctl(v);
+#define VELMOR_GAUGE_QT_SET_Plain(ctl) d_->gauge.set_##ctl(taken);
 #define VELMOR_GAUGE_QT_GET_Text(ctl) ToQString(d_->gauge.get_##ctl())
-#define VELMOR_GAUGE_QT_SET_Text(ctl) d_->gauge.set_##ctl(FromQString(v));
+#define VELMOR_GAUGE_QT_SET_Text(ctl) d_->gauge.set_##ctl(FromQString(taken));
 #define VELMOR_GAUGE_QT_GET_Flags(ctl) ToOptions(d_->gauge.get_##ctl())
-#define VELMOR_GAUGE_QT_SET_Flags(ctl) d_->gauge.set_##ctl(FromOptions(v));
+#define VELMOR_GAUGE_QT_SET_Flags(ctl) d_->gauge.set_##ctl(FromOptions(taken));
+// Bits outside the nine options (an int from QML or a form: -1, 0x7000).
+#define VELMOR_GAUGE_QT_CHECK_Plain(name)
+#define VELMOR_GAUGE_QT_CHECK_Text(name)
+#define VELMOR_GAUGE_QT_CHECK_Flags(name)                                                                  \
+    if ((v.toInt() & ~static_cast<int>(AllOptions)) != 0) {                                                \
+        d_->Warn(QStringLiteral(#name " refused: %1 has bits outside the nine options").arg(Describe(v))); \
+        return;                                                                                            \
+    }
 
-#define VELMOR_GAUGE_QT_FACE_Plain(Type, Arg, name, setter, resetter, conv, ctl) \
-    Type Face::name() const { return VELMOR_GAUGE_QT_GET_##conv(ctl); }          \
-    void Face::setter(Arg v) {                                                   \
-        const Busy busy(d_->busy);                                               \
-        d_->Mark(Property::name);                                                \
-        VELMOR_GAUGE_QT_SET_##conv(ctl)                                          \
-    }                                                                            \
-    void Face::resetter() {                                                      \
-        setter(d_->defaults.name);                                               \
-        d_->marks.reset(Index(Property::name));                                  \
+#define VELMOR_GAUGE_QT_FACE_Plain(Type, Arg, name, setter, resetter, conv, ctl)         \
+    Type Face::name() const { return VELMOR_GAUGE_QT_GET_##conv(ctl); }                  \
+    void Face::setter(Arg v) {                                                           \
+        VELMOR_GAUGE_QT_CHECK_##conv(name) const Busy busy(d_->busy);                    \
+        d_->Mark(Property::name);                                                        \
+        const Type before = name();                                                      \
+        const Type taken = Taken(Property::name, v);                                     \
+        VELMOR_GAUGE_QT_SET_##conv(ctl) d_->WarnIfRefused(#name, before, taken, name()); \
+    }                                                                                    \
+    void Face::resetter() {                                                              \
+        setter(d_->defaults.name);                                                       \
+        d_->marks.reset(Index(Property::name));                                          \
     }
 #define VELMOR_GAUGE_QT_FACE_Text VELMOR_GAUGE_QT_FACE_Plain
 #define VELMOR_GAUGE_QT_FACE_Flags VELMOR_GAUGE_QT_FACE_Plain
@@ -575,7 +692,10 @@ constexpr bool EnumInRange(GaugeNeedle::Shape v) {
 #define VELMOR_GAUGE_QT_FACE_Enum(Type, Arg, name, setter, resetter, conv, ctl)                    \
     Type Face::name() const { return static_cast<Type>(d_->gauge.get_##ctl()); }                   \
     void Face::setter(Arg v) {                                                                     \
-        if (!EnumInRange(v)) return;                                                               \
+        if (!EnumInRange(v)) {                                                                     \
+            d_->Warn(QStringLiteral(#name " refused: %1 is none of its values").arg(Describe(v))); \
+            return;                                                                                \
+        }                                                                                          \
         const Busy busy(d_->busy);                                                                 \
         d_->Mark(Property::name);                                                                  \
         d_->gauge.set_##ctl(static_cast<std::remove_cvref_t<decltype(d_->gauge.get_##ctl())>>(v)); \
@@ -586,7 +706,13 @@ constexpr bool EnumInRange(GaugeNeedle::Shape v) {
     }
 #define VELMOR_GAUGE_QT_FACE_Color(Type, Arg, name, setter, resetter, conv, ctl) \
     Type Face::name() const { return d_->ColorOf(Slot::ctl); }                   \
-    void Face::setter(Arg v) { d_->SetColor(Slot::ctl, v); }                     \
+    void Face::setter(Arg v) {                                                   \
+        if (!v.isValid()) {                                                      \
+            d_->Warn(QStringLiteral(#name " refused: not a valid colour"));      \
+            return;                                                              \
+        }                                                                        \
+        d_->SetColor(Slot::ctl, v);                                              \
+    }                                                                            \
     void Face::resetter() { d_->ResetColor(Slot::ctl); }
 // value, minimum, maximum and ticksFont: written out below, their resets here.
 #define VELMOR_GAUGE_QT_FACE_Own(Type, Arg, name, setter, resetter, conv, ctl) \
@@ -594,6 +720,7 @@ constexpr bool EnumInRange(GaugeNeedle::Shape v) {
         setter(d_->defaults.name);                                             \
         d_->marks.reset(Index(Property::name));                                \
     }
+#define VELMOR_GAUGE_QT_FACE_List VELMOR_GAUGE_QT_FACE_Own
 #define VELMOR_GAUGE_QT_FACE(Type, Arg, name, setter, resetter, signal, conv, ctl, reach) \
     VELMOR_GAUGE_QT_FACE_##conv(Type, Arg, name, setter, resetter, conv, ctl)
 #define VELMOR_GAUGE_QT_FACE_READ(Type, name, signal, ctl) \
@@ -622,17 +749,19 @@ void Face::setMinimum(double v) {
     const Busy busy(d_->busy);
     d_->Mark(Property::minimum);
     cls_VelmorGauge& g = d_->gauge;
+    const Data::LimitCheck check(*d_, "minimum", v, &cls_VelmorGauge::get_FullScaleMin);
     if (std::isnan(v) || v == g.get_FullScaleMin()) return;
     const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
     const Data::ScaleAfter scale(*d_);
     // A logarithmic scale waits for a minimum above zero again.
     if (d_->scale == Logarithmic && !(v > 0)) g.set_ScaleType(stLinear);
-    if (Accepts(v, g.get_FullScaleMax())) {
+    const bool log = g.get_ScaleType() == stLogarithmic;
+    if (Accepts(v, g.get_FullScaleMax(), log)) {
         g.set_FullScaleMin(v);
     } else {
-        const double hi = SmallestAbove(v);
-        if (!(hi > g.get_FullScaleMax()) || !Accepts(v, hi)) return;  // refused either way
+        const double hi = SmallestAbove(v, log);
+        if (!(hi > g.get_FullScaleMax()) || !Accepts(v, hi, log)) return;  // refused either way
         g.set_FullScaleMax(hi);
         if (g.get_FullScaleMax() != hi) return;  // the span from the old minimum is not finite
         g.set_FullScaleMin(v);
@@ -644,17 +773,19 @@ void Face::setMaximum(double v) {
     const Busy busy(d_->busy);
     d_->Mark(Property::maximum);
     cls_VelmorGauge& g = d_->gauge;
+    const Data::LimitCheck check(*d_, "maximum", v, &cls_VelmorGauge::get_FullScaleMax);
     if (std::isnan(v) || v == g.get_FullScaleMax()) return;
     const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
     const Data::ScaleAfter scale(*d_);
     if (d_->scale == Logarithmic && !Accepts(g.get_FullScaleMin(), v) && !(LargestBelow(v) > 0))
         g.set_ScaleType(stLinear);
-    if (Accepts(g.get_FullScaleMin(), v)) {
+    const bool log = g.get_ScaleType() == stLogarithmic;
+    if (Accepts(g.get_FullScaleMin(), v, log)) {
         g.set_FullScaleMax(v);
     } else {
-        const double lo = LargestBelow(v);
-        if (!(lo < g.get_FullScaleMin()) || !Accepts(lo, v)) return;
+        const double lo = LargestBelow(v, log);
+        if (!(lo < g.get_FullScaleMin()) || !Accepts(lo, v, log)) return;
         g.set_FullScaleMin(lo);
         if (g.get_FullScaleMin() != lo) return;
         g.set_FullScaleMax(v);
@@ -687,7 +818,8 @@ void Face::setTicksFont(const QFont& v) {
     d_->Mark(Property::ticksFont);
     TFont* font = d_->gauge.get_TicksFont();
     const QFont before = ToQFont(*font);
-    AssignFont(font, v);
+    QString why;
+    if (!AssignFontOrSay(font, v, &why)) d_->Warn(QStringLiteral("font refused: ") + why);
     // The control draws its body again for a font that may draw differently.
     if (ToQFont(*font) != before) d_->gauge.Perform(vcl::CM_SYSFONTCHANGED);
 }
@@ -710,7 +842,10 @@ Look Face::look() const { return d_->look; }
 
 void Face::setLook(Look v) {
     const Busy busy(d_->busy);
-    if (v != Classic && v != Modern && v != Flat) return;
+    if (v != Classic && v != Modern && v != Flat) {
+        d_->Warn(QStringLiteral("look refused: %1 is none of its values").arg(Describe(v)));
+        return;
+    }
     d_->Mark(Property::look);
     FollowLook(v);
 }
@@ -735,6 +870,7 @@ void Face::FollowLook(Look v) {
 #define VELMOR_GAUGE_QT_FOLLOW_Flags VELMOR_GAUGE_QT_FOLLOW_Plain
 #define VELMOR_GAUGE_QT_FOLLOW_Enum VELMOR_GAUGE_QT_FOLLOW_Plain
 #define VELMOR_GAUGE_QT_FOLLOW_Own VELMOR_GAUGE_QT_FOLLOW_Plain
+#define VELMOR_GAUGE_QT_FOLLOW_List VELMOR_GAUGE_QT_FOLLOW_Plain
 #define VELMOR_GAUGE_QT_FOLLOW_Color(name, setter)  // the palette's, below
 #define VELMOR_GAUGE_QT_FOLLOW(Type, Arg, name, setter, resetter, signal, conv, ...) \
     VELMOR_GAUGE_QT_FOLLOW_##conv(name, setter)
@@ -750,8 +886,11 @@ ScaleType Face::scaleType() const { return d_->ScaleAsSet(); }
 
 void Face::setScaleType(ScaleType v) {
     const Busy busy(d_->busy);
+    if (v != Linear && v != Logarithmic) {
+        d_->Warn(QStringLiteral("scaleType refused: %1 is none of its values").arg(Describe(v)));
+        return;
+    }
     d_->Mark(Property::scaleType);
-    if (v != Linear && v != Logarithmic) return;
     d_->scale = v;
     d_->warned = false;
     if (v == Linear)
@@ -769,17 +908,45 @@ void Face::setTickValues(const QList<double>& v) {
     const Busy busy(d_->busy);
     d_->Mark(Property::tickValues);
     if (v.size() > kMaxTickValues) {
-        qWarning("velmor: tickValues refused: %lld values, more than %lld", static_cast<long long>(v.size()),
-                 static_cast<long long>(kMaxTickValues));
+        d_->Warn(
+            QStringLiteral("tickValues refused: %1 values, more than %2").arg(v.size()).arg(kMaxTickValues));
         return;
     }
-    for (const double x : v) {
-        if (!std::isfinite(x)) {
-            qWarning("velmor: tickValues refused: a value that is not finite");
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (!std::isfinite(v[i])) {
+            d_->Warn(
+                QStringLiteral("tickValues refused: value %1 is not finite (%2)").arg(i).arg(Describe(v[i])));
             return;
         }
     }
     d_->gauge.set_TickValues(std::vector<double>(v.begin(), v.end()));
+}
+
+void Face::setTickValuesFromList(const QVariantList& values) {
+    if (values.size() > kMaxTickValues) {
+        const Busy busy(d_->busy);
+        d_->Mark(Property::tickValues);
+        d_->Warn(QStringLiteral("tickValues refused: %1 values, more than %2")
+                     .arg(values.size())
+                     .arg(kMaxTickValues));
+        return;
+    }
+    QList<double> numbers;
+    numbers.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        double x = 0.0;
+        if (!AsNumber(values[i], &x)) {
+            const Busy busy(d_->busy);
+            d_->Mark(Property::tickValues);
+            d_->Warn(QStringLiteral("tickValues refused: value %1 is no number (%2)")
+                         .arg(i)
+                         .arg(QString::fromLatin1(values[i].metaType().name() ? values[i].metaType().name()
+                                                                              : "undefined")));
+            return;
+        }
+        numbers.push_back(x);
+    }
+    setTickValues(numbers);
 }
 
 QVariantList Face::bands() const { return ToVariantList(bandList()); }
@@ -790,7 +957,7 @@ void Face::setBands(const QVariantList& v) {
     QList<GaugeBand> list;
     QString why;
     if (!FromVariantList(v, ticksColor(), &list, &why)) {
-        qWarning("velmor: bands refused: %s", qPrintable(why));
+        d_->Warn(QStringLiteral("bands refused: ") + why);
         return;
     }
     setBandList(list);
@@ -808,7 +975,7 @@ void Face::setBandList(const QList<GaugeBand>& bands) {
     d_->Mark(Property::bands);
     const QString why = BandListFault(bands);
     if (!why.isEmpty()) {
-        qWarning("velmor: bands refused: %s", qPrintable(why));
+        d_->Warn(QStringLiteral("bands refused: ") + why);
         return;
     }
     std::vector<TGaugeBand> list;
@@ -930,19 +1097,19 @@ TNeedle SpecOf(const GaugeNeedle& n) {
 
 bool Face::addNeedle(GaugeNeedle* needle, QObject* owner) {
     if (!needle) {
-        qWarning("velmor::GaugeNeedle: a null needle cannot be added to a gauge");
+        d_->Warn(QStringLiteral("a null needle cannot be added to a gauge"));
         return false;
     }
     if (needle->face_ == this) return true;
     if (static_cast<int>(d_->needles.size()) >= cls_VelmorGauge::MaxNeedles) {
-        qWarning("velmor::GaugeNeedle: a gauge shows at most %d further needles; the needle was not added",
-                 cls_VelmorGauge::MaxNeedles);
+        d_->Warn(QStringLiteral("a gauge shows at most %1 further needles; the needle was not added")
+                     .arg(cls_VelmorGauge::MaxNeedles));
         return false;
     }
     // Moved from the gauge it was on.
     if (needle->face_) needle->face_->removeNeedle(needle);
     if (d_->gauge.AddNeedle(SpecOf(*needle)) < 0) {
-        qWarning("velmor::GaugeNeedle: the gauge refused the needle");
+        d_->Warn(QStringLiteral("the gauge refused the needle"));
         Q_EMIT needle->gaugeChanged();
         return false;
     }

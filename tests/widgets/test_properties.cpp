@@ -64,8 +64,7 @@ const PropertyCase kProperties[] = {
     // A logarithmic type waits for a minimum above zero; it reads as set.
     {"scaleType", QVariant::fromValue(GaugeWidget::Logarithmic), 7},
     {"reversed", true, {}},
-    {"tickValues", QVariant::fromValue(QList<double>{0.0, 25.0, 100.0}),
-     QVariant::fromValue(QList<double>{kNaN})},
+    {"tickValues", QVariantList{0.0, 25.0, 100.0}, QVariantList{kNaN}},
     {"bands",
      QVariantList{QVariantMap{{"from", 0.0}, {"to", 40.0}, {"color", QColor(0, 128, 0)}, {"name", "Normal"}}},
      QVariantList{QVariantMap{{"from", 50.0}, {"to", 10.0}}},

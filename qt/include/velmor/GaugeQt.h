@@ -202,13 +202,23 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // Conversion names how the control's get_/set_ControlProperty map to Type:
 //   Plain  the same type on both sides
 //   Color  TColor <-> QColor (an invalid QColor is refused; alpha is
-//          dropped); follows the palette while the program has not set it
+//          dropped, so a transparent colour is taken as opaque); follows
+//          the palette while the program has not set it
 //   Text   UTF-8 std::string <-> QString
-//   Flags  TOptions <-> Options (bits outside the nine options are dropped)
+//   Flags  TOptions <-> Options (a value with bits outside the nine options,
+//          such as -1, is refused)
 //   Enum   the control's enum <-> the Qt enum of the same values (an unknown
 //          value is refused)
+//   List   a typed list in C++; in the property system (QML, setProperty)
+//          a QVariantList whose elements the Face checks itself, so that a
+//          list with one wrong element is refused whole (tickValues)
 //   Own    written by hand in the source (value, the limits, the bands,
-//          ticksFont, scaleType, tickValues, bands)
+//          ticksFont, scaleType, bands)
+// A value that the control refuses leaves the property as it was, with one
+// warning naming the property and the value (Face::setWarningHandler says
+// where it goes). precision is held to the 2 .. 18 digits the tick numbers
+// can show, pointerWidth takes a negative width as 1 (the control's rule):
+// both without a warning.
 // Reach names what an assignment can change, and so what the setter compares
 // before and after: All properties, or only the Value ones (value,
 // validValue, maxValue, minValue, currentBandIndex, currentBandName), which
@@ -234,8 +244,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // once it is: meanwhile the scale is drawn linear, with one warning, and the
 // property reads Logarithmic; a minimum at or below zero set on a
 // logarithmic scale is taken the same way. So the order of the properties
-// does not matter. tickValues (at most 200, all finite; kept sorted
-// ascending without duplicates, as the control keeps them) and bands (at
+// does not matter. tickValues (at most 200 numbers, all finite; kept sorted
+// ascending without duplicates, as the control keeps them; in QML and
+// setProperty a list with an element that is no number, such as
+// [1, 'x', 3], is refused whole) and bands (at
 // most 64 maps {from, to, color, name}: from and to finite numbers with from
 // <= to, color a QColor or a colour name, the ticks colour when missing,
 // name any text) are refused whole with one warning when malformed; an
@@ -294,7 +306,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
     X(ScaleType, ScaleType, scaleType, setScaleType, resetScaleType, scaleTypeChanged, Own, ScaleType, All)  \
     X(bool, bool, reversed, setReversed, resetReversed, reversedChanged, Plain, Reversed, All)               \
     X(QList<double>, const QList<double>&, tickValues, setTickValues, resetTickValues, tickValuesChanged,    \
-      Own, TickValues, All)                                                                                  \
+      List, TickValues, All)                                                                                 \
     X(QVariantList, const QVariantList&, bands, setBands, resetBands, bandsChanged, Own, Bands, All)         \
     X(QString, const QString&, tickLabelFormat, setTickLabelFormat, resetTickLabelFormat,                    \
       tickLabelFormatChanged, Text, TickLabelFormat, All)                                                    \
@@ -488,6 +500,19 @@ public:
     /// The control.
     cls_VelmorGauge& gauge() const;
 
+    /// Where the Face's warnings go (a refused value, a list or font refused
+    /// whole, a logarithmic scale waiting for its minimum): `handler` gets
+    /// the message without a prefix. None (the default): qWarning, prefixed
+    /// "velmor: ". The QML item passes them to qmlWarning, which names the
+    /// item's QML file and line.
+    void setWarningHandler(std::function<void(const QString& message)> handler);
+    /// Gives the handler (or qWarning) one warning.
+    void warn(const QString& message) const;
+    /// tickValues from the property system: every element a number (an int
+    /// or a double; no text, no bool), else the whole list is refused with
+    /// one warning; then as setTickValues.
+    void setTickValuesFromList(const QVariantList& values);
+
 #define VELMOR_GAUGE_QT_FACE_ACCESS(Type, Arg, name, setter, resetter, ...) \
     Type name() const;                                                      \
     void setter(Arg v);                                                     \
@@ -629,8 +654,20 @@ private:
 
 // ---- The declarations inside a Qt class ------------------------------------------
 
-#define VELMOR_GAUGE_QT_Q_PROPERTY(Type, Arg, name, setter, resetter, signal, ...) \
+#define VELMOR_GAUGE_QT_Q_PROPERTY_Typed(Type, name, setter, resetter, signal) \
     Q_PROPERTY(Type name READ name WRITE setter RESET resetter NOTIFY signal FINAL)
+#define VELMOR_GAUGE_QT_Q_PROPERTY_Plain VELMOR_GAUGE_QT_Q_PROPERTY_Typed
+#define VELMOR_GAUGE_QT_Q_PROPERTY_Color VELMOR_GAUGE_QT_Q_PROPERTY_Typed
+#define VELMOR_GAUGE_QT_Q_PROPERTY_Text VELMOR_GAUGE_QT_Q_PROPERTY_Typed
+#define VELMOR_GAUGE_QT_Q_PROPERTY_Flags VELMOR_GAUGE_QT_Q_PROPERTY_Typed
+#define VELMOR_GAUGE_QT_Q_PROPERTY_Enum VELMOR_GAUGE_QT_Q_PROPERTY_Typed
+#define VELMOR_GAUGE_QT_Q_PROPERTY_Own VELMOR_GAUGE_QT_Q_PROPERTY_Typed
+// A List property is a QVariantList to the property system, read and written
+// through name##AsList and setter##FromList.
+#define VELMOR_GAUGE_QT_Q_PROPERTY_List(Type, name, setter, resetter, signal) \
+    Q_PROPERTY(QVariantList name READ name##AsList WRITE setter##FromList RESET resetter NOTIFY signal FINAL)
+#define VELMOR_GAUGE_QT_Q_PROPERTY(Type, Arg, name, setter, resetter, signal, conv, ...) \
+    VELMOR_GAUGE_QT_Q_PROPERTY_##conv(Type, name, setter, resetter, signal)
 #define VELMOR_GAUGE_QT_Q_READ_PROPERTY(Type, name, signal, ...) \
     Q_PROPERTY(Type name READ name NOTIFY signal FINAL)
 #define VELMOR_GAUGE_QT_GETTER_DECL(Type, Arg, name, ...) Type name() const;
@@ -639,6 +676,18 @@ private:
     void setter(Arg v);                                                     \
     void resetter();
 #define VELMOR_GAUGE_QT_SIGNAL(Type, Arg, name, setter, resetter, signal, ...) void signal(Type name);
+// The property system's side of a List property (none for the others).
+#define VELMOR_GAUGE_QT_LIST_DECL_Plain(name, setter)
+#define VELMOR_GAUGE_QT_LIST_DECL_Color(name, setter)
+#define VELMOR_GAUGE_QT_LIST_DECL_Text(name, setter)
+#define VELMOR_GAUGE_QT_LIST_DECL_Flags(name, setter)
+#define VELMOR_GAUGE_QT_LIST_DECL_Enum(name, setter)
+#define VELMOR_GAUGE_QT_LIST_DECL_Own(name, setter)
+#define VELMOR_GAUGE_QT_LIST_DECL_List(name, setter) \
+    QVariantList name##AsList() const;               \
+    void setter##FromList(const QVariantList& v);
+#define VELMOR_GAUGE_QT_LIST_DECL(Type, Arg, name, setter, resetter, signal, conv, ...) \
+    VELMOR_GAUGE_QT_LIST_DECL_##conv(name, setter)
 #define VELMOR_GAUGE_QT_READ_SIGNAL(Type, name, signal, ...) void signal(Type name);
 
 // Placed right after Q_OBJECT; `Class` is the class's fully qualified name.
@@ -716,6 +765,7 @@ Q_SIGNALS:                                                                      
     void needlesChanged();                                                                        \
                                                                                                   \
 private:                                                                                          \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_LIST_DECL)                                            \
     ::velmor::GaugeQt::Face& velmorFace() const;                                                  \
     /* The Face that holds the needles (velmorFace() unless the class stages its properties). */  \
     ::velmor::GaugeQt::Face& velmorNeedleFace() const;                                            \
@@ -744,6 +794,25 @@ public:
         velmorFace().resetter();                                                                \
         velmorGaugeNotify(before);                                                              \
     }
+#define VELMOR_GAUGE_QT_LIST_DEF_Plain(Class, name, setter, reach)
+#define VELMOR_GAUGE_QT_LIST_DEF_Color(Class, name, setter, reach)
+#define VELMOR_GAUGE_QT_LIST_DEF_Text(Class, name, setter, reach)
+#define VELMOR_GAUGE_QT_LIST_DEF_Flags(Class, name, setter, reach)
+#define VELMOR_GAUGE_QT_LIST_DEF_Enum(Class, name, setter, reach)
+#define VELMOR_GAUGE_QT_LIST_DEF_Own(Class, name, setter, reach)
+#define VELMOR_GAUGE_QT_LIST_DEF_List(Class, name, setter, reach)                 \
+    QVariantList Class::name##AsList() const {                                    \
+        QVariantList list;                                                        \
+        for (const auto& e : velmorFace().name()) list.push_back(QVariant(e));    \
+        return list;                                                              \
+    }                                                                             \
+    void Class::setter##FromList(const QVariantList& v) {                         \
+        const ::velmor::GaugeQt::Snapshot before = velmorFace().Capture##reach(); \
+        velmorFace().setter##FromList(v);                                         \
+        velmorGaugeNotify(before);                                                \
+    }
+#define VELMOR_GAUGE_QT_LIST_DEF(Class, Type, Arg, name, setter, resetter, signal, conv, ctl, reach) \
+    VELMOR_GAUGE_QT_LIST_DEF_##conv(Class, name, setter, reach)
 #define VELMOR_GAUGE_QT_READ_DEF(Class, Type, name, signal, ctl) VELMOR_GAUGE_QT_GETTER_DEF(Class, Type, name)
 #define VELMOR_GAUGE_QT_EMIT_IF_CHANGED(Type, Arg, name, setter, resetter, signal, ...) \
     if (!::velmor::GaugeQt::Same(before.name, after.name))                              \
@@ -752,6 +821,7 @@ public:
     if (!::velmor::GaugeQt::Same(before.name, after.name)) Q_EMIT signal(after.name);
 // The list's entries bound to the class being defined (velmor_gauge_qt_self::Self).
 #define VELMOR_GAUGE_QT_BIND_DEF(...) VELMOR_GAUGE_QT_DEF(velmor_gauge_qt_self::Self, __VA_ARGS__)
+#define VELMOR_GAUGE_QT_BIND_LIST_DEF(...) VELMOR_GAUGE_QT_LIST_DEF(velmor_gauge_qt_self::Self, __VA_ARGS__)
 #define VELMOR_GAUGE_QT_BIND_READ_DEF(...) VELMOR_GAUGE_QT_READ_DEF(velmor_gauge_qt_self::Self, __VA_ARGS__)
 
 // Defines every member that VELMOR_GAUGE_QT_OBJECT declared except
@@ -768,6 +838,7 @@ public:
                   static_cast<int>(Class::Scientific) == ::velmor::GaugeQt::Scientific &&                 \
                   static_cast<int>(Class::Flat) == ::velmor::GaugeQt::Flat);                              \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_DEF)                                                     \
+    VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_LIST_DEF)                                                \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_BIND_READ_DEF)                                      \
     auto Class::currentBand() const->Band { return static_cast<Band>(velmorFace().currentBand()); }       \
     void Class::resetExtremes() {                                                                         \
