@@ -302,25 +302,25 @@ bool Accepts(double lo, double hi, bool logarithmic = false) {
     return lo > 0.0 && decades > 0.0 && std::isfinite(decades);
 }
 
-// Steps of one double that the limit helpers take at most: a few for a
-// linear scale, some more where a logarithm must change.
-constexpr int kLimitSteps = 64;
-
-// The smallest maximum the control takes above the minimum `lo`.
+// The smallest maximum the control takes above the minimum `lo`; on a
+// logarithmic scale, where the logarithms must differ too, the span is
+// doubled until they do (within twice the smallest).
 double SmallestAbove(double lo, bool logarithmic = false) {
     double hi = lo + cls_VelmorGauge::MinValueRange;
     if (!(hi > lo)) hi = std::nextafter(lo, kInf);
-    for (int i = 0; i < kLimitSteps && !Accepts(lo, hi, logarithmic) && std::isfinite(hi); ++i)
-        hi = std::nextafter(hi, kInf);
+    for (int i = 0; i < 4 && !Accepts(lo, hi) && std::isfinite(hi); ++i) hi = std::nextafter(hi, kInf);
+    for (double span = hi - lo; logarithmic && !Accepts(lo, hi, true) && std::isfinite(hi) && span > 0;)
+        hi = lo + (span *= 2);
     return hi;
 }
 
-// The largest minimum the control takes below the maximum `hi`.
+// The largest minimum the control takes below the maximum `hi` (as above).
 double LargestBelow(double hi, bool logarithmic = false) {
     double lo = hi - cls_VelmorGauge::MinValueRange;
     if (!(lo < hi)) lo = std::nextafter(hi, -kInf);
-    for (int i = 0; i < kLimitSteps && !Accepts(lo, hi, logarithmic) && std::isfinite(lo); ++i)
-        lo = std::nextafter(lo, -kInf);
+    for (int i = 0; i < 4 && !Accepts(lo, hi) && std::isfinite(lo); ++i) lo = std::nextafter(lo, -kInf);
+    for (double span = hi - lo; logarithmic && !Accepts(lo, hi, true) && lo > 0 && span > 0;)
+        lo = hi - (span *= 2);
     return lo;
 }
 
@@ -348,6 +348,17 @@ int Taken(Property p, int v) {
     if (p == Property::precision) return std::clamp(v, kMinPrecision, kMaxPrecision);
     if (p == Property::pointerWidth && v < 0) return 1;
     return v;
+}
+
+// Why a value is refused before the control sees it (empty: it is not):
+// options with bits outside the nine (an int from QML or a form: -1, 0x7000).
+template <class T>
+QString Fault(const T&) {
+    return {};
+}
+QString Fault(Options v) {
+    if ((v.toInt() & ~static_cast<int>(AllOptions)) == 0) return {};
+    return QStringLiteral("%1 has bits outside the nine options").arg(Describe(v));
 }
 
 // The control draws once for a compound change.
@@ -654,32 +665,29 @@ QString ReadOnly(const std::string& v) { return ToQString(v); }
 
 // The generic accessors, one set per conversion.
 #define VELMOR_GAUGE_QT_GET_Plain(ctl) d_->gauge.get_##ctl()
-#define VELMOR_GAUGE_QT_SET_Plain(ctl) d_->gauge.set_##ctl(taken);
+#define VELMOR_GAUGE_QT_SET_Plain(ctl) d_->gauge.set_##ctl(taken)
 #define VELMOR_GAUGE_QT_GET_Text(ctl) ToQString(d_->gauge.get_##ctl())
-#define VELMOR_GAUGE_QT_SET_Text(ctl) d_->gauge.set_##ctl(FromQString(taken));
+#define VELMOR_GAUGE_QT_SET_Text(ctl) d_->gauge.set_##ctl(FromQString(taken))
 #define VELMOR_GAUGE_QT_GET_Flags(ctl) ToOptions(d_->gauge.get_##ctl())
-#define VELMOR_GAUGE_QT_SET_Flags(ctl) d_->gauge.set_##ctl(FromOptions(taken));
-// Bits outside the nine options (an int from QML or a form: -1, 0x7000).
-#define VELMOR_GAUGE_QT_CHECK_Plain(name)
-#define VELMOR_GAUGE_QT_CHECK_Text(name)
-#define VELMOR_GAUGE_QT_CHECK_Flags(name)                                                                  \
-    if ((v.toInt() & ~static_cast<int>(AllOptions)) != 0) {                                                \
-        d_->Warn(QStringLiteral(#name " refused: %1 has bits outside the nine options").arg(Describe(v))); \
-        return;                                                                                            \
-    }
+#define VELMOR_GAUGE_QT_SET_Flags(ctl) d_->gauge.set_##ctl(FromOptions(taken))
 
-#define VELMOR_GAUGE_QT_FACE_Plain(Type, Arg, name, setter, resetter, conv, ctl)         \
-    Type Face::name() const { return VELMOR_GAUGE_QT_GET_##conv(ctl); }                  \
-    void Face::setter(Arg v) {                                                           \
-        VELMOR_GAUGE_QT_CHECK_##conv(name) const Busy busy(d_->busy);                    \
-        d_->Mark(Property::name);                                                        \
-        const Type before = name();                                                      \
-        const Type taken = Taken(Property::name, v);                                     \
-        VELMOR_GAUGE_QT_SET_##conv(ctl) d_->WarnIfRefused(#name, before, taken, name()); \
-    }                                                                                    \
-    void Face::resetter() {                                                              \
-        setter(d_->defaults.name);                                                       \
-        d_->marks.reset(Index(Property::name));                                          \
+#define VELMOR_GAUGE_QT_FACE_Plain(Type, Arg, name, setter, resetter, conv, ctl) \
+    Type Face::name() const { return VELMOR_GAUGE_QT_GET_##conv(ctl); }          \
+    void Face::setter(Arg v) {                                                   \
+        if (const QString fault = Fault(v); !fault.isEmpty()) {                  \
+            d_->Warn(QStringLiteral(#name " refused: ") + fault);                \
+            return;                                                              \
+        }                                                                        \
+        const Busy busy(d_->busy);                                               \
+        d_->Mark(Property::name);                                                \
+        const Type before = name();                                              \
+        const Type taken = Taken(Property::name, v);                             \
+        VELMOR_GAUGE_QT_SET_##conv(ctl);                                         \
+        d_->WarnIfRefused(#name, before, taken, name());                         \
+    }                                                                            \
+    void Face::resetter() {                                                      \
+        setter(d_->defaults.name);                                               \
+        d_->marks.reset(Index(Property::name));                                  \
     }
 #define VELMOR_GAUGE_QT_FACE_Text VELMOR_GAUGE_QT_FACE_Plain
 #define VELMOR_GAUGE_QT_FACE_Flags VELMOR_GAUGE_QT_FACE_Plain
@@ -819,7 +827,7 @@ void Face::setTicksFont(const QFont& v) {
     TFont* font = d_->gauge.get_TicksFont();
     const QFont before = ToQFont(*font);
     QString why;
-    if (!AssignFontOrSay(font, v, &why)) d_->Warn(QStringLiteral("font refused: ") + why);
+    if (!AssignFontOrSay(font, v, &why)) d_->Warn(QStringLiteral("ticksFont: font refused: ") + why);
     // The control draws its body again for a font that may draw differently.
     if (ToQFont(*font) != before) d_->gauge.Perform(vcl::CM_SYSFONTCHANGED);
 }

@@ -19,6 +19,7 @@
 
 #include "signal_log.h"
 #include "velmor/GaugeWidget.h"
+#include "warning_log.h"
 
 using velmor::GaugeWidget;
 using Log = std::set<std::string>;
@@ -29,33 +30,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The warnings given while it lives.
-class Warnings {
-public:
-    Warnings() {
-        current_ = this;
-        previous_ = qInstallMessageHandler(&Handler);
-    }
-    ~Warnings() {
-        qInstallMessageHandler(previous_);
-        current_ = nullptr;
-    }
-    Warnings(const Warnings&) = delete;
-    Warnings& operator=(const Warnings&) = delete;
-
-    QStringList Take() {
-        QStringList out;
-        out.swap(messages_);
-        return out;
-    }
-
-private:
-    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtWarningMsg && current_) current_->messages_ << message;
-    }
-    static inline Warnings* current_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
-    QStringList messages_;
-};
+using Warnings = WarningLog;
 
 QVariantMap Band(const QVariant& from, const QVariant& to, const QVariant& color, const QString& name = {}) {
     QVariantMap m;
