@@ -51,10 +51,14 @@
 /// Classic: the face (displayColor) Midlight, the frame around it (bodyColor) Window, the
 /// ticks, numbers, caption and needle WindowText, the hub and borderColor
 /// Mid; the band colours keep the control's green, yellow and red. A palette
-/// or style change redraws at once; so does a style sheet's background, which
-/// comes in as the palette's Window. A disabled gauge is drawn greyed: the
-/// palette's Disabled group, and the colours without a role or set by the
-/// program blended half-way towards the face.
+/// or style change redraws at once. A style sheet's background (a colour, a
+/// gradient, an image, a border) is drawn by the style around the dial: around
+/// the face where the look leaves a frame round it (Classic), around the
+/// dial's circle where the face fills the widget (Modern, Flat); the face
+/// keeps the colour of the palette underneath the sheet (the nearest parent's
+/// that no style sheet changed, or the application's). A disabled gauge is
+/// drawn greyed: the palette's Disabled group, and the colours without a role
+/// or set by the program blended half-way towards the face.
 ///
 /// Signals besides the NOTIFY ones: bandChanged(velmor::GaugeWidget::Band),
 /// exceeding(double value) for each value outside the scale, clicked(double
