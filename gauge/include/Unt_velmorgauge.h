@@ -92,6 +92,7 @@ struct TBodyInputs;
 struct TLook;
 struct TPointerPlan;
 struct TScaleMemo;
+struct TLabelFitMemo;
 
 /// Display options; a member's ordinal is its bit in Options.
 enum TOption {
@@ -1110,6 +1111,8 @@ private:
     /// The scale's drawn data as last made, and what it was made from
     /// (gauge/src/scale.cpp): a caption's redraw takes it again.
     mutable std::unique_ptr<TScaleMemo> FScaleMemo;
+    /// The label fit last made (labels.cpp), for redraws that read the same.
+    mutable std::unique_ptr<TLabelFitMemo> FLabelFitMemo;
     /// Points FBodyBmp, FComposeBmp and FOutputBmp at the renderer's bitmaps.
     void ViewBitmaps();
     /// FComposeBmp made like FBodyBmp: its pixel format, size, font and
@@ -1145,6 +1148,9 @@ private:
     /// The fonts that follow the dial's radius, then the tick labels fitted,
     /// in the look of `in` (with AvoidLabelCollisions and FontsFollowSize).
     void FitLabels(TBodyInputs& in) const;
+    /// A fit's decision put into the look: the labels it leaves out emptied,
+    /// its font height given to the ticks font.
+    static void ApplyLabelFit(const TLabelFitMemo& fit, TLook& look);
     /// CurrentBandIndex evaluated afresh; OnChangingBandIndex on a change.
     void UpdateBandIndex();
     /// Holds the needle's angle within the arc widened by the exceed angle;

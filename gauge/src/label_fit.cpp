@@ -32,7 +32,7 @@ public:
         for (std::size_t g = 0; g < grid.size(); g += level.step) {
             const std::size_t i = grid[g];
             const TRect& b = Box(i, height);
-            if (BoxesMeet(b, in_.caption, in_.gap)) {
+            if (MeetsCaption(i, height)) {
                 if (lenient && (i == 0 || i == last)) continue;  // an end left out
                 return std::nullopt;
             }
@@ -59,15 +59,37 @@ public:
 
     int measured() const { return measured_; }
 
+    // The boxes tested against the caption, each once, and whether they met it.
+    std::vector<std::pair<TRect, bool>> CaptionTests() const {
+        std::vector<std::pair<TRect, bool>> tests;
+        for (const auto& [key, box] : boxes_)
+            if (box.caption >= 0) tests.emplace_back(box.box, box.caption == 1);
+        return tests;
+    }
+
 private:
-    const TRect& Box(std::size_t index, int height) {
+    // A measured box, and whether it meets the caption (-1: not asked yet).
+    struct Measured {
+        TRect box;
+        int caption = -1;
+    };
+
+    Measured& Find(std::size_t index, int height) {
         const auto key = static_cast<unsigned long long>(height) * (n_ + 1) + index;
         auto it = boxes_.find(key);
         if (it == boxes_.end()) {
             ++measured_;
-            it = boxes_.emplace(key, in_.box(index, height)).first;
+            it = boxes_.emplace(key, Measured{in_.box(index, height)}).first;
         }
         return it->second;
+    }
+
+    const TRect& Box(std::size_t index, int height) { return Find(index, height).box; }
+
+    bool MeetsCaption(std::size_t index, int height) {
+        Measured& m = Find(index, height);
+        if (m.caption < 0) m.caption = BoxesMeet(m.box, in_.caption, in_.gap) ? 1 : 0;
+        return m.caption == 1;
     }
 
     // Whether `b` meets one of the kept labels' boxes.
@@ -78,13 +100,14 @@ private:
 
     // Whether the label meets neither the caption nor a kept label.
     bool Fits(std::size_t index, int height, const std::vector<std::size_t>& kept) {
+        if (MeetsCaption(index, height)) return false;
         const TRect b = Box(index, height);
-        return !BoxesMeet(b, in_.caption, in_.gap) && !Meets(b, height, kept);
+        return !Meets(b, height, kept);
     }
 
     const TLabelFitInput& in_;
     const std::size_t n_;
-    std::unordered_map<unsigned long long, TRect> boxes_;
+    std::unordered_map<unsigned long long, Measured> boxes_;
     int measured_ = 0;
 };
 
@@ -164,12 +187,14 @@ TLabelFit FitLabels(const TLabelFitInput& in) {
             fit.step = static_cast<int>(level.step);
             fit.decades = level.decades;
             fit.measured = fitter.measured();
+            fit.captionTests = fitter.CaptionTests();
             return fit;
         }
     }
     fit.shown = fitter.Ends(lo);
     fit.height = lo;
     fit.measured = fitter.measured();
+    fit.captionTests = fitter.CaptionTests();
     return fit;
 }
 

@@ -39,6 +39,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "vcl/types.h"
@@ -68,6 +69,11 @@ struct TLabelFit {
     int step = 0;                    // the winning level's step; 0 when none fitted
     bool decades = false;            // whether its grid is the whole decades
     int measured = 0;                // calls of `box`
+    // Every label box that was tested against the caption, once each, and
+    // whether it met it: the fit depends on the caption through these alone,
+    // so another caption that each of them meets or misses as this one did
+    // gives the same fit.
+    std::vector<std::pair<vcl::TRect, bool>> captionTests;
 };
 
 VELMOR_GAUGE_API bool BoxesMeet(const vcl::TRect& a, const vcl::TRect& b, int gap);

@@ -2,6 +2,7 @@
 // formats, notation and handler (label_text.h), the fonts that follow the
 // dial's size and the tick labels fitted so that none meets another or the
 // caption (label_fit.h).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "label_fit.h"
 #include "label_text.h"
 #include "renderer.h"
+#include "scale.h"
 #include "vcl/sysutils.h"
 
 namespace velmor {
@@ -137,6 +139,35 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
         const int w = canvas->TextWidth(in.caption);
         fit.caption = canvas->TextBounds(k.midPoint.x - w / 2, k.midPoint.y, in.caption);
     }
+    fit.gap = k.scale;  // a control pixel, also once rounded outwards to control pixels
+
+    // The fit of last time, where it read the same and the caption's box
+    // meets or misses every label box it tested as the last caption's did.
+    TLabelFitKey key{k.mainTicks,
+                     k.ticksFont,
+                     k.center,
+                     k.radius,
+                     k.mainTickPx,
+                     k.scale,
+                     FAvoidLabelCollisions,
+                     FScaleType == stLogarithmic};
+    TLabelFitMemo* memo = FLabelFitMemo.get();
+    if (memo && memo->gap == fit.gap && memo->key == key &&
+        std::all_of(memo->captionTests.begin(), memo->captionTests.end(), [&](const auto& test) {
+            return BoxesMeet(test.first, fit.caption, fit.gap) == test.second;
+        })) {
+        ApplyLabelFit(*memo, k);
+        return;
+    }
+    if (!memo) {
+        FLabelFitMemo = std::make_unique<TLabelFitMemo>();
+        memo = FLabelFitMemo.get();
+    }
+    memo->key = std::move(key);
+    memo->gap = fit.gap;
+    memo->captionTests.clear();
+    memo->thinned = false;
+
     TFontSpec fontSpec = k.ticksFont;
     int applied = -1;
     fit.box = [&](std::size_t j, int height) {
@@ -163,15 +194,22 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
     } else {
         fit.minHeight = 7 * k.scale;
     }
-    fit.gap = k.scale;  // a control pixel, also once rounded outwards to control pixels
     fit.logarithmic = FScaleType == stLogarithmic;
-    const TLabelFit result = velmor::FitLabels(fit);
+    TLabelFit result = velmor::FitLabels(fit);
 
-    k.ticksFont.height = WithSign(result.height, k.ticksFont.height);
-    std::vector<bool> shown(k.mainTicks.size(), false);
-    for (const std::size_t j : result.shown) shown[ticks[j]] = true;
-    for (const std::size_t i : ticks)
-        if (!shown[i]) k.mainTicks[i].text.clear();
+    memo->captionTests = std::move(result.captionTests);
+    memo->thinned = true;
+    memo->height = result.height;
+    memo->shown.assign(k.mainTicks.size(), false);
+    for (const std::size_t j : result.shown) memo->shown[ticks[j]] = true;
+    ApplyLabelFit(*memo, k);
+}
+
+void cls_VelmorGauge::ApplyLabelFit(const TLabelFitMemo& fit, TLook& k) {
+    if (!fit.thinned) return;
+    k.ticksFont.height = WithSign(fit.height, k.ticksFont.height);
+    for (std::size_t i = 0; i < k.mainTicks.size() && i < fit.shown.size(); ++i)
+        if (!fit.shown[i]) k.mainTicks[i].text.clear();
 }
 
 TRect cls_VelmorGauge::CaptionBox() const {

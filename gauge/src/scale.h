@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Unt_velmorgauge.h"
@@ -36,6 +37,30 @@ struct TScaleMemo {
     std::vector<TBandArc> bands;
     std::vector<double> subTicks;
     std::vector<TTickMark> mainTicks;
+};
+
+// The label fit's memory (labels.cpp): what the fit read but the caption,
+// the label boxes it tested against the caption with their answers, and what
+// it decided. A redraw whose fit reads the same and whose caption box each of
+// those boxes meets or misses as before (a new caption text of the same box,
+// or one far from the labels) takes the decision again without measuring.
+struct TLabelFitKey {
+    std::vector<TTickMark> mainTicks;  // values, angles and texts
+    TFontSpec ticksFont;               // as set, or as it follows the size
+    TPoint center;
+    double radius = 0;
+    int mainTickPx = 0, scale = 0;
+    bool avoid = false, logarithmic = false;
+    bool operator==(const TLabelFitKey&) const = default;
+};
+
+struct TLabelFitMemo {
+    TLabelFitKey key;
+    std::vector<std::pair<TRect, bool>> captionTests;
+    int gap = 0;
+    bool thinned = false;     // false: every label drawn at the font as set
+    int height = 0;           // the labels' font height when thinned
+    std::vector<bool> shown;  // when thinned, per main tick: its label drawn
 };
 
 }  // namespace velmor

@@ -336,6 +336,42 @@ TEST_F(LabelsTest, NoTwoDrawnLabelsMeetAtAnySize) {
             }
 }
 
+// The fit is kept for captions of the same box and those the labels never
+// meet; every caption still gets the fit that a gauge made afresh with it
+// makes, where it reaches the labels too.
+TEST_F(LabelsTest, ANewCaptionGetsTheFitAFreshGaugeMakes) {
+    const char* const captions[] = {"1", "2", "12000 rpm", "a caption much wider than the dial it sits in",
+                                    "3", "",  "-12.5",     "a caption much wider than the dial it sits on"};
+    bool captionMattered = false;
+    for (const Look& look : kLooks)
+        for (const int size : {120, 200}) {
+            CountingGauge* live = AddGauge();
+            const auto setup = [&](CountingGauge* g) {
+                look.setup(g);
+                g->set_AvoidLabelCollisions(true);
+                g->set_Width(size);
+                g->set_Height(size);
+            };
+            setup(live);
+            std::vector<TTickLabel> before;
+            for (const char* caption : captions) {
+                SCOPED_TRACE(std::string(look.name) + " at " + std::to_string(size) + ", caption '" +
+                             caption + "'");
+                live->set_Caption(caption);
+                CountingGauge* fresh = AddGauge();
+                setup(fresh);
+                fresh->set_Caption(caption);
+                EXPECT_EQ(live->TickLabels(), fresh->TickLabels());
+                EXPECT_EQ(BitmapDifference(live->FBodyBmp, fresh->FBodyBmp), "");
+                if (!before.empty() && live->TickLabels() != before) captionMattered = true;
+                before = live->TickLabels();
+                delete fresh;
+            }
+            delete live;
+        }
+    EXPECT_TRUE(captionMattered) << "no caption changed a fit: the table tests nothing";
+}
+
 TEST_F(LabelsTest, TheFitThinsAndShrinksOnlyWhereLabelsWouldMeet) {
     // The dense look at 300 px: without the fit the labels meet; with it every
     // so many are drawn, both ends among them, at a font not below 7 px.
