@@ -326,6 +326,10 @@ macro(velmor_debian_packages)
   set(CPACK_COMPONENT_DESIGNER_DEPENDS Runtime)
   set(CPACK_COMPONENT_DEMO_DEPENDS Runtime)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS qt6-base-dev)
+  # The module's qmldir depends on QtQuick (its base types): the QML engine
+  # refuses `import Velmor.Gauge` without Qt Quick's QML module, which
+  # dpkg-shlibdeps cannot see (it finds the libraries only).
+  set(CPACK_DEBIAN_QML_PACKAGE_DEPENDS qml6-module-qtquick)
   set(suggests "")
   foreach(component IN ITEMS Qml Designer Doc)
     if(component IN_LIST components)

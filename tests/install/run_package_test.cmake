@@ -100,11 +100,12 @@ endforeach()
 
 # Dependencies each package must declare and must not: Qt's libraries come
 # from dpkg-shlibdeps, the project's own packages from the component
-# relations. The libraries need no Qt Quick.
+# relations, the QML modules that the module's qmldir depends on from the
+# package's own list. The libraries need no Qt Quick.
 set(same "\\(= ${VELMOR_VERSION}\\)")
 set(${runtime}_depends "libqt6widgets6" "libstdc\\+\\+6")
 set(${runtime}_not_depends "libqt6quick" "libqt6qml" "libqt6designer")
-set(${qml}_depends "${runtime} ${same}" "libqt6quick6" "libqt6qml6")
+set(${qml}_depends "${runtime} ${same}" "libqt6quick6" "libqt6qml6" "qml6-module-qtquick(,|$| )")
 set(${designer}_depends "${runtime} ${same}" "libqt6widgets6")
 set(${dev}_depends "${runtime} ${same}" "qt6-base-dev")
 set(${demo}_depends "${runtime} ${same}")
