@@ -35,7 +35,8 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtqml-workerscript         # QML modules that the Qt Quick
   qml6-module-qtquick-controls qml6-module-qtquick-templates  # example and its tests import
   qml6-module-qtquick-layouts
-  qml-qt6                                # the QML viewer (qml), for looking at the examples' QML files
+  qml-qt6 qml6-module-qtquick-window     # the QML viewer (qml), for looking at the examples' QML files
+                                         # (it shows a file whose root is an Item in a window of that module)
   qt6-tools-dev                          # Qt Designer, for the gauge's Designer plugin
   libgtest-dev libgmock-dev              # unit tests
   libbenchmark-dev                       # benchmarks
