@@ -1205,7 +1205,8 @@ private:
     void SetStale(bool stale, bool redraw);
     // The deadline timer waiting `ms` milliseconds.
     void ArmStale(std::int64_t ms);
-    // The value arc's colour as set, or the current band's.
+    // The value arc's colour as set, or that of the band the value lies in
+    // by the bands as they are now.
     TColor ValueArcColorNow() const;
     bool FValueArc = false;
     double FValueArcOrigin = std::numeric_limits<double>::quiet_NaN();

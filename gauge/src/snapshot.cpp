@@ -132,8 +132,10 @@ TNeedlePolygon TellTale(TPoint center, double angle, double tip, double h, TColo
 
 TColor cls_VelmorGauge::ValueArcColorNow() const {
     if (FValueArcColor != vcl::clNone) return FValueArcColor;
+    // The band of the value between the bands as they are now (CurrentBand
+    // follows only new values): high first, a value on a limit mid.
     if (FBands.empty())
-        return FCurrentBand == bnLow ? FLowBandColor : FCurrentBand == bnMid ? FMidBandColor : FHighBandColor;
+        return FValue > FHighBand ? FHighBandColor : FValue < FLowBand ? FLowBandColor : FMidBandColor;
     // Outside every band of a band list: the pointer's colour.
     const bool inBand = FCurrentBandIndex >= 0 && static_cast<std::size_t>(FCurrentBandIndex) < FBands.size();
     return inBand ? FBands[static_cast<std::size_t>(FCurrentBandIndex)].Color : FPointerColor;

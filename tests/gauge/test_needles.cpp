@@ -418,6 +418,9 @@ TEST_P(NeedleTest, TheValueArcRunsFromItsOriginToTheNeedleInTheBandsColour) {
     check(AngleOfValue(0.0), AngleOfValue(60.0), kMid);
     gauge->set_Value(20.0);
     check(AngleOfValue(0.0), AngleOfValue(20.0), kLow);
+    // A band limit moved past the value: the band it lies in now.
+    gauge->set_LowBand(10.0);
+    check(AngleOfValue(0.0), AngleOfValue(20.0), kMid);
     // A bipolar meter's zero, either way; a colour of its own.
     gauge->set_ValueArcOrigin(50.0);
     gauge->set_ValueArcColor(kArc);
