@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJSValueList>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QSGRendererInterface>
 #include <QSize>
 #include <QTransform>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -201,6 +203,8 @@ struct GaugeItem::Private {
     // Children added since the last AdoptNeedles.
     std::vector<QPointer<QObject>> newChildren;
     bool adoptQueued = false;
+    // activeFocusOnTab from before interactive was switched on.
+    bool focusOnTabBefore = false;
 
     cls_VelmorGauge& gauge() const { return *side->gauge; }
     // The host's colour: the application palette's Window.
@@ -248,6 +252,15 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
                                      if (!d->locale) FollowLocale();
                                  },
                                  [this] { FollowPalette(); }});
+    // Tab focus while the user may move the setpoint.
+    connect(this, &GaugeItem::interactiveChanged, this, [this](bool on) {
+        if (on) {
+            d->focusOnTabBefore = activeFocusOnTab();
+            setActiveFocusOnTab(true);
+        } else {
+            setActiveFocusOnTab(d->focusOnTabBefore);
+        }
+    });
     connect(this, &GaugeItem::valueChanged, this, &GaugeItem::NoteValueText);
     connect(this, &GaugeItem::validValueChanged, this, &GaugeItem::NoteValueText);
     connect(this, &GaugeItem::valueTextFormatChanged, this, &GaugeItem::NoteValueText);
@@ -564,9 +577,34 @@ void GaugeItem::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    // Click focus while the user may move the setpoint.
+    if (interactive()) forceActiveFocus(Qt::MouseFocusReason);
     const QPoint p = ControlPoint(*event);
     d->host->DeliverMouseDown(b, ShiftOf(*event), p.x(), p.y());
     event->accept();
+}
+
+void GaugeItem::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = ControlPoint(*event);
+    d->host->DeliverMouseMove(ShiftOf(*event), p.x(), p.y());
+    event->accept();
+}
+
+void GaugeItem::keyPressEvent(QKeyEvent* event) {
+    if (!velmorFace().UserKey(event->key(), false, event->isAutoRepeat()))
+        QQuickPaintedItem::keyPressEvent(event);
+}
+
+void GaugeItem::keyReleaseEvent(QKeyEvent* event) {
+    if (!velmorFace().UserKey(event->key(), true, event->isAutoRepeat()))
+        QQuickPaintedItem::keyReleaseEvent(event);
+}
+
+void GaugeItem::wheelEvent(QWheelEvent* event) {
+    if (velmorFace().UserWheel(event->angleDelta(), event->inverted()))
+        event->accept();
+    else
+        QQuickPaintedItem::wheelEvent(event);
 }
 
 void GaugeItem::mouseReleaseEvent(QMouseEvent* event) {

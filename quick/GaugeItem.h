@@ -14,7 +14,11 @@
 //
 // The item's size is the gauge's size (at least the gauge's smallest, 40 x
 // 40; the implicit size is the gauge's default); mouse presses on the item
-// reach the gauge. Its properties, enums and signals are those of
+// reach the gauge (and a drag that began on the arc of an interactive gauge
+// moves its setpoint). While interactive, the item takes the active focus on
+// a press and by tab (activeFocusOnTab; as it was before when interactive
+// goes off), and its keys and wheel move the setpoint as GaugeWidget's do.
+// Its properties, enums and signals are those of
 // velmor::GaugeWidget, from the one description in velmor/GaugeQt.h, with
 // `locale` and `valueText` (the widget's locale() and valueText()) besides;
 // the caption is drawn in the application's font, the colours the program
@@ -119,7 +123,13 @@ protected:
     void updatePolish() override;
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // While interactive: the setpoint's keys and wheel (GaugeQt::Face::UserKey
+    // and UserWheel); the rest, and all of them otherwise, go on to the parent.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     // A GaugeNeedle given the item as its parent joins it.
     void childEvent(QChildEvent* event) override;
 

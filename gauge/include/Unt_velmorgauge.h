@@ -403,8 +403,9 @@ public:
     ///@}
     /// The font of the tick numbers (Tahoma 8 pt at first); assign to it to change it.
     TFont* get_TicksFont() const { return FTicksFont.get(); }
-    /// The decimal and thousand separators of the tick numbers. Until one is
-    /// set, those of vcl::FormatSettings() as it is when the body is drawn.
+    /// The decimal and thousand separators of the tick numbers and of the
+    /// value text (the readout's; the hint takes them with the next value).
+    /// Until one is set, those of vcl::FormatSettings() as it is when drawn.
     ///@{
     vcl::TFormatSettings get_NumberFormat() const;
     void set_NumberFormat(const vcl::TFormatSettings& v);
@@ -600,7 +601,8 @@ public:
     ///@}
     /// The value text of `value`: OnValueText's text when one is set,
     /// otherwise the number in ValueTextNotation (tnPlain: the general
-    /// format with 15 digits, "NaN" for a NaN) through ValueTextFormat.
+    /// format with 15 digits and NumberFormat's decimal separator, "NaN"
+    /// for a NaN) through ValueTextFormat.
     std::string ValueText(double value) const;
     /// AvoidLabelCollisions (default false): the tick labels drawn so that no
     /// two of them meet, nor any the caption, leaving a control pixel between

@@ -87,7 +87,7 @@ std::string cls_VelmorGauge::ValueText(double value) const {
     }
     std::string number;
     if (FValueTextNotation == tnPlain) {
-        number = vcl::FloatToStr(value);
+        number = vcl::FloatToStr(value, get_NumberFormat());
     } else {
         TLabelTextStyle style;
         style.notation = FValueTextNotation;

@@ -21,6 +21,9 @@ namespace {
 constexpr int kModernBand = 6;
 constexpr int kFlatTrack = 2;
 constexpr int kFlatArc = 8;
+// The value as text under the hub: off for now, as the control's readout
+// costs about twenty times a value update while anti-aliased (bench:
+// value_update_modern_readout/3); kReadout turns it on.
 constexpr bool kReadout = false;
 
 double Channel(int v) {
@@ -75,6 +78,7 @@ std::optional<QColor> ClassicColor(Slot slot, const QPalette& palette, QPalette:
     case Slot::HighBandColor:
     case Slot::OverRangeColor:
     case Slot::StaleColor:
+    case Slot::SetpointColor:
     case Slot::Count:
         return std::nullopt;
     default:  // ticks, needle, numbers, caption
@@ -125,6 +129,7 @@ std::optional<QColor> LookColor(Look look, Slot slot, const QPalette& palette, Q
     }
     case Slot::OverRangeColor:  // the control's, as in Classic
     case Slot::StaleColor:
+    case Slot::SetpointColor:
     case Slot::Count:
         return std::nullopt;
     default:  // ticks, numbers, caption
@@ -144,6 +149,8 @@ Snapshot LookDefaults(Look look, const Snapshot& classic) {
     s.avoidLabelCollisions = true;
     s.fontsFollowSize = true;
     s.pointerShape = GaugeNeedle::Tapered;
+    s.readoutVisible = kReadout;
+    s.readoutPlace = UnderHub;
     if (look == Modern) {
         // A 240 degree arc centred on top; a tapered needle on a hub of its
         // colour.
@@ -177,11 +184,6 @@ ControlLook LookControl(Look look, const ControlLook& classic, const QColor& acc
     // No frame: the face fills the widget, the dial fills the face.
     c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
     c.bevelInner = c.bevelOuter = vcl::bvNone;
-    // The value as text under the hub: off for now, as the control's
-    // readout costs about twenty times a value update while anti-aliased
-    // (bench: value_update_modern_readout/3); kReadout turns it on.
-    c.readoutVisible = kReadout;
-    c.readoutPlace = rpUnderHub;
     if (look == Modern) {
         c.padding = kModernBand / 2 + 2;
         return c;
@@ -202,8 +204,6 @@ ControlLook ReadControlLook(const cls_VelmorGauge& gauge) {
     c.bevelInner = gauge.get_BevelInner();
     c.bevelOuter = gauge.get_BevelOuter();
     c.valueArcColor = gauge.get_ValueArcColor();
-    c.readoutVisible = gauge.get_ReadoutVisible();
-    c.readoutPlace = gauge.get_ReadoutPlace();
     return c;
 }
 
@@ -219,8 +219,6 @@ void FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& from, const Co
     if (now.bevelInner == from.bevelInner) gauge.set_BevelInner(to.bevelInner);
     if (now.bevelOuter == from.bevelOuter) gauge.set_BevelOuter(to.bevelOuter);
     if (now.valueArcColor == from.valueArcColor) gauge.set_ValueArcColor(to.valueArcColor);
-    if (now.readoutPlace == from.readoutPlace) gauge.set_ReadoutPlace(to.readoutPlace);
-    if (now.readoutVisible == from.readoutVisible) gauge.set_ReadoutVisible(to.readoutVisible);
 }
 
 }  // namespace velmor::GaugeQt

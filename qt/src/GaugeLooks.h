@@ -24,6 +24,7 @@ enum class Slot {
     HighBandColor,
     OverRangeColor,
     StaleColor,
+    SetpointColor,
     NumbersColor,
     CaptionColor,
     Count
@@ -36,8 +37,6 @@ struct ControlLook {
     int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0, padding = 0;
     vcl::TBevelCut bevelInner = vcl::bvNone, bevelOuter = vcl::bvNone;
     TColor valueArcColor = 0;  // while the program has not set valueArcColor
-    bool readoutVisible = false;
-    TReadoutPlace readoutPlace = rpUnderHub;
     bool operator==(const ControlLook&) const = default;
 };
 

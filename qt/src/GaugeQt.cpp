@@ -38,6 +38,7 @@ static_assert(GaugeNeedle::Line == static_cast<int>(nsLine) &&
               GaugeNeedle::Triangle == static_cast<int>(nsTriangle));
 static_assert(Low == static_cast<int>(bnLow) && Mid == static_cast<int>(bnMid) &&
               High == static_cast<int>(bnHigh));
+static_assert(UnderHub == static_cast<int>(rpUnderHub) && DialCentre == static_cast<int>(rpDialCentre));
 
 // ---- Conversions ----------------------------------------------------------------
 
@@ -280,6 +281,7 @@ const std::array<SlotInfo, kSlots> kSlotInfo = {{
     VELMOR_GAUGE_QT_SLOT(highBandColor, HighBandColor),
     VELMOR_GAUGE_QT_SLOT(overRangeColor, OverRangeColor),
     VELMOR_GAUGE_QT_SLOT(staleColor, StaleColor),
+    VELMOR_GAUGE_QT_SLOT(setpointColor, SetpointColor),
     {-1, true, [](const cls_VelmorGauge& g) { return g.get_TicksFont()->get_Color(); },
      [](cls_VelmorGauge& g, TColor c) { g.get_TicksFont()->set_Color(c); }},
     {-1, true, [](const cls_VelmorGauge& g) { return g.get_Font()->get_Color(); },
@@ -398,7 +400,8 @@ struct Face::Data {
     std::vector<GaugeNeedle*> needles;
     bool shownSettled = true;
     bool settledPending = false;
-    int busy = 0;  // inside a setter: the control's band event waits for its end
+    long long wheel = 0;  // the wheel's eighths of a degree not yet stepped
+    int busy = 0;         // inside a setter: the control's band event waits for its end
     // The look: the last palette given, whether the control is enabled, the
     // colours as set or as the Active group gives them, the control's colours
     // as first seen and as last written.
@@ -458,6 +461,33 @@ struct Face::Data {
         givenLow = gauge.get_LowBand();
         givenHigh = gauge.get_HighBand();
     }
+    // The setpoint as set, and as the control took it (held within its
+    // limits): a change of the limits gives it the setpoint as set again,
+    // so the order of the setpoint and its limits does not matter. A
+    // setpoint the control holds otherwise (the user's edit, or one set on
+    // it directly) is the one as set from then on.
+    double setpoint = std::numeric_limits<double>::quiet_NaN();
+    double givenSetpoint = std::numeric_limits<double>::quiet_NaN();
+    double SetpointAsSet() const {
+        return Same(gauge.get_Setpoint(), givenSetpoint) ? setpoint : gauge.get_Setpoint();
+    }
+    void GiveSetpoint(double v) {
+        setpoint = v;
+        gauge.set_Setpoint(v);
+        givenSetpoint = gauge.get_Setpoint();
+    }
+    // Gives the control the setpoint as set when a limit setter is done.
+    class SetpointAfter {
+    public:
+        explicit SetpointAfter(Data& d) : d_(d), setpoint_(d.SetpointAsSet()) {}
+        ~SetpointAfter() { d_.GiveSetpoint(setpoint_); }
+        SetpointAfter(const SetpointAfter&) = delete;
+        SetpointAfter& operator=(const SetpointAfter&) = delete;
+
+    private:
+        Data& d_;
+        double setpoint_;
+    };
     ScaleType ScaleAsSet() const { return gauge.get_ScaleType() == stLogarithmic ? Logarithmic : scale; }
     // Gives the control the scale type as set, where the minimum allows it.
     void ApplyScale() {
@@ -633,6 +663,7 @@ Face::Face(cls_VelmorGauge& gauge, bool held) : d_(std::make_unique<Data>(gauge)
     d_->low = d_->givenLow = gauge.get_LowBand();
     d_->high = d_->givenHigh = gauge.get_HighBand();
     d_->scale = gauge.get_ScaleType() == stLogarithmic ? Logarithmic : Linear;
+    d_->setpoint = d_->givenSetpoint = gauge.get_Setpoint();
     // The control's own settings are the Classic look; the Qt face's
     // default look fills in what the program does not set.
     d_->classic = CaptureAll();
@@ -697,6 +728,7 @@ constexpr bool EnumInRange(TickLabelNotation v) { return v >= Plain && v <= Scie
 constexpr bool EnumInRange(GaugeNeedle::Shape v) {
     return v >= GaugeNeedle::Line && v <= GaugeNeedle::Triangle;
 }
+constexpr bool EnumInRange(ReadoutPlace v) { return v == UnderHub || v == DialCentre; }
 #define VELMOR_GAUGE_QT_FACE_Enum(Type, Arg, name, setter, resetter, conv, ctl)                    \
     Type Face::name() const { return static_cast<Type>(d_->gauge.get_##ctl()); }                   \
     void Face::setter(Arg v) {                                                                     \
@@ -762,6 +794,7 @@ void Face::setMinimum(double v) {
     const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
     const Data::ScaleAfter scale(*d_);
+    const Data::SetpointAfter setpoint(*d_);
     // A logarithmic scale waits for a minimum above zero again.
     if (d_->scale == Logarithmic && !(v > 0)) g.set_ScaleType(stLinear);
     const bool log = g.get_ScaleType() == stLogarithmic;
@@ -786,6 +819,7 @@ void Face::setMaximum(double v) {
     const double low = d_->LowAsSet(), high = d_->HighAsSet();
     const Batch batch(g);
     const Data::ScaleAfter scale(*d_);
+    const Data::SetpointAfter setpoint(*d_);
     if (d_->scale == Logarithmic && !Accepts(g.get_FullScaleMin(), v) && !(LargestBelow(v) > 0))
         g.set_ScaleType(stLinear);
     const bool log = g.get_ScaleType() == stLogarithmic;
@@ -1087,6 +1121,136 @@ void Face::setValueArcColor(const QColor& v) {
     d_->gauge.set_ValueArcColor(c);
 }
 
+// ---- The setpoint ------------------------------------------------------------------
+
+double Face::setpoint() const { return d_->gauge.get_Setpoint(); }
+
+void Face::setSetpoint(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::setpoint);
+    if (std::isinf(v)) {
+        d_->Warn(QStringLiteral("setpoint refused: %1 is not finite (NaN shows none)").arg(Describe(v)));
+        return;
+    }
+    d_->GiveSetpoint(v);
+}
+
+double Face::setpointStep() const { return d_->gauge.get_SetpointStep(); }
+
+void Face::setSetpointStep(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::setpointStep);
+    cls_VelmorGauge& g = d_->gauge;
+    const bool log = g.get_ScaleType() == stLogarithmic;
+    if (!std::isfinite(v) || !(v > (log ? 1.0 : 0.0))) {
+        d_->Warn(QStringLiteral("setpointStep refused: %1 is not a finite number above %2")
+                     .arg(Describe(v),
+                          log ? QStringLiteral("1 (a factor on a logarithmic scale)") : QStringLiteral("0")));
+        return;
+    }
+    g.set_SetpointStep(v);
+}
+
+// NaN while they follow the scale's ends.
+double Face::setpointMinimum() const { return d_->gauge.get_SetpointMinimum(); }
+
+double Face::setpointMaximum() const { return d_->gauge.get_SetpointMaximum(); }
+
+namespace {
+
+// Sets one end of the setpoint's limits on `g`; why a limit is refused (an
+// infinity, or beyond the other one as set), empty when it was taken.
+QString SetSetpointLimit(cls_VelmorGauge& g, double v, bool lower) {
+    const QString name = lower ? QStringLiteral("setpointMinimum") : QStringLiteral("setpointMaximum");
+    if (std::isinf(v))
+        return QStringLiteral("%1 refused: %2 is not finite (NaN follows the scale)").arg(name, Describe(v));
+    const double other = lower ? g.get_SetpointMaximum() : g.get_SetpointMinimum();
+    if (!std::isnan(v) && !std::isnan(other) && (lower ? v > other : v < other))
+        return QStringLiteral("%1 refused: %2 is %3 %4 %5")
+            .arg(name, Describe(v), lower ? QStringLiteral("above") : QStringLiteral("below"),
+                 lower ? QStringLiteral("setpointMaximum") : QStringLiteral("setpointMinimum"),
+                 Describe(other));
+    if (lower)
+        g.set_SetpointMinimum(v);
+    else
+        g.set_SetpointMaximum(v);
+    return {};
+}
+
+}  // namespace
+
+void Face::setSetpointMinimum(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::setpointMinimum);
+    const Batch batch(d_->gauge);
+    const Data::SetpointAfter setpoint(*d_);
+    if (const QString why = SetSetpointLimit(d_->gauge, v, true); !why.isEmpty()) d_->Warn(why);
+}
+
+void Face::setSetpointMaximum(double v) {
+    const Busy busy(d_->busy);
+    d_->Mark(Property::setpointMaximum);
+    const Batch batch(d_->gauge);
+    const Data::SetpointAfter setpoint(*d_);
+    if (const QString why = SetSetpointLimit(d_->gauge, v, false); !why.isEmpty()) d_->Warn(why);
+}
+
+bool Face::setpointEditable() const {
+    return d_->gauge.get_Interactive() && !std::isnan(d_->gauge.get_Setpoint());
+}
+
+bool Face::UserKey(int key, bool release, bool autoRepeat) {
+    if (!setpointEditable()) return false;
+    cls_VelmorGauge& g = d_->gauge;
+    std::function<void()> edit;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        edit = [&g] { g.StepSetpoint(1); };
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        edit = [&g] { g.StepSetpoint(-1); };
+        break;
+    case Qt::Key_PageUp:
+        edit = [&g] { g.StepSetpoint(cls_VelmorGauge::SetpointPageSteps); };
+        break;
+    case Qt::Key_PageDown:
+        edit = [&g] { g.StepSetpoint(-cls_VelmorGauge::SetpointPageSteps); };
+        break;
+    case Qt::Key_Home:
+        edit = [&g] { g.SetpointToMinimum(); };
+        break;
+    case Qt::Key_End:
+        edit = [&g] { g.SetpointToMaximum(); };
+        break;
+    default:
+        return false;
+    }
+    if (!release)
+        edit();
+    else if (!autoRepeat)
+        g.FinishSetpointEdit();
+    return true;
+}
+
+bool Face::UserWheel(QPoint angleDelta, bool inverted) {
+    if (!setpointEditable()) return false;
+    // The wheel's own axis, or the other one for a sideways wheel.
+    const long long x = angleDelta.x(), y = angleDelta.y();
+    long long delta = std::llabs(x) > std::llabs(y) ? x : y;
+    if (inverted) delta = -delta;
+    d_->wheel += delta;
+    const long long steps = d_->wheel / 120;
+    if (steps == 0) return true;
+    d_->wheel -= steps * 120;
+    // A step count beyond int ends at a limit all the same.
+    constexpr long long most = std::numeric_limits<int>::max();
+    d_->gauge.StepSetpoint(static_cast<int>(std::clamp(steps, -most, most)));
+    d_->gauge.FinishSetpointEdit();
+    return true;
+}
+
 bool Face::needleSettled() const { return d_->gauge.get_NeedleSettled(); }
 
 namespace {
@@ -1222,6 +1386,17 @@ void Face::Connect(Events events) {
     gauge.set_OnStaleChanged([d, &gauge](vcl::TObject*) {
         // A change made through the Face signals when it is done.
         if (d->busy == 0 && d->events.staleChanged) d->events.staleChanged(gauge.get_Stale());
+    });
+    // The setpoint's changes made through the Face signal when it is done;
+    // the user's edits come from the control's mouse and key handling.
+    gauge.set_OnSetpointChanged([d, &gauge](vcl::TObject*) {
+        if (d->busy == 0 && d->events.setpointChanged) d->events.setpointChanged(gauge.get_Setpoint());
+    });
+    gauge.set_OnSetpointEdited([d, &gauge](vcl::TObject*) {
+        if (d->events.setpointEdited) d->events.setpointEdited(gauge.get_Setpoint());
+    });
+    gauge.set_OnSetpointEditingFinished([d](vcl::TObject*) {
+        if (d->events.setpointEditingFinished) d->events.setpointEditingFinished();
     });
     gauge.set_OnExceeding([d, &gauge](vcl::TObject*) {
         if (d->events.exceeding) d->events.exceeding(gauge.get_Value());

@@ -37,10 +37,28 @@ TEST(DesignerPlugin, LoadsDescribesTheGaugeAndCreatesOne) {
     // The property editor shows the designable, writable properties of the
     // class; its values reach the gauge.
     const QMetaObject* meta = created->metaObject();
-    for (const char* name :
-         {"value", "maximum", "caption", "antiAliased", "bodyColor", "ticksFont", "options", "scaleType",
-          "reversed", "tickLabelFormat", "tickLabelNotation", "valueTextFormat", "valueTextNotation",
-          "avoidLabelCollisions", "fontsFollowSize"}) {
+    for (const char* name : {"value",
+                             "maximum",
+                             "caption",
+                             "antiAliased",
+                             "bodyColor",
+                             "ticksFont",
+                             "options",
+                             "scaleType",
+                             "reversed",
+                             "tickLabelFormat",
+                             "tickLabelNotation",
+                             "valueTextFormat",
+                             "valueTextNotation",
+                             "avoidLabelCollisions",
+                             "fontsFollowSize",
+                             "setpoint",
+                             "setpointColor",
+                             "interactive",
+                             "setpointStep",
+                             "readoutVisible",
+                             "readoutPlace",
+                             "readoutUnits"}) {
         const QMetaProperty p = meta->property(meta->indexOfProperty(name));
         EXPECT_TRUE(p.isValid() && p.isDesignable() && p.isWritable()) << name;
     }

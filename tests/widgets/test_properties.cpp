@@ -92,6 +92,19 @@ const PropertyCase kProperties[] = {
     {"staleColor", QColor(100, 100, 200), QColor()},
     {"peakHoldMs", 800, -1},
     {"peakDecay", 25.0, 0.0},
+    {"setpoint", 40.0, std::numeric_limits<double>::infinity()},
+    {"setpointColor", QColor(0, 128, 255), QColor()},
+    {"interactive", true, {}},
+    {"setpointStep", 2.5, 0.0},
+    {"setpointMinimum", 10.0, std::numeric_limits<double>::infinity()},
+    {"setpointMaximum", 90.0, -std::numeric_limits<double>::infinity()},
+    {"readoutVisible", true, {}},
+    {"readoutPlace", QVariant::fromValue(GaugeWidget::DialCentre),
+     QVariant::fromValue(static_cast<GaugeWidget::ReadoutPlace>(2))},
+    {"readoutUnits",
+     QString::fromUtf8("\xC2\xB0"
+                       "C"),
+     {}},
 };
 
 QMetaProperty PropertyOf(const QObject& o, const char* name) {

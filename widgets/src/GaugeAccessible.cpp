@@ -1,10 +1,15 @@
-// GaugeWidget for assistive technology: a dial whose value can be read but
-// not set, named by the widget's accessible name or its caption, described
-// by the band the value lies in (a list band's name while a band list is set).
+// GaugeWidget for assistive technology: a dial named by the widget's
+// accessible name or its caption, described by the band the value lies in (a
+// list band's name while a band list is set). Its value is the measured
+// value, read-only; while the gauge is interactive it is the setpoint, which
+// the assistive technology may set, and the description names the measured
+// value before its band.
 #include "GaugeAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QVariant>
+#include <QtDebug>
+#include <cmath>
 
 #include "velmor/GaugeWidget.h"
 
@@ -26,44 +31,74 @@ public:
         switch (t) {
         case QAccessible::Name:
             return g->accessibleName().isEmpty() ? g->caption() : g->accessibleName();
-        case QAccessible::Description:
+        case QAccessible::Description: {
             if (!g->accessibleDescription().isEmpty()) return g->accessibleDescription();
             if (!g->validValue()) return QStringLiteral("no value");
-            // A band list: the name of the band the value lies in.
-            if (!g->bands().isEmpty()) {
-                const int index = g->currentBandIndex();
-                if (index < 0) return QStringLiteral("no band");
-                const QString name = g->currentBandName();
-                return name.isEmpty() ? QStringLiteral("band %1").arg(index + 1) : name;
-            }
-            switch (g->currentBand()) {
-            case GaugeWidget::Low:
-                return QStringLiteral("low");
-            case GaugeWidget::Mid:
-                return QStringLiteral("mid");
-            case GaugeWidget::High:
-                return QStringLiteral("high");
-            }
-            return {};
+            const QString band = BandText(g);
+            return Setting(g) ? QStringLiteral("value %1, %2").arg(g->valueText(), band) : band;
+        }
         case QAccessible::Value:
-            return g->valueText();
+            return Setting(g) ? g->locale().toString(g->setpoint(), 'g', 15) : g->valueText();
         default:
             return QAccessibleWidget::text(t);
         }
     }
 
-    // ---- QAccessibleValueInterface: a gauge displays, it takes no input.
+    // ---- QAccessibleValueInterface: the value read, or the setpoint set.
     QVariant currentValue() const override {
         const GaugeWidget* g = gauge();
+        if (Setting(g)) return g->setpoint();
         return g->validValue() ? QVariant(g->value()) : QVariant();
     }
-    void setCurrentValue(const QVariant& /*value*/) override {}
-    QVariant maximumValue() const override { return gauge()->maximum(); }
-    QVariant minimumValue() const override { return gauge()->minimum(); }
-    QVariant minimumStepSize() const override { return 0.0; }
+    void setCurrentValue(const QVariant& value) override {
+        GaugeWidget* g = gauge();
+        if (!Setting(g)) return;
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok || !std::isfinite(v)) {
+            qWarning("velmor: setpoint edit refused: %s is no finite number", qPrintable(value.toString()));
+            return;
+        }
+        // The user's edit, finished at once: held within the limits.
+        g->gauge()->EditSetpoint(v);
+        g->gauge()->FinishSetpointEdit();
+    }
+    QVariant maximumValue() const override {
+        const GaugeWidget* g = gauge();
+        return Setting(g) ? g->gauge()->SetpointHigh() : g->maximum();
+    }
+    QVariant minimumValue() const override {
+        const GaugeWidget* g = gauge();
+        return Setting(g) ? g->gauge()->SetpointLow() : g->minimum();
+    }
+    QVariant minimumStepSize() const override {
+        const GaugeWidget* g = gauge();
+        // A logarithmic scale's step multiplies: no fixed size.
+        return Setting(g) && g->scaleType() == GaugeWidget::Linear ? g->setpointStep() : 0.0;
+    }
 
 private:
     GaugeWidget* gauge() const { return static_cast<GaugeWidget*>(widget()); }
+    // Whether the value interface stands for the setpoint.
+    static bool Setting(const GaugeWidget* g) { return g->interactive() && !std::isnan(g->setpoint()); }
+    static QString BandText(const GaugeWidget* g) {
+        // A band list: the name of the band the value lies in.
+        if (!g->bands().isEmpty()) {
+            const int index = g->currentBandIndex();
+            if (index < 0) return QStringLiteral("no band");
+            const QString name = g->currentBandName();
+            return name.isEmpty() ? QStringLiteral("band %1").arg(index + 1) : name;
+        }
+        switch (g->currentBand()) {
+        case GaugeWidget::Low:
+            return QStringLiteral("low");
+        case GaugeWidget::Mid:
+            return QStringLiteral("mid");
+        case GaugeWidget::High:
+            return QStringLiteral("high");
+        }
+        return {};
+    }
 };
 
 }  // namespace

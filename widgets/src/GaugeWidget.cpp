@@ -10,11 +10,13 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -244,6 +246,8 @@ struct GaugeWidget::Private {
     std::unique_ptr<DrawingHold> hold;
     std::unique_ptr<TipFilter> tipFilter;
     std::unique_ptr<StyleBackground> styleBackground;
+    // The focus policy from before interactive was switched on.
+    Qt::FocusPolicy focusBefore = Qt::NoFocus;
 
     // Tooltip and accessibility after a new value.
     static void ValueShown(GaugeWidget* w);
@@ -291,7 +295,24 @@ GaugeWidget::GaugeWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<
     installEventFilter(d->styleBackground.get());
     Private::FollowPalette(this);
 
-    connect(this, &GaugeWidget::valueChanged, this, [this] { Private::ValueShown(this); });
+    connect(this, &GaugeWidget::valueChanged, this, [this] {
+        // While interactive the accessible value is the setpoint.
+        if (!interactive()) Private::ValueShown(this);
+    });
+    connect(this, &GaugeWidget::setpointChanged, this, [this](double setpoint) {
+        if (!interactive()) return;
+        QAccessibleValueChangeEvent ev(this, std::isnan(setpoint) ? QVariant() : QVariant(setpoint));
+        gaugeAccessibleUpdate(&ev);
+    });
+    // Click and tab focus while the user may move the setpoint.
+    connect(this, &GaugeWidget::interactiveChanged, this, [this](bool on) {
+        if (on) {
+            d->focusBefore = focusPolicy();
+            setFocusPolicy(Qt::StrongFocus);
+        } else {
+            setFocusPolicy(d->focusBefore);
+        }
+    });
     connect(this, &GaugeWidget::captionChanged, this, [this] {
         QAccessibleEvent ev(this, QAccessible::NameChanged);
         gaugeAccessibleUpdate(&ev);
@@ -352,6 +373,21 @@ void GaugeWidget::Private::ValueShown(GaugeWidget* w) {
         const QString text = w->valueText();
         if (!text.isEmpty()) QToolTip::showText(QCursor::pos(), text, w, w->rect(), w->toolTipDuration());
     }
+}
+
+void GaugeWidget::keyPressEvent(QKeyEvent* e) {
+    if (!d->face->UserKey(e->key(), false, e->isAutoRepeat())) QWidget::keyPressEvent(e);
+}
+
+void GaugeWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (!d->face->UserKey(e->key(), true, e->isAutoRepeat())) QWidget::keyReleaseEvent(e);
+}
+
+void GaugeWidget::wheelEvent(QWheelEvent* e) {
+    if (d->face->UserWheel(e->angleDelta(), e->inverted()))
+        e->accept();
+    else
+        QWidget::wheelEvent(e);
 }
 
 void GaugeWidget::changeEvent(QEvent* e) {

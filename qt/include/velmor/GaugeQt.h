@@ -58,15 +58,17 @@
 //    and its signal;
 //  - currentBand (NOTIFY bandChanged), exceeding(double value),
 //    clicked(double value, int angleDegrees) and the slot resetExtremes();
-//  - the enums ScaleType (Linear, Logarithmic) and TickLabelNotation (Plain,
-//    SI, Scientific); the invokables angleForValue, valueForAngle,
-//    pointForValue and tickLabels (tickLabelList typed); bandList and
-//    setBandList (the bands as velmor::GaugeBand); setTickLabelFormatter and
-//    setValueTextFormatter;
+//  - the enums ScaleType (Linear, Logarithmic), TickLabelNotation (Plain,
+//    SI, Scientific), Look and ReadoutPlace (UnderHub, DialCentre); the
+//    invokables angleForValue, valueForAngle, pointForValue and tickLabels
+//    (tickLabelList typed); bandList and setBandList (the bands as
+//    velmor::GaugeBand); setTickLabelFormatter and setValueTextFormatter;
 //  - needleSettled (NOTIFY needleSettledChanged) and settled(), once each
 //    time the needles come to rest; the further needles: addNeedle(),
 //    removeNeedle() (both Q_INVOKABLE), needles(), the slot clearNeedles()
 //    and needlesChanged() (see velmor/GaugeNeedle.h);
+//  - setpointEdited(double) and setpointEditingFinished(), the user's edits
+//    of the setpoint (its setpointChanged is the property's signal);
 //  - the enums Band (Q_ENUM: Low, Mid, High) and Option with the flags
 //    Options (Q_FLAG: ShowMainTicks ... ShowCaption, AllOptions; each flag's
 //    bit is 1 << the control's TOption ordinal) and their | operators;
@@ -121,6 +123,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QPalette>
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -165,6 +168,9 @@ enum TickLabelNotation : int { Plain, SI, Scientific };
 /// control's own look, Modern (the default) and Flat the Qt face's.
 enum Look : int { Classic, Modern, Flat };
 
+/// Where the readout is drawn (the control's TReadoutPlace).
+enum ReadoutPlace : int { UnderHub, DialCentre };
+
 }  // namespace velmor::GaugeQt
 
 namespace velmor {
@@ -197,7 +203,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 
 // The writable properties:
 //   X(Type, SetterArgument, name, setter, resetter, notifySignal, Conversion, ControlProperty, Reach)
-// Types `Options`, `ScaleType` and `TickLabelNotation` are the class's own
+// Types `Options`, `ScaleType`, `TickLabelNotation` and `ReadoutPlace` are the class's own
 // flags and enums in a Qt class and GaugeQt's in the shared code.
 // Conversion names how the control's get_/set_ControlProperty map to Type:
 //   Plain  the same type on both sides
@@ -252,6 +258,24 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // <= to, color a QColor or a colour name, the ticks colour when missing,
 // name any text) are refused whole with one warning when malformed; an
 // empty band list gives the three bands again.
+//
+// The setpoint (setpoint NaN, the default, for none; an infinity refused
+// with a warning) is held within setpointMinimum .. setpointMaximum (NaN,
+// their default, for the scale's ends); an infinity or a limit beyond the
+// other one is refused with a warning, and so is
+// a setpointStep that is not finite or not above 0 (not above 1 on a
+// logarithmic scale, where a step multiplies). setpointColor (orange) has
+// no palette role. interactive (off) lets the user move the setpoint with
+// the mouse, the keys and the wheel (see GaugeWidget and VelmorGauge):
+// setpointChanged comes for every change, the program's and the user's,
+// setpointEdited(double) after it for the user's, and
+// setpointEditingFinished() when the user's edit ends. The setpoint as set
+// comes back when a change of the limits allows it again (the user's edits
+// replace it), so the order of the setpoint and the limits does not matter.
+// readoutVisible (off; the
+// look may turn it on), readoutPlace (UnderHub or DialCentre; another value
+// is refused with a warning) and readoutUnits (empty) show the value as text
+// in the dial, in the locale's decimal separator.
 //
 // The spring refuses values that are not finite or not
 // positive and pairs that the gauge's fixed 30 ms step cannot bring to rest
@@ -343,6 +367,23 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
       StaleColor, All)                                                                                       \
     X(int, int, peakHoldMs, setPeakHoldMs, resetPeakHoldMs, peakHoldMsChanged, Plain, PeakHoldMs, All)       \
     X(double, double, peakDecay, setPeakDecay, resetPeakDecay, peakDecayChanged, Plain, PeakDecay, All)      \
+    X(double, double, setpoint, setSetpoint, resetSetpoint, setpointChanged, Own, Setpoint, All)             \
+    X(QColor, const QColor&, setpointColor, setSetpointColor, resetSetpointColor, setpointColorChanged,      \
+      Color, SetpointColor, All)                                                                             \
+    X(bool, bool, interactive, setInteractive, resetInteractive, interactiveChanged, Plain, Interactive,     \
+      All)                                                                                                   \
+    X(double, double, setpointStep, setSetpointStep, resetSetpointStep, setpointStepChanged, Own,            \
+      SetpointStep, All)                                                                                     \
+    X(double, double, setpointMinimum, setSetpointMinimum, resetSetpointMinimum, setpointMinimumChanged,     \
+      Own, SetpointMinimum, All)                                                                             \
+    X(double, double, setpointMaximum, setSetpointMaximum, resetSetpointMaximum, setpointMaximumChanged,     \
+      Own, SetpointMaximum, All)                                                                             \
+    X(bool, bool, readoutVisible, setReadoutVisible, resetReadoutVisible, readoutVisibleChanged, Plain,      \
+      ReadoutVisible, All)                                                                                   \
+    X(ReadoutPlace, ReadoutPlace, readoutPlace, setReadoutPlace, resetReadoutPlace, readoutPlaceChanged,     \
+      Enum, ReadoutPlace, All)                                                                               \
+    X(QString, const QString&, readoutUnits, setReadoutUnits, resetReadoutUnits, readoutUnitsChanged, Text,  \
+      ReadoutUnits, All)                                                                                     \
     VELMOR_GAUGE_LOOK_PROPERTIES(X)
 
 // The look preset (qt/src/GaugeLooks.cpp), kept apart from the list above:
@@ -482,6 +523,9 @@ struct Events {
     std::function<void()> settled;                                ///< the needles came to rest
     std::function<void()> needlesChanged;                         ///< a needle joined or left
     std::function<void(bool stale)> staleChanged;                 ///< the value became stale or fresh
+    std::function<void(double setpoint)> setpointChanged;         ///< the setpoint moved outside a setter
+    std::function<void(double setpoint)> setpointEdited;          ///< the user moved the setpoint
+    std::function<void()> setpointEditingFinished;                ///< the user's edit ended
 };
 
 /// The Qt side of one control, shared by every Qt class that shows one. The
@@ -550,6 +594,22 @@ public:
     void NeedleChanged(GaugeNeedle* needle);
     void NeedleDestroyed(GaugeNeedle* needle);
     ///@}
+
+    /// The user's keys and wheel on an interactive gauge with a setpoint:
+    /// Up and Right one setpointStep up, Down and Left one down, Page Up and
+    /// Page Down cls_VelmorGauge::SetpointPageSteps, Home and End to the
+    /// setpoint's minimum and maximum; the release of such a key (not an
+    /// automatic repeat's) ends the edit. The wheel steps once per 120
+    /// eighths of a degree, summed over events (`inverted`: the other way),
+    /// and each event that stepped ends its edit. True when the gauge took
+    /// the event; false (for the parent to have) when it is not interactive,
+    /// has no setpoint or the key is none of these.
+    ///@{
+    bool UserKey(int key, bool release, bool autoRepeat);
+    bool UserWheel(QPoint angleDelta, bool inverted);
+    ///@}
+    /// Whether the user may edit the setpoint now (interactive, and one set).
+    bool setpointEditable() const;
 
     /// The band list as typed values (the property bands as structs), and
     /// set so (with bands' rules: refused whole with a warning).
@@ -728,6 +788,9 @@ public:                                                                         
     /* A preset of the look: the control's own, or one of the Qt face's. */                       \
     enum Look : int { Classic, Modern, Flat };                                                    \
     Q_ENUM(Look)                                                                                  \
+    /* Where the readout is drawn: under the hub, or on the dial's centre. */                     \
+    enum ReadoutPlace : int { UnderHub, DialCentre };                                             \
+    Q_ENUM(ReadoutPlace)                                                                          \
     /* Where things are, for overlays and tests. */                                               \
     Q_INVOKABLE double angleForValue(double value) const;                                         \
     Q_INVOKABLE double valueForAngle(double degrees) const;                                       \
@@ -763,6 +826,10 @@ Q_SIGNALS:                                                                      
     void needleSettledChanged(bool needleSettled);                                                \
     void settled();                                                                               \
     void needlesChanged();                                                                        \
+    /* The user moved the setpoint (after setpointChanged). */                                    \
+    void setpointEdited(double setpoint);                                                         \
+    /* The user's edit of the setpoint ended: a release, a key's release, a wheel's turn. */      \
+    void setpointEditingFinished();                                                               \
                                                                                                   \
 private:                                                                                          \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_LIST_DECL)                                            \
@@ -836,7 +903,8 @@ public:
                   static_cast<int>(Class::ShowCaption) == ::velmor::GaugeQt::ShowCaption &&               \
                   static_cast<int>(Class::Logarithmic) == ::velmor::GaugeQt::Logarithmic &&               \
                   static_cast<int>(Class::Scientific) == ::velmor::GaugeQt::Scientific &&                 \
-                  static_cast<int>(Class::Flat) == ::velmor::GaugeQt::Flat);                              \
+                  static_cast<int>(Class::Flat) == ::velmor::GaugeQt::Flat &&                             \
+                  static_cast<int>(Class::DialCentre) == ::velmor::GaugeQt::DialCentre);                  \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_DEF)                                                     \
     VELMOR_GAUGE_PROPERTIES(VELMOR_GAUGE_QT_BIND_LIST_DEF)                                                \
     VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_BIND_READ_DEF)                                      \
@@ -897,6 +965,9 @@ public:
         events.settled = [this] { Q_EMIT settled(); };                                                    \
         events.needlesChanged = [this] { Q_EMIT needlesChanged(); };                                      \
         events.staleChanged = [this](bool staleNow) { Q_EMIT staleChanged(staleNow); };                   \
+        events.setpointChanged = [this](double v) { Q_EMIT setpointChanged(v); };                         \
+        events.setpointEdited = [this](double v) { Q_EMIT setpointEdited(v); };                           \
+        events.setpointEditingFinished = [this] { Q_EMIT setpointEditingFinished(); };                    \
         velmorFace().Connect(std::move(events));                                                          \
     }                                                                                                     \
     void Class::velmorGaugeFollowPalette(const QPalette& palette, bool enabled) {                         \

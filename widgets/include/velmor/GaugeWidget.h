@@ -19,7 +19,11 @@
 /// Modern, the default, or Flat: it fills in what the program never set, in
 /// any order), the needles'
 /// pointerShape (velmor::GaugeNeedle::Shape), springStiffness and
-/// springDamping (the damped needles' spring); read-only currentBand (NOTIFY
+/// springDamping (the damped needles' spring), the setpoint's setpoint (NaN
+/// for none), setpointColor, interactive, setpointStep, setpointMinimum and
+/// setpointMaximum (the scale's ends until set), the readout's
+/// readoutVisible, readoutPlace (UnderHub, DialCentre) and readoutUnits;
+/// read-only currentBand (NOTIFY
 /// bandChanged), currentBandIndex (NOTIFY bandIndexChanged),
 /// currentBandName, validValue, maxValue, minValue, needleSettled (NOTIFY
 /// needleSettledChanged). The caption is drawn in the widget's own font.
@@ -63,7 +67,11 @@
 /// Signals besides the NOTIFY ones: bandChanged(velmor::GaugeWidget::Band),
 /// exceeding(double value) for each value outside the scale, clicked(double
 /// value, int angleDegrees) for a left press (the scale value and angle under
-/// the pointer), settled() each time the needles come to rest after a motion.
+/// the pointer), settled() each time the needles come to rest after a motion,
+/// setpointEdited(double) for each change of the setpoint that the user made
+/// (after its setpointChanged, which comes for the program's changes too) and
+/// setpointEditingFinished() when the user's edit ends (the mouse button's or
+/// the key's release, each turn of the wheel).
 /// Slot resetExtremes() restarts the max/min markers.
 ///
 /// Further needles (velmor::GaugeNeedle, up to 16): addNeedle(),
@@ -78,6 +86,16 @@
 /// caption and described by its band; keyboard focus is off by default
 /// (setFocusPolicy(Qt::TabFocus) turns it on). The size policy is Expanding
 /// both ways.
+///
+/// With interactive on, the user moves the setpoint: a press on the arc puts
+/// it there and a drag moves it along; Up and Right step it up by
+/// setpointStep, Down and Left down, Page Up and Page Down ten steps, Home
+/// and End to its minimum and maximum; the wheel one step per notch. The
+/// focus policy is then Qt::StrongFocus (click and tab), and the one before
+/// again when interactive goes off. Keys and wheel events the gauge does not
+/// take (not interactive, no setpoint) go to the parent. For assistive
+/// technology the dial's value is then the setpoint (settable, one value
+/// change event per change) and its description names the measured value.
 #pragma once
 
 #include <QWidget>
@@ -134,6 +152,14 @@ protected:
     /// The widget's font becomes the caption's; a new palette, style or
     /// enabled state redraws the colours, a new locale the numbers.
     void changeEvent(QEvent* e) override;
+    /// While interactive (and a setpoint is set) the keys and the wheel move
+    /// the setpoint (GaugeQt::Face::UserKey and UserWheel); otherwise they
+    /// go to the parent as QWidget passes them on.
+    ///@{
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    ///@}
 
 private:
     struct Private;
