@@ -258,6 +258,9 @@ GaugeItem::GaugeItem(QQuickItem* parent) : QQuickPaintedItem(parent), d(std::mak
             d->focusOnTabBefore = activeFocusOnTab();
             setActiveFocusOnTab(true);
         } else {
+            // Qt keeps the tab focus of the item that has the focus: it lets
+            // the focus go first, as it takes no keys any more.
+            if (!d->focusOnTabBefore && hasActiveFocus()) setFocus(false);
             setActiveFocusOnTab(d->focusOnTabBefore);
         }
     });

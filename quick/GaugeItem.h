@@ -17,16 +17,17 @@
 // reach the gauge (and a drag that began on the arc of an interactive gauge
 // moves its setpoint). While interactive, the item takes the active focus on
 // a press and by tab (activeFocusOnTab; as it was before when interactive
-// goes off), and its keys and wheel move the setpoint as GaugeWidget's do.
-// Its properties, enums and signals are those of
-// velmor::GaugeWidget, from the one description in velmor/GaugeQt.h, with
-// `locale` and `valueText` (the widget's locale() and valueText()) besides;
-// the caption is drawn in the application's font, the colours the program
-// does not set come from the application's palette (followed when it
-// changes, QGuiApplication::setPalette; the Disabled group while the item
-// is disabled) and the numbers follow the application's default locale, as
-// a GaugeWidget with the defaults has them. QML sees the enums as VelmorGauge.High, VelmorGauge.ShowHub ...
-// and as Gauge.High and so on. One change of the picture brings one frame.
+// goes off, when the item also lets the focus go), and its keys and wheel
+// move the setpoint as GaugeWidget's do. Its properties, enums and signals
+// are those of velmor::GaugeWidget, from the one description in
+// velmor/GaugeQt.h, with `locale` and `valueText` (the widget's locale() and
+// valueText()) besides; the caption is drawn in the application's font, the
+// colours the program does not set come from the application's palette
+// (followed when it changes, QGuiApplication::setPalette; the Disabled group
+// while the item is disabled) and the numbers follow the application's
+// default locale, as a GaugeWidget with the defaults has them. QML sees the
+// enums as VelmorGauge.High, VelmorGauge.ShowHub ... and as Gauge.High and so
+// on. One change of the picture brings one frame.
 //
 // Further needles (GaugeNeedle, velmor/GaugeNeedle.h): the list property
 // `needles` (needles: [GaugeNeedle { value: 3 }], in its order), and every

@@ -840,6 +840,9 @@ public:
     ///@}
     /// The steps of a page (Page Up and Page Down).
     static constexpr int SetpointPageSteps = 10;
+    /// How far the setpoint's marker reaches beyond the band ring's outer
+    /// edge, in control pixels (a gap of one and the marker's length).
+    static constexpr int SetpointMarkerReach = 9;
     /// SetpointMinimum and SetpointMaximum: the limits the setpoint is held
     /// within, NaN (the default) for the scale's own end. Refused:
     /// infinities, and a limit beyond the other one's value as set. A change

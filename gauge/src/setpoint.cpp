@@ -18,6 +18,7 @@ constexpr int kSlotSetpoint = 15;
 // The marker's size in control pixels: from its tip on the band's outer edge
 // out to its base, and half its base.
 constexpr double kMarkerLength = 8.0, kMarkerHalfBase = 5.0;
+static_assert(kMarkerLength + 1 == cls_VelmorGauge::SetpointMarkerReach);
 
 bool SameSetpoint(double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; }
 

@@ -472,9 +472,11 @@ struct Face::Data {
         return Same(gauge.get_Setpoint(), givenSetpoint) ? setpoint : gauge.get_Setpoint();
     }
     void GiveSetpoint(double v) {
+        const bool hadMarker = !std::isnan(gauge.get_Setpoint());
         setpoint = v;
         gauge.set_Setpoint(v);
         givenSetpoint = gauge.get_Setpoint();
+        if (hadMarker != !std::isnan(givenSetpoint)) FollowControl();  // the marker's room
     }
     // Gives the control the setpoint as set when a limit setter is done.
     class SetpointAfter {
@@ -539,7 +541,13 @@ struct Face::Data {
     // The settings without a property for the current look and palette.
     ControlLook LookOfControl() const {
         const std::size_t pointer = static_cast<std::size_t>(Slot::PointerColor);
-        return LookControl(look, classicControl, haveLook ? logical[pointer] : ToQColor(written[pointer]));
+        ControlLook c =
+            LookControl(look, classicControl, haveLook ? logical[pointer] : ToQColor(written[pointer]));
+        // Where the look leaves the dial no margin, room for the setpoint's
+        // marker beyond the band ring.
+        if (look != Classic && !std::isnan(gauge.get_Setpoint()))
+            c.padding += cls_VelmorGauge::SetpointMarkerReach;
+        return c;
     }
     void FollowControl() {
         ControlLook next = LookOfControl();
@@ -1201,36 +1209,42 @@ bool Face::setpointEditable() const {
 
 bool Face::UserKey(int key, bool release, bool autoRepeat) {
     if (!setpointEditable()) return false;
-    cls_VelmorGauge& g = d_->gauge;
-    std::function<void()> edit;
+    // Steps, or an end: -1 the minimum, +1 the maximum.
+    int steps = 0, end = 0;
     switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Right:
-        edit = [&g] { g.StepSetpoint(1); };
+        steps = 1;
         break;
     case Qt::Key_Down:
     case Qt::Key_Left:
-        edit = [&g] { g.StepSetpoint(-1); };
+        steps = -1;
         break;
     case Qt::Key_PageUp:
-        edit = [&g] { g.StepSetpoint(cls_VelmorGauge::SetpointPageSteps); };
+        steps = cls_VelmorGauge::SetpointPageSteps;
         break;
     case Qt::Key_PageDown:
-        edit = [&g] { g.StepSetpoint(-cls_VelmorGauge::SetpointPageSteps); };
+        steps = -cls_VelmorGauge::SetpointPageSteps;
         break;
     case Qt::Key_Home:
-        edit = [&g] { g.SetpointToMinimum(); };
+        end = -1;
         break;
     case Qt::Key_End:
-        edit = [&g] { g.SetpointToMaximum(); };
+        end = 1;
         break;
     default:
         return false;
     }
-    if (!release)
-        edit();
-    else if (!autoRepeat)
-        g.FinishSetpointEdit();
+    cls_VelmorGauge& g = d_->gauge;
+    if (release) {
+        if (!autoRepeat) g.FinishSetpointEdit();
+    } else if (end < 0) {
+        g.SetpointToMinimum();
+    } else if (end > 0) {
+        g.SetpointToMaximum();
+    } else {
+        g.StepSetpoint(steps);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLineF>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -432,4 +433,30 @@ TEST(GaugeWidgetSetpoint, TheReadoutWritesTheValueInTheWidgetsLocale) {
     EXPECT_NE(w.grab().toImage(), point) << "drawn again";
     w.setReadoutPlace(GaugeWidget::DialCentre);
     EXPECT_EQ(w.gauge()->get_ReadoutPlace(), velmor::rpDialCentre);
+}
+
+TEST(GaugeWidgetSetpoint, TheMarkerHasRoomInsideTheWidgetInEveryLook) {
+    // The setpoint on the top of each look's arc: its marker, orange, lies
+    // beyond the band ring, where Modern and Flat leave no margin of their own.
+    for (const GaugeWidget::Look look : {GaugeWidget::Classic, GaugeWidget::Modern, GaugeWidget::Flat}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        GaugeWidget w;
+        w.setLook(look);
+        w.resize(300, 300);
+        const QRect room = w.rect().adjusted(1, 1, -1, -1);
+        const double top = w.valueForAngle(90);
+        w.setSetpoint(top);
+        w.setSetpointColor(QColor(255, 0, 255));
+        const QImage picture = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect marker;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == qRgb(255, 0, 255)) marker |= QRect(x, y, 1, 1);
+        EXPECT_FALSE(marker.isEmpty());
+        EXPECT_TRUE(room.contains(marker)) << marker.top();
+        // Without a setpoint the dial takes the room again.
+        const double radius = QLineF(w.pointForValue(top, 0), w.pointForValue(top, 1)).length();
+        w.setSetpoint(kNaN);
+        EXPECT_GE(QLineF(w.pointForValue(top, 0), w.pointForValue(top, 1)).length(), radius);
+    }
 }
