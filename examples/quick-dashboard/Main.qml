@@ -1,6 +1,6 @@
-// Six gauges on one Slider: a plain one, an anti-aliased one whose needle
-// swings on its spring, a quarter arc that shows the value in its caption,
-// and below them a process gauge with five limit bands, a logarithmic vacuum
+// Six gauges on one Slider, in the default look: a plain one, one whose
+// needle swings on its spring, one that shows the value in its caption, and
+// below them a process gauge with five limit bands, a logarithmic vacuum
 // gauge with scientific labels and a reversed one whose labels a JavaScript
 // function writes.
 import QtQuick
