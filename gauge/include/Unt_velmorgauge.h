@@ -621,7 +621,9 @@ public:
     /// FontsFollowSize (default false): the ticks font and the caption's font
     /// scaled with the dial's radius, as set at a radius of 100 control
     /// pixels, at least 7 control pixels (or as set, when that is smaller) and
-    /// at most four times as set.
+    /// at most four times as set; while the ticks font is grown beyond its
+    /// size each tick label lies so far inside its main tick that its whole
+    /// box keeps clear of the tick's end (the font grows, the ticks do not).
     ///@{
     bool get_FontsFollowSize() const { return FFontsFollowSize; }
     void set_FontsFollowSize(bool v);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geometry.h"
+#include "label_fit.h"
 #include "renderer.h"
 
 namespace velmor {
@@ -285,26 +286,30 @@ void TBodyPass::MainTicksAndNumbers() {
 }
 
 void TBodyPass::Number(std::size_t index, const TTickMark& tick, int pointSize) {
-    const TPoint p =
-        clip_ ? record_->numberCentres[index]
-              : PolarPoint(look_.center, look_.radius - look_.mainTickPx - pointSize - 3, tick.angle);
+    // Measured first: the box's size may set how far in it goes.
+    TTickNumber n;
+    if (!clip_) n.text = tick.text;
+    if (!n.text.empty()) {
+        n.height = canvas_->TextHeight(n.text);
+        n.width = canvas_->TextWidth(n.text);
+    }
+    const int inset = LabelInset(pointSize, n.width, n.height, tick.angle, look_.labelClearance);
+    const TPoint p = clip_ ? record_->numberCentres[index]
+                           : PolarPoint(look_.center, look_.radius - look_.mainTickPx - inset, tick.angle);
     if (recording_) record_->numberCentres.push_back(p);
     brush_->set_Color(look_.displayColor);
     if (clip_) {
         // The number as the full drawing left it.
-        const TTickNumber& n = record_->numbers[index];
-        if (!n.text.empty()) TextOut(p.x - n.width / 2, p.y - n.height / 2, n.text, n.width, n.bounds);
+        const TTickNumber& drawn = record_->numbers[index];
+        if (!drawn.text.empty())
+            TextOut(p.x - drawn.width / 2, p.y - drawn.height / 2, drawn.text, drawn.width, drawn.bounds);
         return;
     }
-    TTickNumber n;
-    n.text = tick.text;
     if (n.text.empty()) {
         // A label left out (by the fit, or by the label handler).
         if (record_) record_->numbers.push_back(std::move(n));
         return;
     }
-    n.height = canvas_->TextHeight(n.text);
-    n.width = canvas_->TextWidth(n.text);
     const int x = p.x - n.width / 2, y = p.y - n.height / 2;
     canvas_->TextOut(x, y, n.text);
     if (record_) {

@@ -2,6 +2,7 @@
 #include "label_fit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -204,6 +205,20 @@ int FollowedFontHeight(int height, double radius, double scale) {
     const double low = std::min(7.0 * scale, static_cast<double>(height));
     const double high = 4.0 * static_cast<double>(height);
     return static_cast<int>(std::clamp(followed, std::min(low, high), high));
+}
+
+int LabelInset(int pointSize, int width, int height, double angle, double clearance) {
+    const int inset = pointSize + 3;
+    if (!(clearance > 0)) return inset;
+    const double reach = std::abs(std::cos(angle)) * width / 2.0 + std::abs(std::sin(angle)) * height / 2.0;
+    const double beyond = reach - pointSize;
+    if (!(beyond > 0) || !(beyond < INT_MAX / 4)) return inset;  // within, NaN, or beyond any dial
+    return inset + static_cast<int>(std::ceil(std::min(clearance, 1.0) * beyond));
+}
+
+double LabelClearance(int height, int setHeight) {
+    if (setHeight <= 0 || height <= setHeight) return 0.0;
+    return std::min(1.0, static_cast<double>(height - setHeight) / setHeight);
 }
 
 }  // namespace velmor

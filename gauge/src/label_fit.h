@@ -90,4 +90,15 @@ inline constexpr double kFontReferenceRadius = 100.0;
 // number keeps the set height.
 VELMOR_GAUGE_API int FollowedFontHeight(int height, double radius, double scale);
 
+// How far inside the inner end of its main tick a tick label's centre lies,
+// in bitmap pixels: one point size of its font plus 3 pixels, and
+// `clearance` (0 .. 1) of what its `width` x `height` box reaches towards the
+// rim at `angle` (radians, as PolarPoint takes it) beyond that, so that at 1
+// the whole box keeps clear of the tick's end (the labels of a font grown
+// with the dial; the ticks do not grow, see LabelClearance).
+VELMOR_GAUGE_API int LabelInset(int pointSize, int width, int height, double angle, double clearance);
+// The clearance of labels whose font is drawn `height` high while set to
+// `setHeight`: none up to the set height, growing to whole at twice it.
+VELMOR_GAUGE_API double LabelClearance(int height, int setHeight);
+
 }  // namespace velmor

@@ -112,8 +112,11 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
             font.height =
                 WithSign(FollowedFontHeight(std::abs(font.height), std::abs(k.radius), scale), font.height);
         };
+        const int set = std::abs(k.ticksFont.height);
         follow(k.ticksFont);
         follow(in.captionFont);
+        // Grown beyond its size, a label keeps its box clear of its tick.
+        k.labelClearance = LabelClearance(std::abs(k.ticksFont.height), set);
     }
     if (!k.Shows(opShowTickNumbers)) return;
 
@@ -177,8 +180,9 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
             applied = height;
         }
         const TTickMark& tick = k.mainTicks[ticks[j]];
-        const TPoint p = PolarPoint(k.center, k.radius - k.mainTickPx - font->get_Size() - 3, tick.angle);
         const int w = canvas->TextWidth(tick.text), h = canvas->TextHeight(tick.text);
+        const int inset = LabelInset(font->get_Size(), w, h, tick.angle, k.labelClearance);
+        const TPoint p = PolarPoint(k.center, k.radius - k.mainTickPx - inset, tick.angle);
         const int x = p.x - w / 2, y = p.y - h / 2;
         return TRect(x, y, x + w, y + h);
     };

@@ -60,27 +60,28 @@ double EndLimit(double extent, double cosine, double alternative) {
     return cosine > kEpsilon ? extent / cosine : alternative;
 }
 
-// A tick label measured for the size hints: its angle and its text's size.
+// A tick label measured for the size hints: its angle, its text's size and
+// how far inside the dial circle its centre lies.
 struct TMeasuredLabel {
     double angle;
-    int w, h;
+    int w, h, inset;
 };
 
-// The labels measured at one font height, the widest's width and how far
-// inside the dial circle their centres lie.
+// The labels measured at one font height, the widest's width and the inset
+// of the one deepest inside the dial.
 struct TMeasuredLabels {
     std::vector<TMeasuredLabel> labels;
     int widest = 0, inset = 0;
 };
 
-// Whether no two labels meet, centred `inset` inside a dial of `radius`:
-// neighbours on the arc meet first; the ends too on a wide arc.
-bool LabelsApart(const std::vector<TMeasuredLabel>& labels, int inset, int radius) {
+// Whether no two labels meet, each centred its inset inside a dial of
+// `radius`: neighbours on the arc meet first; the ends too on a wide arc.
+bool LabelsApart(const std::vector<TMeasuredLabel>& labels, int radius) {
     if (labels.size() < 2) return true;
     std::vector<TRect> boxes;
     boxes.reserve(labels.size());
     for (const TMeasuredLabel& l : labels) {
-        const TPoint p = PolarPoint(TPoint(0, 0), radius - inset, l.angle);
+        const TPoint p = PolarPoint(TPoint(0, 0), radius - l.inset, l.angle);
         boxes.emplace_back(p.x - l.w / 2, p.y - l.h / 2, p.x - l.w / 2 + l.w, p.y - l.h / 2 + l.h);
     }
     for (std::size_t i = 0; i + 1 < boxes.size(); ++i)
@@ -291,8 +292,8 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
     const int rim = hub + std::max(0, FBandThickness) / 2 + 4;
     if (!FOptions.Contains(opShowTickNumbers)) return ticks + rim;
 
-    // The labels as the body makes them, in control pixels: each centred one
-    // point size plus 3 pixels inside its main tick, in the ticks font as set
+    // The labels as the body makes them, in control pixels: each centred
+    // LabelInset inside its main tick, in the ticks font as set
     // or, with FontsFollowSize, as it grows or shrinks at the radius sought.
     TBodyInputs in;
     TLook& k = in.look;
@@ -315,12 +316,18 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
         font.height = setHeight < 0 ? -height : height;
         font.ApplyTo(*canvas->get_Font());
         TMeasuredLabels m;
+        const int pointSize = canvas->get_Font()->get_Size();
         for (const TTickMark& tick : k.mainTicks) {
             if (tick.text.empty()) continue;
-            m.labels.push_back({tick.angle, canvas->TextWidth(tick.text), canvas->TextHeight(tick.text)});
-            m.widest = std::max(m.widest, m.labels.back().w);
+            const int w = canvas->TextWidth(tick.text), h = canvas->TextHeight(tick.text);
+            const int inset =
+                std::max(0, FLengthMainTicks) +
+                LabelInset(pointSize, w, h, tick.angle, LabelClearance(height, std::abs(setHeight)));
+            m.labels.push_back({tick.angle, w, h, inset});
+            m.widest = std::max(m.widest, w);
+            m.inset = std::max(m.inset, inset);
         }
-        m.inset = std::max(0, FLengthMainTicks) + canvas->get_Font()->get_Size() + 3;
+        if (m.labels.empty()) m.inset = std::max(0, FLengthMainTicks) + pointSize + 3;
         return measured.emplace(height, std::move(m)).first->second;
     };
     const int set = std::abs(setHeight);
@@ -333,7 +340,7 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
     // it follows) clear the hub and, when asked, each other.
     const auto fits = [&](int radius, bool withApart) {
         const TMeasuredLabels& m = measure(heightAt(radius));
-        return least(m) <= radius && (!withApart || LabelsApart(m.labels, m.inset, radius));
+        return least(m) <= radius && (!withApart || LabelsApart(m.labels, radius));
     };
     const auto search = [&](int from, bool withApart) {
         return SmallestFitting(from, [&](int radius) { return fits(radius, withApart); });

@@ -105,6 +105,9 @@ struct TLook {
     int precision = 0;
     char decimalSeparator = '.', thousandSeparator = ',';
     TFontSpec ticksFont;
+    // How far each label's box keeps clear of its main tick, 0 .. 1: a ticks
+    // font grown with the dial beyond its size (see FitLabels, LabelInset).
+    double labelClearance = 0.0;
 
     // The canvas drawn on: its clip rectangle and pen style are read, the
     // rest of its state is set by the drawing.

@@ -170,10 +170,22 @@ TEST(GaugeLooks, ALookChangeSignalsEachPropertyItMoves) {
 // ---- Room -----------------------------------------------------------------------------
 
 TEST(GaugeLooks, TheDialFillsTheWidgetAndNoLabelMeetsTheBandRing) {
-    const QSize sizes[] = {{120, 120}, {200, 150}, {400, 250}, {160, 320}, {640, 480}};
+    // From a thumbnail to a wall display: the fonts grow with the dial, the
+    // ticks do not, and the labels keep clear of the ring all the same. Below
+    // 120 pixels the frame's few pixels of padding take more than a tenth of
+    // the side and the fit may leave every label out: there only the ring's
+    // gap is checked.
+    const struct {
+        QSize size;
+        bool roomy;  // the dial fills the widget, two labels at least
+    } sizes[] = {{{40, 40}, false},   {{64, 48}, false},   {{120, 120}, true}, {{200, 150}, true},
+                 {{400, 250}, true},  {{160, 320}, true},  {{640, 480}, true}, {{800, 600}, true},
+                 {{1200, 900}, true}, {{2000, 1500}, true}};
+    // The least room between a label's box and the band ring.
+    constexpr double kGap = 3.0;
     for (const GaugeWidget::Look look : {GaugeWidget::Modern, GaugeWidget::Flat}) {
         for (const int span : {180, 240, 270, 300}) {
-            for (const QSize& size : sizes) {
+            for (const auto& [size, roomy] : sizes) {
                 SCOPED_TRACE(testing::Message() << "look " << look << ", " << span << " degrees, "
                                                 << size.width() << "x" << size.height());
                 GaugeWidget w;
@@ -187,16 +199,20 @@ TEST(GaugeLooks, TheDialFillsTheWidgetAndNoLabelMeetsTheBandRing) {
                 const QPointF centre = w.pointForValue(0, 0.0);
                 const QPointF rim = w.pointForValue(0, 1.0);
                 const double radius = std::hypot(rim.x() - centre.x(), rim.y() - centre.y());
-                EXPECT_GE(radius, 0.45 * std::min(size.width(), size.height()));
+                if (roomy) {
+                    EXPECT_GE(radius, 0.45 * std::min(size.width(), size.height()));
+                }
                 const double ring = radius - w.bandThickness() / 2.0;
                 const QList<velmor::GaugeTickLabel> labels = w.tickLabelList();
-                EXPECT_GE(labels.size(), 2);
+                if (roomy) {
+                    EXPECT_GE(labels.size(), 2);
+                }
                 for (const velmor::GaugeTickLabel& l : labels) {
                     for (const QPointF corner :
                          {QPointF(l.box.left(), l.box.top()), QPointF(l.box.right() + 1, l.box.top()),
                           QPointF(l.box.left(), l.box.bottom() + 1),
                           QPointF(l.box.right() + 1, l.box.bottom() + 1)}) {
-                        EXPECT_LT(std::hypot(corner.x() - centre.x(), corner.y() - centre.y()), ring)
+                        EXPECT_LE(std::hypot(corner.x() - centre.x(), corner.y() - centre.y()), ring - kGap)
                             << l.text.toStdString();
                     }
                 }

@@ -398,28 +398,29 @@ TEST(GaugeWidgetScale, AtItsSizeHintsNoTwoLabelsMeet) {
                     out += labels[i].text.toStdString() + " meets " + labels[j].text.toStdString() + "; ";
         return std::make_pair(labels.size(), out);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GaugeWidget w;
-        // The control's layout: the hints take the ticks font as set, not as
-        // it follows the size.
-        w.setLook(GaugeWidget::Classic);
-        c.set(w);
-        // At the preferred size every label is drawn at its font, none thinned.
-        w.setAvoidLabelCollisions(false);
-        w.resize(w.sizeHint());
-        auto [count, met] = meeting(w);
-        EXPECT_GT(count, 1);
-        EXPECT_EQ(met, "") << "at the size hint " << w.width() << " x " << w.height();
-        const int all = static_cast<int>(count);
-        // At the least size the fit keeps them apart.
-        w.setAvoidLabelCollisions(true);
-        w.resize(w.minimumSizeHint());
-        std::tie(count, met) = meeting(w);
-        EXPECT_GE(count, 1);
-        EXPECT_LE(count, all);
-        EXPECT_EQ(met, "") << "at the least size " << w.width() << " x " << w.height();
-    }
+    // Classic's fonts as set, and the looks' fonts that follow the size: the
+    // hints measure the labels in the font drawn at the size they give.
+    for (const GaugeWidget::Look look : {GaugeWidget::Classic, GaugeWidget::Modern, GaugeWidget::Flat})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", look " << look);
+            GaugeWidget w;
+            w.setLook(look);
+            c.set(w);
+            // At the preferred size every label is drawn at its font, none thinned.
+            w.setAvoidLabelCollisions(false);
+            w.resize(w.sizeHint());
+            auto [count, met] = meeting(w);
+            EXPECT_GT(count, 1);
+            EXPECT_EQ(met, "") << "at the size hint " << w.width() << " x " << w.height();
+            const int all = static_cast<int>(count);
+            // At the least size the fit keeps them apart.
+            w.setAvoidLabelCollisions(true);
+            w.resize(w.minimumSizeHint());
+            std::tie(count, met) = meeting(w);
+            EXPECT_GE(count, 1);
+            EXPECT_LE(count, all);
+            EXPECT_EQ(met, "") << "at the least size " << w.width() << " x " << w.height();
+        }
 }
 
 namespace {

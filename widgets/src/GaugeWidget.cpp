@@ -425,7 +425,8 @@ QSize SizeForRadius(cls_VelmorGauge& g, int radius) {
 
 // The least room: ticks, labels and hub inside the dial (the labels thinned
 // by avoidLabelCollisions where they would meet); the preferred: twice that
-// radius, or more where the labels at the ticks font as set would meet.
+// radius, or more where the labels would meet (each measured in the font
+// drawn at the radius: as set, or grown with the dial under fontsFollowSize).
 QSize GaugeWidget::minimumSizeHint() const { return SizeForRadius(*d->gauge, d->gauge->NeededRadius(false)); }
 
 QSize GaugeWidget::sizeHint() const {

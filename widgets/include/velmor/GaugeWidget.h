@@ -136,8 +136,10 @@ public:
     /// from the control's own layout (cls_VelmorGauge::NeededRadius and
     /// SizeForRadius): the minimum keeps the numbers clear of the hub (and,
     /// with avoidLabelCollisions, the fit keeps them apart); the preferred
-    /// size is twice that radius, or more where the labels at the ticks font
-    /// as set would meet there.
+    /// size is twice that radius, or more where the labels would meet there.
+    /// The labels are measured in the font drawn at the size found: the ticks
+    /// font as set, or as it grows with the dial under fontsFollowSize (the
+    /// default look).
     ///@{
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
