@@ -1,5 +1,6 @@
 #include "GaugeItem.h"
 
+#include <QBrush>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -200,6 +201,8 @@ struct GaugeItem::Private {
     // The value text function of QML, and whether its failure was reported.
     QJSValue valueFormatter;
     bool valueFormatterWarned = false;
+    // The background as set (none: the look's, the control's picture whole).
+    std::optional<QColor> background;
     // Children added since the last AdoptNeedles.
     std::vector<QPointer<QObject>> newChildren;
     bool adoptQueued = false;
@@ -453,10 +456,45 @@ void GaugeItem::updatePolish() {
     update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
+QColor GaugeItem::background() const { return d->background.value_or(QColor()); }
+
+void GaugeItem::setBackground(const QColor& color) {
+    if (!color.isValid()) {
+        resetBackground();
+        return;
+    }
+    if (d->background == color) return;
+    d->background = color;
+    BackgroundChanged();
+}
+
+void GaugeItem::resetBackground() {
+    if (!d->background) return;
+    d->background.reset();
+    BackgroundChanged();
+}
+
+void GaugeItem::BackgroundChanged() {
+    setOpaquePainting(!d->background || d->background->alpha() == 255);
+    // Painted whole again at the next frame.
+    d->changed +=
+        QRect(QPoint(0, 0), (size() * (window() ? window()->effectiveDevicePixelRatio() : 1.0)).toSize());
+    update(boundingRect().toAlignedRect());
+    Q_EMIT backgroundChanged(background());
+}
+
 QSGNode* GaugeItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
     QQuickWindow* w = window();
     const bool gl = w && w->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
-    if (!gl || d->paintOnly) return UpdatePaintedNode(old, data);
+    if (!gl || d->paintOnly || d->background) {
+        // A background around the dial is painted (QPainter clips the disc),
+        // also where the picture had a texture of its own so far.
+        if (dynamic_cast<GlPictureNode*>(old)) {
+            delete old;
+            old = nullptr;
+        }
+        return UpdatePaintedNode(old, data);
+    }
     const vcl::TSurfacePixels s = d->host->get_Surface();
     if (!s.bits || width() <= 0 || height() <= 0) {
         delete old;
@@ -501,7 +539,26 @@ void GaugeItem::paint(QPainter* painter) {
     painter->save();
     painter->resetTransform();
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(device.topLeft(), picture, device);
+    if (!d->background) {
+        painter->drawImage(device.topLeft(), picture, device);
+        painter->restore();
+        return;
+    }
+    // The background around the dial, then the dial's disc from the picture
+    // over it: the dial circle with the wider of the band ring and the value
+    // arc across it, and a pixel of air.
+    painter->fillRect(device, *d->background);
+    const GaugeQt::Face& face = d->side->face;
+    const QPointF centre = face.pointForValue(face.minimum(), 0.0);
+    const QPointF rim = face.pointForValue(face.minimum(), 1.0);
+    const double across = std::max(face.bandThickness(), face.valueArc() ? face.valueArcWidth() : 0);
+    const double radius = std::hypot(rim.x() - centre.x(), rim.y() - centre.y()) + across / 2.0 + 1.0;
+    const double ratio = s.devicePixelRatio;
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(picture));
+    painter->drawEllipse(centre * ratio, radius * ratio, radius * ratio);
     painter->restore();
 }
 

@@ -42,6 +42,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QJSValue>
 #include <QLocale>
 #include <QQmlListProperty>
@@ -84,6 +85,13 @@ class GaugeItem : public QQuickPaintedItem {
                    valueTextFormatterChanged FINAL)
     // The further needles, in the gauge's order.
     Q_PROPERTY(QQmlListProperty<velmor::GaugeNeedle> needles READ needleList NOTIFY needlesChanged FINAL)
+    // What lies around the dial: an invalid colour (the default, and what the
+    // reset gives) for the look's own, the control's picture whole; a valid
+    // colour fills the item outside the dial's disc (its band ring included,
+    // the edge anti-aliased), and "transparent" or a colour with alpha lets
+    // what lies under the item show there.
+    Q_PROPERTY(QColor background READ background WRITE setBackground RESET resetBackground NOTIFY
+                   backgroundChanged FINAL)
 
 public:
     explicit GaugeItem(QQuickItem* parent = nullptr);
@@ -100,16 +108,20 @@ public:
     QJSValue valueTextFormatter() const;
     void setValueTextFormatter(const QJSValue& formatter);
     QQmlListProperty<GaugeNeedle> needleList();
+    QColor background() const;
 
 public Q_SLOTS:
     void setLocale(const QLocale& locale);
     void resetLocale();
+    void setBackground(const QColor& color);
+    void resetBackground();
 
 Q_SIGNALS:
     void localeChanged(const QLocale& locale);
     void valueTextChanged(const QString& valueText);
     void tickLabelFormatterChanged();
     void valueTextFormatterChanged();
+    void backgroundChanged(const QColor& background);
 
 public:
 protected:
@@ -148,6 +160,8 @@ private:
     void AdoptNeedles(bool all);
     // The painted item's node, painting what changed since its last frame.
     QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
+    // Takes a new background: how the item paints, and the whole picture again.
+    void BackgroundChanged();
 
     struct Private;
     std::unique_ptr<Private> d;
