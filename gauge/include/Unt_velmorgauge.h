@@ -802,6 +802,14 @@ public:
     ///@}
     /// The peak timer's handler: moves the markers as the clock says.
     void PeakCheck(TObject* Sender);
+    /// OnExtremesChanged is called when MaxValue or MinValue change by
+    /// themselves, after each step of a peak falling back (see PeakHoldMs).
+    /// Changes made by a call (a new value beyond them, Reset, Assign) are
+    /// the caller's to know, as for every other property.
+    ///@{
+    TNotifyEvent get_OnExtremesChanged() const { return FOnExtremesChanged; }
+    void set_OnExtremesChanged(TNotifyEvent v) { FOnExtremesChanged = std::move(v); }
+    ///@}
 
     // ---- The setpoint ------------------------------------------------------
     /// Setpoint: a value marked by a small triangle just outside the dial
@@ -1194,6 +1202,7 @@ private:
     void NotePeaks(double v, std::int64_t now);
     // The timer armed for the next change of a marker, or stopped.
     void ArmPeaks(std::int64_t now);
+    TNotifyEvent FOnExtremesChanged;
     bool FShowOverRange = false;
     TColor FOverRangeColor = vcl::clRed;
     int FStaleAfterMs = 0;

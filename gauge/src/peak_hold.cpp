@@ -78,7 +78,9 @@ void cls_VelmorGauge::PeakCheck(TObject* /*Sender*/) {
     if (maxNow < FMaxValue) FMaxValue = maxNow;
     if (minNow > FMinValue) FMinValue = minNow;
     ArmPeaks(now);
-    if (moved) RedrawPointer();
+    if (!moved) return;
+    RedrawPointer();
+    if (FOnExtremesChanged) FOnExtremesChanged(this);
 }
 
 void cls_VelmorGauge::set_PeakHoldMs(int v) {

@@ -402,6 +402,8 @@ struct Face::Data {
     bool settledPending = false;
     long long wheel = 0;  // the wheel's eighths of a degree not yet stepped
     int busy = 0;         // inside a setter: the control's band event waits for its end
+    // The largest and smallest values as the signals last told them.
+    double lastMax = 0.0, lastMin = 0.0;
     // The look: the last palette given, whether the control is enabled, the
     // colours as set or as the Active group gives them, the control's colours
     // as first seen and as last written.
@@ -1412,6 +1414,16 @@ void Face::Connect(Events events) {
     gauge.set_OnSetpointEditingFinished([d](vcl::TObject*) {
         if (d->events.setpointEditingFinished) d->events.setpointEditingFinished();
     });
+    d->lastMax = gauge.get_MaxValue();
+    d->lastMin = gauge.get_MinValue();
+    gauge.set_OnExtremesChanged([d, &gauge](vcl::TObject*) {
+        const bool maxChanged = !Same(gauge.get_MaxValue(), d->lastMax);
+        const bool minChanged = !Same(gauge.get_MinValue(), d->lastMin);
+        d->lastMax = gauge.get_MaxValue();
+        d->lastMin = gauge.get_MinValue();
+        if ((maxChanged || minChanged) && d->events.extremesChanged)
+            d->events.extremesChanged(maxChanged, minChanged);
+    });
     gauge.set_OnExceeding([d, &gauge](vcl::TObject*) {
         if (d->events.exceeding) d->events.exceeding(gauge.get_Value());
     });
@@ -1425,6 +1437,11 @@ void Face::Connect(Events events) {
         // when it is done.
         if (d->busy == 0) SignalSettled();
     });
+}
+
+void Face::NoteExtremesSignalled() {
+    d_->lastMax = d_->gauge.get_MaxValue();
+    d_->lastMin = d_->gauge.get_MinValue();
 }
 
 void Face::SignalSettled() {

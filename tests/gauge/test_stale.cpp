@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -179,6 +180,65 @@ TEST_F(StaleTest, PeaksHoldThenFallBackToTheValueAtTheDecayRate) {
     gauge->PeakCheck(nullptr);
     EXPECT_EQ(gauge->get_MaxValue(), 70.0);
     EXPECT_EQ(ActiveTimers(), 0);
+}
+
+// OnExtremesChanged comes once after each step of a peak falling back, with
+// both values stored by then; never for a check that moves neither, nor for
+// the changes that a call makes (a value beyond them, Reset, Assign).
+TEST_F(StaleTest, ExtremesChangedTellsEachStepOfAPeakFallingBack) {
+    int calls = 0;
+    double seenMax = 0, seenMin = 0;
+    gauge->set_OnExtremesChanged([&](TObject*) {
+        ++calls;
+        seenMax = gauge->get_MaxValue();
+        seenMin = gauge->get_MinValue();
+    });
+    CountingGauge* source = AddGauge();
+    source->set_Value(90.0);
+    source->set_Value(10.0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int calls;  // how many events the step gives
+        double max, min;
+    };
+    const auto at = [this](std::int64_t t) {
+        return [this, t] {
+            now = t;
+            gauge->PeakCheck(nullptr);
+        };
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Step steps[] = {
+        {"a new largest value", [&] { gauge->set_Value(50.0); }, 0, 50, 0},
+        {"Reset", [&] { gauge->Reset(); }, 0, 50, 50},
+        {"Reset again", [&] { gauge->Reset(); }, 0, 50, 50},
+        {"the same value, NaN",
+         [&] { gauge->set_Value(50.0), gauge->set_Value(nan), gauge->set_Value(50.0); }, 0, 50, 50},
+        {"peak hold on", [&] { gauge->set_PeakDecay(10.0), gauge->set_PeakHoldMs(1000); }, 0, 50, 50},
+        {"a peak", [&] { gauge->set_Value(80.0); }, 0, 80, 50},
+        {"a low", [&] { now = 1200, gauge->set_Value(30.0); }, 0, 80, 30},
+        {"back inside", [&] { gauge->set_Value(50.0); }, 0, 80, 30},
+        {"still held", at(1800), 0, 80, 30},
+        {"both falling back", at(2500), 1, 77, 33},
+        {"no time passed", at(2500), 0, 77, 33},
+        {"falling on", at(2600), 1, 76, 34},
+        {"down to the value", at(100000), 1, 50, 50},
+        {"at rest", at(200000), 0, 50, 50},
+        {"Assign", [&] { gauge->AssignGauge(source); }, 0, 90, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = calls;
+        step.act();
+        EXPECT_EQ(calls - before, step.calls);
+        EXPECT_DOUBLE_EQ(gauge->get_MaxValue(), step.max);
+        EXPECT_DOUBLE_EQ(gauge->get_MinValue(), step.min);
+        if (step.calls > 0) {
+            EXPECT_EQ(seenMax, gauge->get_MaxValue());
+            EXPECT_EQ(seenMin, gauge->get_MinValue());
+        }
+    }
 }
 
 }  // namespace

@@ -148,3 +148,49 @@ TEST(GaugeWidgetIndicators, PeaksHoldThenFallBackTowardsTheValue) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.maxValue() == 40.0; }, 5000));
     EXPECT_EQ(w.minValue(), 40.0) << "the smallest seen, 0, rises to the value";
 }
+
+// While peaks fall back, maxValueChanged and minValueChanged follow each
+// step, each with the property's new value; nothing while neither moves.
+TEST(GaugeWidgetIndicators, FallingPeaksSignalMaxValueAndMinValue) {
+    GaugeWidget w;
+    std::int64_t now = 1000;
+    w.gauge()->set_Clock([&now] { return now; });
+    w.setPeakHoldMs(100);
+    w.setPeakDecay(50);
+    w.setValue(80);
+    w.setValue(40);
+    QSignalSpy maxima(&w, &GaugeWidget::maxValueChanged), minima(&w, &GaugeWidget::minValueChanged);
+    // Past the hold by 400 ms: the largest value falls 20 units to 60 and
+    // the smallest, 0, rises as far, at the same step.
+    now += 500;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maxima.count() > 0; }, 5000));
+    ASSERT_EQ(maxima.count(), 1);
+    EXPECT_EQ(maxima.takeFirst().at(0).toDouble(), 60.0);
+    ASSERT_EQ(minima.count(), 1);
+    EXPECT_EQ(minima.takeFirst().at(0).toDouble(), 20.0);
+    // The clock stands still: the markers too, and no signal.
+    QTest::qWait(100);
+    EXPECT_EQ(maxima.count(), 0);
+    EXPECT_EQ(minima.count(), 0);
+    // Down to the value; each signal tells the property as it then is.
+    QObject::connect(&w, &GaugeWidget::maxValueChanged,
+                     [&w](double v) { EXPECT_EQ(v, w.maxValue()) << "signalled after the change"; });
+    now += 10000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.maxValue() == 40.0 && w.minValue() == 40.0; }, 5000));
+    ASSERT_FALSE(maxima.isEmpty());
+    EXPECT_EQ(maxima.last().at(0).toDouble(), 40.0);
+    ASSERT_FALSE(minima.isEmpty());
+    EXPECT_EQ(minima.last().at(0).toDouble(), 40.0);
+    // A new peak through the widget signals once, as before; while it falls
+    // back, only the largest value moves and signals.
+    maxima.clear();
+    minima.clear();
+    w.setValue(95);
+    w.setValue(40);
+    ASSERT_EQ(maxima.count(), 1);
+    EXPECT_EQ(maxima.takeFirst().at(0).toDouble(), 95.0);
+    now += 300;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maxima.count() > 0; }, 5000));
+    EXPECT_EQ(maxima.takeFirst().at(0).toDouble(), 85.0);
+    EXPECT_EQ(minima.count(), 0);
+}

@@ -526,6 +526,9 @@ struct Events {
     std::function<void(double setpoint)> setpointChanged;         ///< the setpoint moved outside a setter
     std::function<void(double setpoint)> setpointEdited;          ///< the user moved the setpoint
     std::function<void()> setpointEditingFinished;                ///< the user's edit ended
+    /// maxValue or minValue (or both, as told) moved by themselves: a peak
+    /// falling back (the control's OnExtremesChanged).
+    std::function<void(bool maxChanged, bool minChanged)> extremesChanged;
 };
 
 /// The Qt side of one control, shared by every Qt class that shows one. The
@@ -681,6 +684,10 @@ public:
     /// last reported, then events.settled if the needles came to rest since
     /// (the control's OnSettled, which calls it at once outside a setter).
     void SignalSettled();
+    /// Takes maxValue and minValue as told by the signals of a change made
+    /// through the Face (the generated setters call it after each change):
+    /// the control's OnExtremesChanged then signals what differs from them.
+    void NoteExtremesSignalled();
 
     /// The colours that the program never set, from `palette`, as the look
     /// takes them (Modern and Flat: the face Base, the text and ticks Text,
@@ -949,6 +956,7 @@ public:
         VELMOR_GAUGE_READ_ONLY_PROPERTIES(VELMOR_GAUGE_QT_EMIT_READ_IF_CHANGED)                           \
         velmorFace().SignalBand();                                                                        \
         velmorNeedleFace().SignalSettled();                                                               \
+        velmorFace().NoteExtremesSignalled();                                                             \
     }                                                                                                     \
     void Class::velmorGaugeConnect() {                                                                    \
         ::velmor::GaugeQt::Events events;                                                                 \
@@ -968,6 +976,10 @@ public:
         events.setpointChanged = [this](double v) { Q_EMIT setpointChanged(v); };                         \
         events.setpointEdited = [this](double v) { Q_EMIT setpointEdited(v); };                           \
         events.setpointEditingFinished = [this] { Q_EMIT setpointEditingFinished(); };                    \
+        events.extremesChanged = [this](bool maxChanged, bool minChanged) {                               \
+            if (maxChanged) Q_EMIT maxValueChanged(velmorFace().maxValue());                              \
+            if (minChanged) Q_EMIT minValueChanged(velmorFace().minValue());                              \
+        };                                                                                                \
         velmorFace().Connect(std::move(events));                                                          \
     }                                                                                                     \
     void Class::velmorGaugeFollowPalette(const QPalette& palette, bool enabled) {                         \
