@@ -63,6 +63,21 @@ public:
         }
     }
 
+    // Calls f(x0, x1) for the columns x0 .. x1 - 1 of each span on row y
+    // (a full region: the whole row), left to right.
+    template <class F>
+    void ForEachSpanOnRow(int y, F&& f) const {
+        if (y < 0 || y >= height_) return;
+        if (full_) {
+            f(0, width_);
+            return;
+        }
+        const std::size_t b = static_cast<std::size_t>(y / band_);
+        if (empty_ || b < first_ || b >= last_) return;
+        const Band& band = bands_[b];
+        for (int i = 0; i < band.n; ++i) f(band.x0[i], band.x1[i]);
+    }
+
 private:
     struct Band {
         int n = 0;

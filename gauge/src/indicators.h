@@ -130,14 +130,15 @@ struct TIndicator {
         return std::visit([](const auto& s) { return s.Box(); }, shape);
     }
     // The pixels that differ between `before` (the same slot's indicator
-    // of the last composition) and this one: both reaches, or less where
-    // the kind can tell.
-    void ReachChange(const TIndicator& before, TDirtyRegion& region) const {
+    // of the last composition) and this one: both reaches (true), or less
+    // where the kind can tell (false).
+    bool ReachChange(const TIndicator& before, TDirtyRegion& region) const {
         const auto* arc = std::get_if<TValueArc>(&shape);
         const auto* was = std::get_if<TValueArc>(&before.shape);
-        if (arc && was && arc->ReachChange(*was, region)) return;
+        if (arc && was && arc->ReachChange(*was, region)) return false;
         before.Reach(region);
         Reach(region);
+        return true;
     }
 };
 

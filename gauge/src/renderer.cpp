@@ -75,12 +75,22 @@ void TRenderer::DrawElements(TCanvas* canvas, const TPointerPlan& plan, const st
     if (plan.indicators.empty()) return;
 
     const TPoint penPos = canvas->get_PenPos();
+    bool within = false;  // the canvas keeps to the changed places
     for (std::size_t k = 0; k < plan.indicators.size(); ++k) {
-        if (draw && !(*draw)[k]) continue;
+        if (draw && (*draw)[k] == kSkip) continue;
         const TIndicator& e = plan.indicators[k];
         const auto* marker = std::get_if<TMarkerDisc>(&e.shape);
-        if (!marker || !stamps || !stamps->PutStamp(e.slot, *marker)) e.Draw(canvas);
+        if (marker && stamps && stamps->PutStamp(e.slot, *marker)) continue;
+        if (draw && ((*draw)[k] == kWithin) != within) {
+            within = !within;
+            if (within)
+                canvas->SetClipRects(stamps->blocks_.data(), static_cast<int>(stamps->blocks_.size()));
+            else
+                canvas->ResetClipRect();
+        }
+        e.Draw(canvas);
     }
+    if (within) canvas->ResetClipRect();
     // The canvas's pen and brush as they were, the pen at the needle's tip
     // (where it was without a needle).
     pen->set_Width(plan.penWidth);
@@ -112,10 +122,16 @@ bool TRenderer::PutStamp(int slot, const TMarkerDisc& e) {
         st.key = key;
     }
     if (!st.opaque) return false;
+    // Within the changed places only, like everything drawn over them.
     const int bpp = target->BytesPerPixel();
     for (const TMarkerStamp::TRun& r : st.runs)
-        std::memcpy(target->ScanLine(r.y) + static_cast<std::size_t>(bpp) * r.x, st.bytes.data() + r.offset,
-                    static_cast<std::size_t>(bpp) * r.n);
+        scratch_.ForEachSpanOnRow(r.y, [&](int x0, int x1) {
+            const int a = std::max(x0, r.x), b = std::min(x1, r.x + r.n);
+            if (a < b)
+                std::memcpy(target->ScanLine(r.y) + static_cast<std::size_t>(bpp) * a,
+                            st.bytes.data() + r.offset + static_cast<std::size_t>(bpp) * (a - r.x),
+                            static_cast<std::size_t>(bpp) * (b - a));
+        });
     return true;
 }
 
@@ -268,23 +284,32 @@ bool TRenderer::CollectChanges(const TPointerPlan& plan) {
     }
     // The two lists are matched by slot (both in rising order): an
     // indicator that is new or gone counts where it is or was.
+    // Whether all of an indicator's reach went in (it is new, or changed
+    // in a way its kind cannot narrow down) is kept for its drawing.
     const TIndicatorList& last = composition_->plan.indicators;
     const TIndicatorList& now = plan.indicators;
+    inside_.assign(now.size(), 0);
     std::size_t i = 0, j = 0;
     while (i < last.size() || j < now.size()) {
         if (j == now.size() || (i < last.size() && last[i].slot < now[j].slot)) {
             last[i++].Reach(changed);
         } else if (i == last.size() || now[j].slot < last[i].slot) {
+            inside_[j] = 1;
             now[j++].Reach(changed);
         } else {
-            if (!(last[i] == now[j])) now[j].ReachChange(last[i], changed);
+            if (!(last[i] == now[j])) inside_[j] = now[j].ReachChange(last[i], changed);
             ++i, ++j;
         }
     }
     // A text drawn again must be drawn over the body restored under all of
     // it: its glyphs' smoothed edges blend with what lies under them.
-    for (const TIndicator& e : now)
-        if (std::holds_alternative<TReadoutText>(e.shape) && changed.Intersects(e.Box())) e.Reach(changed);
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        const TIndicator& e = now[k];
+        if (std::holds_alternative<TReadoutText>(e.shape) && changed.Intersects(e.Box())) {
+            e.Reach(changed);
+            inside_[k] = 1;
+        }
+    }
     return !changed.Full();
 }
 
@@ -304,32 +329,19 @@ void TRenderer::RedrawElements(const TPointerPlan& plan) {
             std::memcpy(composeRows + y * composeStride + off, sourceRows + y * sourceStride + off, bytes);
         restoredBytes_ += bytes * static_cast<std::size_t>(r.Bottom - r.Top);
     });
-    // ... then every element that reaches into those places, and every
-    // element drawn after one of those that it may overlap: an element drawn
-    // again also covers its old pixels outside the changed places, so what
-    // lay over it there must be drawn again as well. The others keep their
-    // pixels, which lie wholly outside the changed places.
+    // ... then every element that reaches into those places, drawn there
+    // alone, so that every pixel outside them keeps what the last
+    // composition left and every pixel inside comes out as in a whole
+    // drawing of the plan. An element whose whole reach lies in the changed
+    // places is drawn as it is; the others through a canvas that keeps to
+    // those places (the markers' stamps too).
     const TIndicatorList& list = plan.indicators;
-    draw_.assign(list.size(), 0);
-    boxes_.resize(list.size());
-    bool clip = false;
-    const TRect bounds = changed.Bounds();
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        boxes_[k] = list[k].Box();
-        bool d = changed.Intersects(boxes_[k]);
-        for (std::size_t j = 0; j < k && !d; ++j) d = draw_[j] && boxes_[j].Intersects(boxes_[k]);
-        draw_[k] = d;
-        // Drawn again, an unchanged indicator gives its old pixels outside
-        // the changed places, and a changed one lies wholly inside them: the
-        // drawing may stop at their bounds (a new caption's box, say, is all
-        // the needle crossing it needs). Stamps keep to their own pixels.
-        if (d && !std::holds_alternative<TMarkerDisc>(list[k].shape) && !bounds.Contains(boxes_[k]))
-            clip = true;
-    }
-    TCanvas* canvas = compose->get_Canvas();
-    if (clip) canvas->SetClipRect(bounds);
-    DrawElements(canvas, plan, &draw_, this);
-    if (clip) canvas->ResetClipRect();
+    draw_.assign(list.size(), kSkip);
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (changed.Intersects(list[k].Box())) draw_[k] = inside_[k] ? kWhole : kWithin;
+    blocks_.clear();
+    changed.ForEachRect([&](const TRect& r) { blocks_.push_back(r); });
+    DrawElements(compose->get_Canvas(), plan, &draw_, this);
 }
 
 void TRenderer::FinishChanges(const TPointerPlan& plan) {

@@ -289,9 +289,12 @@ private:
     void FinishChanges(const TPointerPlan& plan);
     // Remembers the state after a composition of `plan`.
     void Remember(const TPointerPlan& plan);
-    // DrawPlan with only the indicators marked in `draw` drawn (all of
-    // them without it); with `stamps`, markers may be put down from its
-    // stamps.
+    // How RedrawElements draws an indicator: not at all, as it is, or
+    // within the changed places alone (the rectangles in blocks_).
+    enum TDrawMode : char { kSkip, kWhole, kWithin };
+    // DrawPlan with only the indicators marked in `draw` drawn, as marked
+    // (all of them, whole, without it); with `stamps` (the renderer that
+    // `draw` comes from), markers may be put down from its stamps.
     static void DrawElements(TCanvas* canvas, const TPointerPlan& plan, const std::vector<char>* draw,
                              TRenderer* stamps);
     // Puts marker `e` in `slot` down from its stamp, making the stamp first
@@ -345,7 +348,9 @@ private:
     TDirtyRegion scratch_;
     std::vector<TRect> blocks_;
     std::vector<char> draw_;
-    std::vector<TRect> boxes_;
+    // Per indicator of the plan being composed: whether all of its reach
+    // is among the changed places (CollectChanges).
+    std::vector<char> inside_;
     std::uint64_t restoredBytes_ = 0;
 };
 

@@ -24,11 +24,13 @@
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -61,7 +63,10 @@ std::uint64_t TCanvas::Surface::Stamp() const {
 
 QPainter* TCanvas::Surface::Begin() {
     Modified();
-    if (painter_) return painter_.get();
+    if (painter_) {
+        if (regionPending_) ApplyClip();
+        return painter_.get();
+    }
     ForgetRows();
     if (image.isNull()) return nullptr;
     auto p = std::make_unique<QPainter>();
@@ -79,12 +84,34 @@ void TCanvas::Surface::ClosePainter() {
     painter_.reset();
 }
 
-void TCanvas::Surface::ApplyClip() {
+void TCanvas::Surface::ApplyClip(bool lazily) {
+    regionPending_ = false;
     if (!painter_) return;
-    if (clipped)
+    if (clipped && !clipSlabs.empty() && lazily) {
+        // Made into a region only when the painter draws under it.
+        regionPending_ = true;
+    } else if (clipped && !clipSlabs.empty()) {
+        QRegion region;
+        for (const ClipSlab& slab : clipSlabs)
+            for (int i = slab.first; i < slab.first + slab.count; ++i) {
+                const ClipRun& run = clipRuns[static_cast<std::size_t>(i)];
+                region += QRect(QPoint(run.x0, slab.top), QPoint(run.x1, slab.bottom - 1));
+            }
+        // (Clipping switched on first: a region replacing the clip of a
+        // painter whose clipping was switched off is not kept to.)
+        painter_->setClipping(true);
+        painter_->setClipRegion(region, Qt::ReplaceClip);
+    } else if (clipped) {
         painter_->setClipRect(clip.isValid() ? clip : QRect(0, 0, 0, 0), Qt::ReplaceClip);
-    else
+    } else {
         painter_->setClipping(false);
+    }
+}
+
+const TCanvas::Surface::ClipSlab* TCanvas::Surface::SlabOf(int y) const {
+    const auto it = std::upper_bound(clipSlabs.begin(), clipSlabs.end(), y,
+                                     [](int row, const ClipSlab& slab) { return row < slab.bottom; });
+    return it != clipSlabs.end() && it->top <= y ? &*it : nullptr;
 }
 
 QRect TCanvas::Surface::DrawableRect() const {
@@ -145,21 +172,45 @@ class SpanWriter {
 public:
     // Whether pixels of the format are written straight (no painter needed).
     static bool Direct(QImage::Format f) { return BytesPerPixel(f) != 0; }
-    SpanWriter(QPainter* p, QImage& img, const QRect& area, const QColor& c)
+    // Within `area` and, where the surface's clip is made of several
+    // rectangles (TCanvas::SetClipRects), within those.
+    SpanWriter(QPainter* p, Surface& surface, const QRect& area, const QColor& c)
         : painter_(p), area_(area), color_(c), argb_(c.rgb() | 0xFF000000u) {
+        QImage& img = surface.image;
         bpp_ = BytesPerPixel(img.format());
         if (bpp_) {
             bits_ = img.bits();
             bpl_ = img.bytesPerLine();
         }
+        if (surface.clipped && !surface.clipSlabs.empty()) surface_ = &surface;
     }
     const QRect& area() const { return area_; }
+    // The surface whose clip slabs limit the writer further, or null.
+    const Surface* slabs() const { return surface_; }
     // Pixels x0 .. x1 (inclusive) of row y.
     void Span(int y, long long x0, long long x1) {
         if (y < area_.top() || y > area_.bottom()) return;
         x0 = std::max<long long>(x0, area_.left());
         x1 = std::min<long long>(x1, area_.right());
         if (x1 < x0) return;
+        if (!surface_) {
+            Write(y, x0, x1);
+            return;
+        }
+        // Rows come mostly in order: the last slab first.
+        if (!slab_ || y < slab_->top || y >= slab_->bottom) slab_ = surface_->SlabOf(y);
+        if (!slab_) return;
+        for (int i = slab_->first; i < slab_->first + slab_->count; ++i) {
+            const Surface::ClipRun& run = surface_->clipRuns[static_cast<std::size_t>(i)];
+            if (run.x0 > x1) break;
+            const long long a = std::max<long long>(x0, run.x0), b = std::min<long long>(x1, run.x1);
+            if (a <= b) Write(y, a, b);
+        }
+    }
+    void Pixel(int x, int y) { Span(y, x, x); }
+
+private:
+    void Write(int y, long long x0, long long x1) {
         const int n = static_cast<int>(x1 - x0 + 1);
         if (bpp_ == 4) {
             std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * bpl_) + x0, n, argb_);
@@ -181,9 +232,6 @@ public:
             painter_->fillRect(QRect(static_cast<int>(x0), y, n, 1), color_);
         }
     }
-    void Pixel(int x, int y) { Span(y, x, x); }
-
-private:
     static int BytesPerPixel(QImage::Format f) {
         if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
             f == QImage::Format_ARGB32_Premultiplied)
@@ -197,6 +245,8 @@ private:
     int bpp_ = 0;
     std::uint8_t* bits_ = nullptr;
     qsizetype bpl_ = 0;
+    const Surface* surface_ = nullptr;
+    const Surface::ClipSlab* slab_ = nullptr;
 };
 
 // Readies the surface for a SpanWriter. 32-bit and 24-bit images take the
@@ -520,12 +570,91 @@ TRect TCanvas::get_ClipRect() const {
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
+    surface_->clipSlabs.clear();
     surface_->clip = ToQRect(r);
     surface_->clipped = true;
     surface_->ApplyClip();
 }
 
+namespace {
+
+// The slabs and runs of rectangles given in bands (rows in common only with
+// rectangles of the same top and bottom, left to right within a band, bands
+// top to bottom); false (the lists left in any state) for other orders.
+bool BandedSlabs(const TRect* rects, int count, std::vector<Surface::ClipSlab>& slabs,
+                 std::vector<Surface::ClipRun>& runs) {
+    for (int i = 0; i < count; ++i) {
+        const TRect& r = rects[i];
+        if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+        if (!slabs.empty() && slabs.back().top == r.Top && slabs.back().bottom == r.Bottom) {
+            if (r.Left <= runs.back().x1) return false;
+            ++slabs.back().count;
+        } else {
+            if (!slabs.empty() && r.Top < slabs.back().bottom) return false;
+            slabs.push_back({r.Top, r.Bottom, static_cast<int>(runs.size()), 1});
+        }
+        runs.push_back({r.Left, r.Right - 1});
+    }
+    return true;
+}
+
+// The same for rectangles in any order: the rows cut wherever a rectangle
+// starts or ends, each slab's runs sorted and joined.
+void AnySlabs(const TRect* rects, int count, std::vector<Surface::ClipSlab>& slabs,
+              std::vector<Surface::ClipRun>& runs) {
+    slabs.clear();
+    runs.clear();
+    std::vector<int> cuts;
+    for (int i = 0; i < count; ++i)
+        if (rects[i].Right > rects[i].Left && rects[i].Bottom > rects[i].Top) {
+            cuts.push_back(rects[i].Top);
+            cuts.push_back(rects[i].Bottom);
+        }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::vector<Surface::ClipRun> row;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        row.clear();
+        for (int i = 0; i < count; ++i) {
+            const TRect& r = rects[i];
+            if (r.Right > r.Left && r.Top <= cuts[k] && cuts[k + 1] <= r.Bottom)
+                row.push_back({r.Left, r.Right - 1});
+        }
+        if (row.empty()) continue;
+        std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.x0 < b.x0; });
+        slabs.push_back({cuts[k], cuts[k + 1], static_cast<int>(runs.size()), 0});
+        for (const Surface::ClipRun& run : row) {
+            if (slabs.back().count > 0 && run.x0 <= runs.back().x1 + 1) {
+                runs.back().x1 = std::max(runs.back().x1, run.x1);
+                continue;
+            }
+            runs.push_back(run);
+            ++slabs.back().count;
+        }
+    }
+}
+
+}  // namespace
+
+void TCanvas::SetClipRects(const TRect* rects, int count) {
+    Surface& s = *surface_;
+    s.clipSlabs.clear();
+    s.clipRuns.clear();
+    if (!rects) count = 0;
+    if (!BandedSlabs(rects, count, s.clipSlabs, s.clipRuns)) AnySlabs(rects, count, s.clipSlabs, s.clipRuns);
+    QRect bounds;
+    for (const Surface::ClipSlab& slab : s.clipSlabs)
+        for (int i = slab.first; i < slab.first + slab.count; ++i) {
+            const Surface::ClipRun& run = s.clipRuns[static_cast<std::size_t>(i)];
+            bounds |= QRect(QPoint(run.x0, slab.top), QPoint(run.x1, slab.bottom - 1));
+        }
+    s.clip = bounds;
+    s.clipped = true;
+    s.ApplyClip(true);
+}
+
 void TCanvas::ResetClipRect() {
+    surface_->clipSlabs.clear();
     surface_->clip = QRect();
     surface_->clipped = false;
     surface_->ApplyClip();
@@ -559,7 +688,7 @@ void TCanvas::LineTo(int x, int y) {
                                  static_cast<long long>(std::min(from.y, y)) - half - 1,
                                  static_cast<long long>(std::max(from.x, x)) + half + 2,
                                  static_cast<long long>(std::max(from.y, y)) + half + 2, img);
-    SpanWriter out(p, surface_->image, surface_->DrawableRect(), c);
+    SpanWriter out(p, *surface_, surface_->DrawableRect(), c);
 
     if (w == 1) {
         if (from.y == y || from.x == x) {
@@ -660,60 +789,204 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 
 namespace {
 
-// Fills the pixels of `area` whose centres lie inside the polygon (even-odd
-// rule), row by row: a pixel at column x is inside when x + 0.5 lies in
-// [a, b) of a pair of the row's edge crossings.
-void FillPolygon(SpanWriter& out, const TPoint* pts, int count, const QRect& area) {
-    // The edges that cross some row, highest first in y; a few on the stack.
+// Where the polygon's points lie within this of the origin, the crossings
+// are followed row by row in integers (NearEdges): they round as the
+// floating-point crossing does (see there).
+constexpr int kNearPolygon = 1 << 20;
+
+// An edge's crossings with the row centres, in integers. The fill takes the
+// columns from ceil(x - 1/2), x the crossing on row y at y + 1/2:
+//   x - 1/2 = xa + M(y) / D,  M(y) = (2y + 1 - 2ya) (xb - xa) - (yb - ya),  D = 2 (yb - ya),
+// so the column is xa + ceil(M / D), followed from row to row by adding
+// 2 (xb - xa) to M. (The floating-point form, x = xa + (y + 1/2 - ya)
+// (xb - xa) / (yb - ya), rounds to the same column within kNearPolygon: a
+// crossing whose x - 1/2 is not a whole number lies at least 1 / D from
+// one, far beyond the rounding error of its three operations there.)
+struct NearEdge {
+    long long ya = 0, yb = 0, xa = 0;       // ya < yb
+    long long d = 1, qStep = 0, rStep = 0;  // D, and 2 (xb - xa) = qStep D + rStep, 0 <= rStep < D
+    long long dx = 0, dy = 0;
+    long long q = 0, e = 0;  // ceil(M / D), and q D - M (0 <= e < D)
+
+    NearEdge() = default;
+    NearEdge(long long xa0, long long ya0, long long xb, long long yb0)
+        : ya(ya0), yb(yb0), xa(xa0), d(2 * (yb0 - ya0)), dx(xb - xa0), dy(yb0 - ya0) {
+        const long long s = 2 * dx;
+        qStep = s >= 0 ? s / d : -((-s + d - 1) / d);
+        rStep = s - qStep * d;
+    }
+    // Positions the edge at row y.
+    void Seek(long long y) {
+        const long long m = (2 * y + 1 - 2 * ya) * dx - dy;
+        q = m >= 0 ? (m + d - 1) / d : -(-m / d);
+        e = q * d - m;
+    }
+    // On to the next row.
+    void Step() {
+        q += qStep;
+        e -= rStep;
+        if (e < 0) {
+            ++q;
+            e += d;
+        }
+    }
+    long long Column() const { return xa + q; }
+};
+
+// A polygon's edges that cross some row centre, for filling its rows: the
+// pixels of `area` whose centres lie inside (even-odd rule), row by row: a
+// pixel at column x is inside when x + 0.5 lies in [a, b) of a pair of the
+// row's edge crossings. A few edges are kept without allocating.
+class PolygonRows {
+public:
+    PolygonRows(const TPoint* pts, int count) {
+        if (count > kInline) {
+            more_.resize(static_cast<std::size_t>(count));
+            moreNear_.resize(static_cast<std::size_t>(count));
+            moreXs_.resize(static_cast<std::size_t>(count));
+            moreColumns_.resize(static_cast<std::size_t>(count));
+            edges_ = more_.data();
+            near_ = moreNear_.data();
+            xs_ = moreXs_.data();
+            columns_ = moreColumns_.data();
+        }
+        top_ = bottom_ = pts[0].y;
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            top_ = std::min<long long>(top_, pts[i].y);
+            bottom_ = std::max<long long>(bottom_, pts[i].y);
+            isNear_ = isNear_ && std::abs(pts[i].x) < kNearPolygon && std::abs(pts[i].y) < kNearPolygon;
+            if (pts[i].y == pts[j].y) continue;  // crosses no row centre
+            const bool down = pts[j].y < pts[i].y;
+            const TPoint& a = down ? pts[j] : pts[i];
+            const TPoint& b = down ? pts[i] : pts[j];
+            edges_[n_] = Edge{static_cast<double>(a.y), static_cast<double>(b.y), static_cast<double>(a.x),
+                              static_cast<double>(b.x)};
+            near_[n_] = NearEdge(a.x, a.y, b.x, b.y);
+            ++n_;
+        }
+    }
+    // The rows the points span (top .. bottom - 1 hold row centres inside).
+    long long Top() const { return top_; }
+    long long Bottom() const { return bottom_; }
+
+    // Fills rows a .. b - 1 within `area` through `out`.
+    void Fill(SpanWriter& out, const QRect& area, long long a, long long b) {
+        if (isNear_)
+            FillNear(out, area, a, b);
+        else
+            FillFar(out, area, a, b);
+    }
+    // Whether the pixels filled on rows a .. b - 1 can meet the columns
+    // x0 .. x1 of one of the slab's runs: they lie between crossings of
+    // edges at heights within [a, b].
+    bool Meets(const Surface& clip, const Surface::ClipSlab& slab, long long a, long long b) const {
+        double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo;
+        for (int e = 0; e < n_; ++e) {
+            const Edge& g = edges_[e];
+            if (g.yb < static_cast<double>(a) || g.ya > static_cast<double>(b)) continue;
+            const double t0 = std::max(0.0, (static_cast<double>(a) - g.ya) / (g.yb - g.ya));
+            const double t1 = std::min(1.0, (static_cast<double>(b) - g.ya) / (g.yb - g.ya));
+            for (const double t : {t0, t1}) {
+                const double x = g.xa + t * (g.xb - g.xa);
+                xlo = std::min(xlo, x);
+                xhi = std::max(xhi, x);
+            }
+        }
+        if (!(xlo <= xhi)) return false;
+        const double lo = std::floor(xlo) - 1.0, hi = std::ceil(xhi) + 1.0;
+        for (int i = slab.first; i < slab.first + slab.count; ++i) {
+            const Surface::ClipRun& run = clip.clipRuns[static_cast<std::size_t>(i)];
+            if (run.x0 <= hi && lo <= run.x1) return true;
+        }
+        return false;
+    }
+
+private:
     struct Edge {
         double ya, yb, xa, xb;  // ya < yb
     };
-    constexpr int kInline = 8;
-    Edge inlineEdges[kInline];
-    std::vector<Edge> more;
-    Edge* edges = inlineEdges;
-    if (count > kInline) {
-        more.resize(static_cast<std::size_t>(count));
-        edges = more.data();
-    }
-    int n = 0;
-    long long top = pts[0].y, bottom = pts[0].y;
-    for (int i = 0, j = count - 1; i < count; j = i++) {
-        top = std::min<long long>(top, pts[i].y);
-        bottom = std::max<long long>(bottom, pts[i].y);
-        if (pts[i].y == pts[j].y) continue;  // crosses no row centre
-        const bool down = pts[j].y < pts[i].y;
-        const TPoint& a = down ? pts[j] : pts[i];
-        const TPoint& b = down ? pts[i] : pts[j];
-        edges[n++] = Edge{static_cast<double>(a.y), static_cast<double>(b.y), static_cast<double>(a.x),
-                          static_cast<double>(b.x)};
-    }
-    const long long y0 = std::max<long long>(top, area.top());
-    const long long y1 = std::min<long long>(bottom, static_cast<long long>(area.bottom()) + 1);
-    double inlineXs[kInline];
-    std::vector<double> moreXs(count > kInline ? static_cast<std::size_t>(count) : 0);
-    double* xs = count > kInline ? moreXs.data() : inlineXs;
-    const double left = area.left(), right = area.right();
-    for (long long y = y0; y < y1; ++y) {
-        const double yc = static_cast<double>(y) + 0.5;
-        int m = 0;
-        for (int e = 0; e < n; ++e) {
-            const Edge& g = edges[e];
-            if (!(g.ya <= yc && yc < g.yb)) continue;
-            // In this form the crossing is rounded once, so a centre that
-            // lies exactly on an edge is told the same way every time.
-            const double x = g.xa + (yc - g.ya) * (g.xb - g.xa) / (g.yb - g.ya);
-            int k = m++;
-            for (; k > 0 && xs[k - 1] > x; --k) xs[k] = xs[k - 1];
-            xs[k] = x;
+    static constexpr int kInline = 8;
+
+    void FillFar(SpanWriter& out, const QRect& area, long long a, long long b) {
+        const double left = area.left(), right = area.right();
+        for (long long y = a; y < b; ++y) {
+            const double yc = static_cast<double>(y) + 0.5;
+            int m = 0;
+            for (int e = 0; e < n_; ++e) {
+                const Edge& g = edges_[e];
+                if (!(g.ya <= yc && yc < g.yb)) continue;
+                // In this form the crossing is rounded once, so a centre that
+                // lies exactly on an edge is told the same way every time.
+                const double x = g.xa + (yc - g.ya) * (g.xb - g.xa) / (g.yb - g.ya);
+                int k = m++;
+                for (; k > 0 && xs_[k - 1] > x; --k) xs_[k] = xs_[k - 1];
+                xs_[k] = x;
+            }
+            for (int k = 0; k + 1 < m; k += 2) {
+                // Columns whose centres x + 0.5 lie in [xs[k], xs[k + 1]).
+                const double lo = std::max(std::ceil(xs_[k] - 0.5), left);
+                const double hi = std::min(std::ceil(xs_[k + 1] - 0.5) - 1.0, right);
+                if (lo <= hi)
+                    out.Span(static_cast<int>(y), static_cast<long long>(lo), static_cast<long long>(hi));
+            }
         }
-        for (int k = 0; k + 1 < m; k += 2) {
-            // Columns whose centres x + 0.5 lie in [xs[k], xs[k + 1]).
-            const double lo = std::max(std::ceil(xs[k] - 0.5), left);
-            const double hi = std::min(std::ceil(xs[k + 1] - 0.5) - 1.0, right);
-            if (lo <= hi)
-                out.Span(static_cast<int>(y), static_cast<long long>(lo), static_cast<long long>(hi));
+    }
+    void FillNear(SpanWriter& out, const QRect& area, long long a, long long b) {
+        const long long left = area.left(), right = area.right();
+        for (int i = 0; i < n_; ++i) near_[i].Seek(a);
+        for (long long y = a; y < b; ++y) {
+            int m = 0;
+            for (int i = 0; i < n_; ++i) {
+                NearEdge& g = near_[i];
+                if (g.ya <= y && y < g.yb) {
+                    const long long c = g.Column();
+                    int k = m++;
+                    for (; k > 0 && columns_[k - 1] > c; --k) columns_[k] = columns_[k - 1];
+                    columns_[k] = c;
+                }
+                g.Step();
+            }
+            for (int k = 0; k + 1 < m; k += 2) {
+                const long long lo = std::max(columns_[k], left);
+                const long long hi = std::min(columns_[k + 1] - 1, right);
+                if (lo <= hi) out.Span(static_cast<int>(y), lo, hi);
+            }
         }
+    }
+
+    Edge inlineEdges_[kInline];
+    NearEdge inlineNear_[kInline];
+    double inlineXs_[kInline];
+    long long inlineColumns_[kInline];
+    std::vector<Edge> more_;
+    std::vector<NearEdge> moreNear_;
+    std::vector<double> moreXs_;
+    std::vector<long long> moreColumns_;
+    Edge* edges_ = inlineEdges_;
+    NearEdge* near_ = inlineNear_;
+    double* xs_ = inlineXs_;
+    long long* columns_ = inlineColumns_;
+    int n_ = 0;
+    bool isNear_ = true;
+    long long top_ = 0, bottom_ = 0;
+};
+
+// Fills the polygon's pixels within `area` (see PolygonRows). Under a clip
+// of several rectangles only the rows of its slabs, and of those only the
+// slabs whose runs the polygon's rows can meet.
+void FillPolygon(SpanWriter& out, const TPoint* pts, int count, const QRect& area) {
+    PolygonRows rows(pts, count);
+    const long long y0 = std::max<long long>(rows.Top(), area.top());
+    const long long y1 = std::min<long long>(rows.Bottom(), static_cast<long long>(area.bottom()) + 1);
+    const Surface* clip = out.slabs();
+    if (!clip) {
+        rows.Fill(out, area, y0, y1);
+        return;
+    }
+    for (const Surface::ClipSlab& slab : clip->clipSlabs) {
+        if (slab.top >= y1) break;
+        const long long a = std::max<long long>(y0, slab.top), b = std::min<long long>(y1, slab.bottom);
+        if (a < b && rows.Meets(*clip, slab, a, b)) rows.Fill(out, area, a, b);
     }
 }
 
@@ -725,7 +998,7 @@ void TCanvas::FillRects(const TRect* rects, int count) {
     if (img.isNull()) return;
     QPainter* p = nullptr;
     if (!BeginSpans(surface_, p)) return;
-    SpanWriter out(p, img, surface_->DrawableRect(), ToQColor(brush_.get_Color()));
+    SpanWriter out(p, *surface_, surface_->DrawableRect(), ToQColor(brush_.get_Color()));
     QRect dirty;
     for (int i = 0; i < count; ++i) {
         const TRect& r = rects[i];
@@ -751,7 +1024,7 @@ void TCanvas::Polygon(const TPoint* points, int count) {
             }
             const QRect area = surface_->DrawableRect() & SafeRect(l, t, r + 1, b + 1, img);
             if (!area.isEmpty()) {
-                SpanWriter out(p, img, area, ToQColor(brush_.get_Color()));
+                SpanWriter out(p, *surface_, area, ToQColor(brush_.get_Color()));
                 FillPolygon(out, points, count, area);
                 Notify(surface_, area);
             }
@@ -855,7 +1128,10 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     // With a budget for it, a text drawn before in the same way over the
     // same pixels is put down from its pixels after that drawing.
     const QImage& image = surface_->image;
-    const bool remembering = surface_->textMemoryBudget > 0 && (image.depth() == 24 || image.depth() == 32);
+    // (Not under a clip of several rectangles: the memory tells drawings
+    // apart by their clip rectangle.)
+    const bool remembering = surface_->textMemoryBudget > 0 && (image.depth() == 24 || image.depth() == 32) &&
+                             surface_->clipSlabs.empty();
     QRect bounds;  // the pixels the text can change, where they are needed
     if (remembering || surface_->changed) {
         const TRect b = TextBounds(x, y, text);

@@ -39,6 +39,21 @@ struct TCanvas::Surface {
     // may be drawn) is also a null QRect.
     QRect clip;
     bool clipped = false;
+    // Set by TCanvas::SetClipRects (empty for a clip rectangle alone): the
+    // rows of `clip` that may be drawn, in slabs of rows that share their
+    // column runs, top to bottom. A slab's runs lie in clipRuns from `first`,
+    // left to right, apart, each from column x0 to x1 (both included).
+    struct ClipSlab {
+        int top, bottom;  // rows top .. bottom - 1
+        int first, count;
+    };
+    struct ClipRun {
+        int x0, x1;
+    };
+    std::vector<ClipSlab> clipSlabs;
+    std::vector<ClipRun> clipRuns;
+    // The slab holding row y (null for none) while clipSlabs is not empty.
+    const ClipSlab* SlabOf(int y) const;
 
     // The open painter on `image`, opened when needed (anti-aliasing off, the
     // clip rectangle applied). Null while the image is empty.
@@ -48,8 +63,9 @@ struct TCanvas::Surface {
         if (painter_) ClosePainter();
     }
     bool Active() const { return painter_ != nullptr; }
-    // Hands the current clip state to the open painter (if any).
-    void ApplyClip();
+    // Hands the current clip state to the open painter (if any); `lazily`:
+    // a clip of several rectangles only when the painter is next asked for.
+    void ApplyClip(bool lazily = false);
     // The image's rectangle intersected with the clip rectangle.
     QRect DrawableRect() const;
 
@@ -108,6 +124,7 @@ private:
     std::uint8_t* rowBits_ = nullptr;
     qsizetype rowBytes_ = 0;
     std::unique_ptr<QPainter> painter_;
+    bool regionPending_ = false;  // the clip slabs still to be handed to the painter
     mutable std::uint64_t stamp_;
     mutable bool modified_ = false;
 };

@@ -146,6 +146,13 @@ public:
     // Limits all further drawing on this canvas to r (intersected with the
     // surface), until ResetClipRect.
     void SetClipRect(const TRect& r);
+    // Limits all further drawing on this canvas to the union of the `count`
+    // rectangles (intersected with the surface), until ResetClipRect or
+    // SetClipRect; get_ClipRect is then the smallest rectangle holding them.
+    // Every pixel inside the union comes out as it would without the clip.
+    // Rectangles that share rows should share their top and bottom, as a
+    // region's bands do (any others are taken too, sorted first).
+    void SetClipRects(const TRect* rects, int count);
     void ResetClipRect();
 
     TPoint get_PenPos() const { return penPos_; }
