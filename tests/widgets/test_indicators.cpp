@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "velmor/GaugeWidget.h"
@@ -53,6 +54,45 @@ TEST(GaugeWidgetIndicators, TheValueArcDrawsAsTheControlsAndTakesTheBandsColourU
     EXPECT_EQ(origin.count(), 1);
     w.resetValueArcOrigin();
     EXPECT_EQ(origin.count(), 1) << "NaN is NaN";
+}
+
+// A band limit moved past the value, with no new value: the arc takes the
+// colour of the band the value lies in now, as a widget given the same
+// settings before its value draws it (a limit beyond the scale held at its
+// end on the way).
+TEST(GaugeWidgetIndicators, TheValueArcFollowsABandLimitMovedPastTheValue) {
+    struct Case {
+        const char* what;
+        double value;
+        std::function<void(GaugeWidget&)> before;  // on both, ahead of the value
+        std::function<void(GaugeWidget&)> change;  // after the value on the live one
+    };
+    const Case cases[] = {
+        {"high band beyond the maximum", 97.0, [](GaugeWidget&) {},
+         [](GaugeWidget& w) { w.setHighBand(225); }},
+        {"high band below the value", 60.0, [](GaugeWidget&) {}, [](GaugeWidget& w) { w.setHighBand(50); }},
+        {"low band below the value", 20.0, [](GaugeWidget&) {}, [](GaugeWidget& w) { w.setLowBand(10); }},
+        {"low band reset", 50.0, [](GaugeWidget& w) { w.setLowBand(60); },
+         [](GaugeWidget& w) { w.resetLowBand(); }},
+        {"reversed, high band beyond the maximum", 97.0, [](GaugeWidget& w) { w.setReversed(true); },
+         [](GaugeWidget& w) { w.setHighBand(225); }},
+    };
+    for (const Case& c : cases) {
+        GaugeWidget live, fresh;
+        live.resize(300, 240);
+        fresh.resize(300, 240);
+        live.setValueArc(true);
+        c.before(live);
+        live.setValue(c.value);
+        const QImage old = Grab(live);
+        c.change(live);
+        fresh.setValueArc(true);
+        c.before(fresh);
+        c.change(fresh);
+        fresh.setValue(c.value);
+        EXPECT_FALSE(Grab(live) == old) << c.what << ": the change shows";
+        EXPECT_TRUE(Grab(live) == Grab(fresh)) << c.what;
+    }
 }
 
 TEST(GaugeWidgetIndicators, OverRangeReadsTheSideOfTheScaleAndTheTellTaleShowsIt) {
