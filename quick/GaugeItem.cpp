@@ -21,6 +21,7 @@
 #include <QTransform>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -206,6 +207,31 @@ struct GaugeItem::Private {
     // Children added since the last AdoptNeedles.
     std::vector<QPointer<QObject>> newChildren;
     bool adoptQueued = false;
+    // A list given to `needles` in one piece: QML clears the list and appends
+    // its elements one by one, through the list it read for that (each read
+    // is told apart by its mark). From the clear (or, while QML constructs
+    // the item, the first declared needle) until another read of the list
+    // changes it, control returns to the event loop or the construction
+    // ends, the needles from before are kept aside; an element beyond the
+    // most the gauge shows puts them back and the rest of that list is
+    // ignored.
+    struct Assignment {
+        bool open = false;
+        bool declared = false;
+        bool refused = false;
+        const void* mark = nullptr;
+        std::vector<QPointer<GaugeNeedle>> before;
+        // Its elements so far.
+        std::vector<QPointer<GaugeNeedle>> given;
+    } assignment;
+    // The elements of a refused list: they are not taken as the item's
+    // children either (a declared list's needles are its children).
+    std::vector<QPointer<GaugeNeedle>> refusedNeedles;
+    bool assignmentEndQueued = false;
+    // The marks that tell the reads of the list apart (one after the other,
+    // round).
+    std::array<char, 64> listMarks{};
+    std::size_t nextListMark = 0;
     // activeFocusOnTab from before interactive was switched on.
     bool focusOnTabBefore = false;
 
@@ -356,6 +382,7 @@ void GaugeItem::componentComplete() {
     face.SignalBand();
     blockSignals(blocked);
     velmorGaugeNotify(seen);
+    EndNeedleAssignment();
     AdoptNeedles(true);
 }
 
@@ -368,17 +395,20 @@ GaugeItem* ItemOf(NeedleList* list) { return static_cast<GaugeItem*>(list->objec
 }  // namespace
 
 QQmlListProperty<GaugeNeedle> GaugeItem::needleList() {
+    void* mark = &d->listMarks.at(d->nextListMark);
+    d->nextListMark = (d->nextListMark + 1) % d->listMarks.size();
     return NeedleList(
-        this, nullptr, [](NeedleList* l, GaugeNeedle* n) { ItemOf(l)->addNeedle(n); },
+        this, mark, [](NeedleList* l, GaugeNeedle* n) { ItemOf(l)->AppendListedNeedle(l->data, n); },
         [](NeedleList* l) { return static_cast<qsizetype>(ItemOf(l)->needles().size()); },
         [](NeedleList* l, qsizetype i) -> GaugeNeedle* {
             const QList<GaugeNeedle*> all = ItemOf(l)->needles();
             return i >= 0 && i < all.size() ? all.at(i) : nullptr;
         },
-        [](NeedleList* l) { ItemOf(l)->clearNeedles(); },
+        [](NeedleList* l) { ItemOf(l)->ClearListedNeedles(l->data); },
         [](NeedleList* l, qsizetype i, GaugeNeedle* n) {
             // The needles from `i` on again, with `n` at `i`.
             GaugeItem* item = ItemOf(l);
+            item->ListChangedBy(l->data);
             QList<GaugeNeedle*> all = item->needles();
             if (!n || i < 0 || i >= all.size() || all.at(i) == n) return;
             for (qsizetype j = i; j < all.size(); ++j) item->removeNeedle(all.at(j));
@@ -388,9 +418,73 @@ QQmlListProperty<GaugeNeedle> GaugeItem::needleList() {
         },
         [](NeedleList* l) {
             GaugeItem* item = ItemOf(l);
+            item->ListChangedBy(l->data);
             const QList<GaugeNeedle*> all = item->needles();
             if (!all.isEmpty()) item->removeNeedle(all.last());
         });
+}
+
+void GaugeItem::ListChangedBy(const void* mark) {
+    const Private::Assignment& a = d->assignment;
+    if (a.open && !a.declared && a.mark != mark) EndNeedleAssignment();
+}
+
+void GaugeItem::OpenNeedleAssignment(const void* mark) {
+    Private::Assignment& a = d->assignment;
+    a = {};
+    a.open = true;
+    a.declared = !isComponentComplete();
+    a.mark = mark;
+    for (GaugeNeedle* n : needles()) a.before.emplace_back(n);
+    // A declared list ends with the construction.
+    if (a.declared || d->assignmentEndQueued) return;
+    d->assignmentEndQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            d->assignmentEndQueued = false;
+            EndNeedleAssignment();
+            d->refusedNeedles.clear();
+        },
+        Qt::QueuedConnection);
+}
+
+void GaugeItem::EndNeedleAssignment() { d->assignment = {}; }
+
+void GaugeItem::ClearListedNeedles(const void* mark) {
+    ListChangedBy(mark);
+    // A new list: the one before it, if any, is over.
+    if (!d->assignment.open || !d->assignment.declared) OpenNeedleAssignment(mark);
+    clearNeedles();
+}
+
+void GaugeItem::AppendListedNeedle(const void* mark, GaugeNeedle* needle) {
+    ListChangedBy(mark);
+    Private::Assignment& a = d->assignment;
+    if (!a.open && !isComponentComplete()) OpenNeedleAssignment(mark);
+    if (!a.open) {
+        // One needle pushed: taken or refused alone.
+        addNeedle(needle);
+        return;
+    }
+    a.given.emplace_back(needle);
+    if (a.refused) {
+        d->refusedNeedles.emplace_back(needle);
+        return;
+    }
+    if (!needle || needle->gauge() == this ||
+        static_cast<int>(needles().size()) < cls_VelmorGauge::MaxNeedles) {
+        addNeedle(needle);
+        return;
+    }
+    // One element too many: the whole list is refused.
+    a.refused = true;
+    for (const QPointer<GaugeNeedle>& n : a.given) d->refusedNeedles.push_back(n);
+    clearNeedles();
+    for (const QPointer<GaugeNeedle>& n : a.before)
+        if (n && !n->gauge()) addNeedle(n);
+    qmlWarning(this) << "needles: a gauge shows at most " << cls_VelmorGauge::MaxNeedles
+                     << " further needles; the list given was refused and the needles stay as they were";
 }
 
 void GaugeItem::childEvent(QChildEvent* event) {
@@ -413,9 +507,13 @@ void GaugeItem::AdoptNeedles(bool all) {
         fresh.clear();
         for (QObject* child : children()) fresh.emplace_back(child);
     }
+    const std::vector<QPointer<GaugeNeedle>> refused = std::move(d->refusedNeedles);
+    d->refusedNeedles.clear();
     for (const QPointer<QObject>& child : fresh) {
         auto* needle = qobject_cast<GaugeNeedle*>(child.data());
-        if (needle && needle->parent() == this && !needle->gauge()) addNeedle(needle);
+        if (needle && needle->parent() == this && !needle->gauge() &&
+            std::find(refused.begin(), refused.end(), needle) == refused.end())
+            addNeedle(needle);
     }
 }
 

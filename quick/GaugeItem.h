@@ -158,6 +158,16 @@ private:
     // Adds the children that are needles on no gauge (all of them, or those
     // added since the last call).
     void AdoptNeedles(bool all);
+    // The `needles` list's clear and append, through the list read with the
+    // given mark: a list given whole is taken or refused whole (see
+    // Private::Assignment).
+    void ClearListedNeedles(const void* mark);
+    void AppendListedNeedle(const void* mark, GaugeNeedle* needle);
+    // Ends a list being given when a list read with another mark changes.
+    void ListChangedBy(const void* mark);
+    // Keeps the needles aside as a list begins to be given; forgets them.
+    void OpenNeedleAssignment(const void* mark);
+    void EndNeedleAssignment();
     // The painted item's node, painting what changed since its last frame.
     QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
     // Takes a new background: how the item paints, and the whole picture again.

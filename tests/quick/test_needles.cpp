@@ -2,7 +2,8 @@
 // declared inside the item, made later with the item as parent, from an
 // Instantiator; the list's operations; the picture against a GaugeWidget
 // with the same needles; the lifetimes of needles and items in either order;
-// settled() once per rest; bad needle values refused from QML.
+// settled() once per rest; bad needle values refused from QML; lists longer
+// than the gauge shows refused whole.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -17,8 +18,10 @@
 #include <cmath>
 #include <memory>
 
+#include "Unt_velmorgauge.h"
 #include "velmor/GaugeNeedle.h"
 #include "velmor/GaugeWidget.h"
+#include "warning_log.h"
 
 using velmor::GaugeNeedle;
 
@@ -268,5 +271,143 @@ VelmorGauge {
         QQmlExpression(v.view.engine()->rootContext(), v.gauge, QStringLiteral("springDamping = %1").arg(bad))
             .evaluate();
         EXPECT_EQ(v.gauge->property("springDamping").toDouble(), 40.0) << bad;
+    }
+}
+
+namespace {
+
+// `count` GaugeNeedles for a QML list, the i-th named "d<i>" at value 5 i.
+QByteArray DeclaredNeedles(int count) {
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += QByteArray(i ? ",\n" : "\n") + "        GaugeNeedle { objectName: \"d" +
+               QByteArray::number(i) + "\"; value: " + QByteArray::number(5 * i) + " }";
+    return out;
+}
+
+// The line of the VelmorGauge in a NeedleView's body (after its imports).
+int GaugeLine(const QByteArray& body) {
+    const qsizetype at = body.indexOf("VelmorGauge {");
+    return 3 + 1 + static_cast<int>(body.left(at).count('\n'));
+}
+
+}  // namespace
+
+TEST(GaugeItemNeedles, ADeclaredListLongerThanTheGaugeShowsIsRefusedWhole) {
+    const int most = velmor::cls_VelmorGauge::MaxNeedles;
+    const struct {
+        int declared;
+        int kept;  // the declared list taken whole, or none of it
+    } rows[] = {{most, most}, {most + 1, 0}, {most + 4, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.declared);
+        const QByteArray body =
+            "Item {\n    VelmorGauge {\n        objectName: \"g\"; width: 300; height: 240\n"
+            "        needles: [" +
+            DeclaredNeedles(row.declared) + "]\n    }\n}";
+        WarningLog warnings;
+        NeedleView v(body);
+        ASSERT_TRUE(v.gauge);
+        const QStringList said = warnings.Take();
+        const QList<GaugeNeedle*> needles = v.Needles();
+        ASSERT_EQ(needles.size(), row.kept);
+        for (int i = 0; i < row.kept; ++i) EXPECT_EQ(needles[i]->objectName(), QStringLiteral("d%1").arg(i));
+        if (row.kept == row.declared) {
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+            EXPECT_TRUE(said[0].contains(QStringLiteral("needles_test.qml:%1:").arg(GaugeLine(body))))
+                << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(QStringLiteral("needles"))) << said[0].toStdString();
+        }
+        // Nor were the refused ones taken as the item's children.
+        EXPECT_TRUE(v.Grab() == WidgetWith(needles));
+    }
+}
+
+TEST(GaugeItemNeedles, AListFromJavaScriptLongerThanTheGaugeShowsLeavesTheNeedlesAsTheyWere) {
+    const QByteArray body = R"(
+Item {
+    id: root
+    property alias gauge: g
+    property var made: []
+    Component { id: maker; GaugeNeedle {} }
+    // `count` new needles, the i-th at value 3 i + `from`, named "<from>.<i>".
+    function make(count, from) {
+        const out = []
+        for (let i = 0; i < count; ++i)
+            out.push(maker.createObject(root, { value: 3 * i + from, objectName: from + "." + i }))
+        made = made.concat(out)
+        return out
+    }
+    function assign(count, from) { g.needles = make(count, from) }
+    function assignThenPush(count, from) { g.needles = make(count, from); g.needles.push(make(1, 99)[0]) }
+    function push(from) { g.needles.push(make(1, from)[0]) }
+    VelmorGauge { id: g; objectName: "g"; width: 300; height: 240; value: 20 }
+})";
+    const int most = velmor::cls_VelmorGauge::MaxNeedles;
+    const struct {
+        const char* function;
+        int count;     // needles made and given
+        int from;      // the first one's value
+        int kept;      // how many the gauge holds afterwards
+        int firstOf;   // the value its first one started with
+        int warnings;  // 0 or 1
+    } rows[] = {
+        {"assign", 2, 1, 2, 1, 0},                 // two needles first
+        {"assign", most + 1, 2, 2, 1, 1},          // refused: the two stay
+        {"assign", most + 5, 2, 2, 1, 1},          // still one warning
+        {"assign", most, 4, most, 4, 0},           // taken whole
+        {"push", 1, 5, most, 4, 1},                // a 17th refused alone
+        {"assign", 0, 6, 0, 0, 0},                 // emptied
+        {"assignThenPush", most, 7, most, 7, 1},   // the list stays, the push is refused
+        {"assign", 3, 8, 3, 8, 0},                 // taken
+        {"assignThenPush", most + 1, 9, 4, 8, 1},  // refused; the push after it is no part of it
+    };
+    WarningLog warnings;
+    NeedleView v(body);
+    ASSERT_TRUE(v.gauge);
+    const int line = GaugeLine(body);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.function) + " " + std::to_string(row.count) + " from " +
+                     std::to_string(row.from));
+        const QList<GaugeNeedle*> before = v.Needles();
+        bool called = false;
+        if (QByteArray(row.function) == "push")
+            called = QMetaObject::invokeMethod(v.root.get(), row.function, Q_ARG(QVariant, row.from));
+        else
+            called = QMetaObject::invokeMethod(v.root.get(), row.function, Q_ARG(QVariant, row.count),
+                                               Q_ARG(QVariant, row.from));
+        ASSERT_TRUE(called);
+        QCoreApplication::processEvents();
+        const QStringList said = warnings.Take();
+        ASSERT_EQ(said.size(), row.warnings) << said.join('\n').toStdString();
+        for (const QString& w : said)
+            EXPECT_TRUE(w.contains(QStringLiteral("needles_test.qml:%1:").arg(line))) << w.toStdString();
+        const QList<GaugeNeedle*> needles = v.Needles();
+        ASSERT_EQ(needles.size(), row.kept);
+        if (row.kept == 0) continue;
+        EXPECT_EQ(needles[0]->objectName(), QStringLiteral("%1.0").arg(row.firstOf));
+        for (int i = 0; i < row.kept; ++i) {
+            EXPECT_EQ(needles[i]->gauge(), v.gauge) << i;
+            if (needles[i]->objectName().startsWith(QStringLiteral("%1.").arg(row.firstOf))) {
+                EXPECT_EQ(needles[i]->value(), 3.0 * i + row.firstOf) << i;
+            } else {
+                EXPECT_EQ(needles[i]->objectName(), "99.0") << i;  // pushed
+            }
+        }
+        // Refused: the very needles from before, in their order.
+        if (row.firstOf != row.from) {
+            EXPECT_EQ(needles.mid(0, before.size()), before);
+        }
+    }
+    // What it shows is what it holds, and every needle it left is free.
+    EXPECT_TRUE(v.Grab() == WidgetWith(v.Needles(), 20));
+    for (const QVariant& m : v.root->property("made").toList()) {
+        auto* n = qobject_cast<GaugeNeedle*>(m.value<QObject*>());
+        ASSERT_TRUE(n);
+        if (!v.Needles().contains(n)) {
+            EXPECT_EQ(n->gauge(), nullptr) << n->objectName().toStdString();
+        }
     }
 }
