@@ -217,6 +217,25 @@ TEST_F(GaugeItemTest, ResizingTheItemResizesTheControl) {
     EXPECT_FALSE(large.copy(0, 0, 260, 200) == small) << "the dial did not grow with the item";
 }
 
+// An item made after its window was shown, and given no setting that draws,
+// shows the gauge in the window's next frame (it showed the bare window).
+TEST_F(GaugeItemTest, AnItemAddedToAShownWindowIsDrawnAtOnce) {
+    delete item;
+    item = nullptr;
+    QQmlComponent component(view->engine());
+    component.setData("import QtQuick\nimport Velmor.Gauge\nVelmorGauge {}\n",
+                      QUrl(QStringLiteral("file:///gauge_item_late.qml")));
+    item = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    Grab();  // a frame without the item
+    item->setParentItem(view->contentItem());
+    const QImage got = Grab();
+    velmor::GaugeWidget ref;  // in the default look, as the item
+    ref.resize(225, 180);
+    EXPECT_TRUE(got == ref.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(GaugeItemTest, PropertiesRoundTripAndSignalOnlyRealChanges) {
     QSignalSpy value(item, SIGNAL(valueChanged(double)));
     QSignalSpy caption(item, SIGNAL(captionChanged(QString)));
