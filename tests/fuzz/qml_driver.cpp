@@ -355,7 +355,11 @@ QImage Picture(QQuickWindow& window, const QQuickItem& item) {
     const qreal r = window.effectiveDevicePixelRatio();
     const QRect area(0, 0, static_cast<int>(std::lround(item.width() * r)),
                      static_cast<int>(std::lround(item.height() * r)));
-    return all.copy(area & all.rect());
+    // An empty item has no picture (and QImage::copy of an empty rectangle
+    // would give the whole window, with what Qt leaves of the item's old
+    // place outside it).
+    const QRect part = area & all.rect();
+    return part.isEmpty() ? QImage() : all.copy(part);
 }
 
 // Puts a needle that swung exactly on the value, as a fresh gauge has it:
