@@ -388,6 +388,8 @@ struct Face::Data {
     Events events;
     // The bands as set, and as last given to the control (held within the limits).
     double low = 0.0, high = 0.0, givenLow = 0.0, givenHigh = 0.0;
+    // The value arc's origin likewise (NaN: the scale's minimum).
+    double arcOrigin = 0.0, givenArcOrigin = 0.0;
     Band shown = Low;  // the band last reported
     // The scale type as set; a logarithmic one waits while the minimum is not
     // above zero (warned: the warning for that wait is given).
@@ -492,6 +494,17 @@ struct Face::Data {
         Data& d_;
         double setpoint_;
     };
+    double ArcOriginAsSet() const {
+        return Same(gauge.get_ValueArcOrigin(), givenArcOrigin) ? arcOrigin : gauge.get_ValueArcOrigin();
+    }
+    // Gives the control the origin as set, held within the limits.
+    void GiveArcOrigin(double origin) {
+        arcOrigin = origin;
+        gauge.set_ValueArcOrigin(
+            std::isnan(origin) ? origin
+                               : std::clamp(origin, gauge.get_FullScaleMin(), gauge.get_FullScaleMax()));
+        givenArcOrigin = gauge.get_ValueArcOrigin();
+    }
     ScaleType ScaleAsSet() const { return gauge.get_ScaleType() == stLogarithmic ? Logarithmic : scale; }
     // Gives the control the scale type as set, where the minimum allows it.
     void ApplyScale() {
@@ -672,6 +685,7 @@ Face::Face(cls_VelmorGauge& gauge, bool held) : d_(std::make_unique<Data>(gauge)
     }
     d_->low = d_->givenLow = gauge.get_LowBand();
     d_->high = d_->givenHigh = gauge.get_HighBand();
+    d_->arcOrigin = d_->givenArcOrigin = gauge.get_ValueArcOrigin();
     d_->scale = gauge.get_ScaleType() == stLogarithmic ? Logarithmic : Linear;
     d_->setpoint = d_->givenSetpoint = gauge.get_Setpoint();
     // The control's own settings are the Classic look; the Qt face's
@@ -801,7 +815,7 @@ void Face::setMinimum(double v) {
     cls_VelmorGauge& g = d_->gauge;
     const Data::LimitCheck check(*d_, "minimum", v, &cls_VelmorGauge::get_FullScaleMin);
     if (std::isnan(v) || v == g.get_FullScaleMin()) return;
-    const double low = d_->LowAsSet(), high = d_->HighAsSet();
+    const double low = d_->LowAsSet(), high = d_->HighAsSet(), origin = d_->ArcOriginAsSet();
     const Batch batch(g);
     const Data::ScaleAfter scale(*d_);
     const Data::SetpointAfter setpoint(*d_);
@@ -818,6 +832,7 @@ void Face::setMinimum(double v) {
         g.set_FullScaleMin(v);
     }
     d_->GiveBands(low, high);
+    d_->GiveArcOrigin(origin);
 }
 
 void Face::setMaximum(double v) {
@@ -826,7 +841,7 @@ void Face::setMaximum(double v) {
     cls_VelmorGauge& g = d_->gauge;
     const Data::LimitCheck check(*d_, "maximum", v, &cls_VelmorGauge::get_FullScaleMax);
     if (std::isnan(v) || v == g.get_FullScaleMax()) return;
-    const double low = d_->LowAsSet(), high = d_->HighAsSet();
+    const double low = d_->LowAsSet(), high = d_->HighAsSet(), origin = d_->ArcOriginAsSet();
     const Batch batch(g);
     const Data::ScaleAfter scale(*d_);
     const Data::SetpointAfter setpoint(*d_);
@@ -843,6 +858,22 @@ void Face::setMaximum(double v) {
         g.set_FullScaleMax(v);
     }
     d_->GiveBands(low, high);
+    d_->GiveArcOrigin(origin);
+}
+
+double Face::valueArcOrigin() const { return d_->ArcOriginAsSet(); }
+
+// Stored as set, so that the order of it and the limits does not matter;
+// the control draws it held within them. Infinities are refused.
+void Face::setValueArcOrigin(double v) {
+    if (std::isinf(v)) {
+        d_->Warn(QStringLiteral("valueArcOrigin refused: %1; it stays %2")
+                     .arg(Describe(v), Describe(d_->ArcOriginAsSet())));
+        return;
+    }
+    const Busy busy(d_->busy);
+    d_->Mark(Property::valueArcOrigin);
+    d_->GiveArcOrigin(v);
 }
 
 double Face::lowBand() const { return d_->LowAsSet(); }

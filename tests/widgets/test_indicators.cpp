@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "velmor/GaugeWidget.h"
 
@@ -43,11 +45,19 @@ TEST(GaugeWidgetIndicators, TheValueArcDrawsAsTheControlsAndTakesTheBandsColourU
     w.setValueArcColor(QColor(1, 2, 3));
     w.resetValueArcColor();
     EXPECT_EQ(w.gauge()->get_ValueArcColor(), vcl::clNone);
-    // An origin beyond the scale is refused; NaN is the minimum again.
-    const double refused[] = {-1.0, 101.0, std::numeric_limits<double>::infinity()};
-    for (const double v : refused) {
+    // Infinities are refused; an origin beyond the scale is kept as set and
+    // drawn at the scale's end. NaN is the minimum again.
+    for (const double v :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         w.setValueArcOrigin(v);
         EXPECT_EQ(w.valueArcOrigin(), 20.0) << v;
+    }
+    r.set_ValueArcColor(vcl::clNone);
+    for (const double v : {-1.0, 101.0}) {
+        w.setValueArcOrigin(v);
+        EXPECT_EQ(w.valueArcOrigin(), v);
+        r.set_ValueArcOrigin(v < 0 ? 0.0 : 100.0);
+        EXPECT_TRUE(Grab(w) == Grab(ref)) << v;
     }
     QSignalSpy origin(&w, &GaugeWidget::valueArcOriginChanged);
     w.setValueArcOrigin(std::numeric_limits<double>::quiet_NaN());
@@ -92,6 +102,36 @@ TEST(GaugeWidgetIndicators, TheValueArcFollowsABandLimitMovedPastTheValue) {
         fresh.setValue(c.value);
         EXPECT_FALSE(Grab(live) == old) << c.what << ": the change shows";
         EXPECT_TRUE(Grab(live) == Grab(fresh)) << c.what;
+    }
+}
+
+// The value arc's origin and the limits give the same gauge in either order
+// (the control refuses an origin outside its scale but keeps one that a
+// later scale leaves out).
+TEST(GaugeWidgetIndicators, TheValueArcOriginAndTheLimitsGoInEitherOrder) {
+    using Steps = std::vector<std::pair<const char*, double>>;
+    const std::pair<Steps, Steps> cases[] = {
+        {{{"valueArcOrigin", 56}, {"maximum", 14.5}}, {{"maximum", 14.5}, {"valueArcOrigin", 56}}},
+        {{{"valueArcOrigin", -5}, {"minimum", -10}}, {{"minimum", -10}, {"valueArcOrigin", -5}}},
+        {{{"valueArcOrigin", 56}, {"maximum", 14.5}, {"maximum", 100}}, {{"valueArcOrigin", 56}}},
+        {{{"maximum", 14.5}, {"valueArcOrigin", 56}, {"maximum", 100}}, {{"valueArcOrigin", 56}}},
+    };
+    for (const auto& [one, other] : cases) {
+        GaugeWidget a, b;
+        for (GaugeWidget* w : {&a, &b}) {
+            w->resize(300, 240);
+            w->setValueArc(true);
+            w->setValue(10);
+        }
+        for (const auto& [name, v] : one) ASSERT_TRUE(a.setProperty(name, v));
+        for (const auto& [name, v] : other) ASSERT_TRUE(b.setProperty(name, v));
+        const auto where = [&] {
+            return testing::Message() << one.size() << " against " << other.size()
+                                      << " steps, ending with maximum " << a.maximum();
+        };
+        EXPECT_EQ(a.valueArcOrigin(), b.valueArcOrigin()) << where();
+        EXPECT_EQ(a.maximum(), b.maximum()) << where();
+        EXPECT_TRUE(Grab(a) == Grab(b)) << where();
     }
 }
 

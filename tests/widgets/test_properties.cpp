@@ -83,7 +83,7 @@ const PropertyCase kProperties[] = {
     {"springStiffness", 400.0, kNaN},
     {"springDamping", 20.0, -1.0},
     {"valueArc", true, {}},
-    {"valueArcOrigin", 50.0, 150.0},
+    {"valueArcOrigin", 50.0, std::numeric_limits<double>::infinity()},  // beyond the scale: kept as set
     {"valueArcColor", QColor(1, 2, 3), {}},
     {"valueArcWidth", 9, 0},
     {"showOverRange", true, {}},

@@ -219,7 +219,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 //          a QVariantList whose elements the Face checks itself, so that a
 //          list with one wrong element is refused whole (tickValues)
 //   Own    written by hand in the source (value, the limits, the bands,
-//          ticksFont, scaleType, bands)
+//          ticksFont, scaleType, bands, valueArcOrigin)
 // A value that the control refuses leaves the property as it was, with one
 // warning naming the property and the value (Face::setWarningHandler says
 // where it goes). precision is held to the 2 .. 18 digits the tick numbers
@@ -351,7 +351,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
     X(double, double, springDamping, setSpringDamping, resetSpringDamping, springDampingChanged, Plain,      \
       SpringDamping, All)                                                                                    \
     X(bool, bool, valueArc, setValueArc, resetValueArc, valueArcChanged, Plain, ValueArc, All)               \
-    X(double, double, valueArcOrigin, setValueArcOrigin, resetValueArcOrigin, valueArcOriginChanged, Plain,  \
+    X(double, double, valueArcOrigin, setValueArcOrigin, resetValueArcOrigin, valueArcOriginChanged, Own,    \
       ValueArcOrigin, All)                                                                                   \
     X(QColor, const QColor&, valueArcColor, setValueArcColor, resetValueArcColor, valueArcColorChanged, Own, \
       ValueArcColor, All)                                                                                    \
