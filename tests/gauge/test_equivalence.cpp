@@ -3,12 +3,10 @@
 // body drawn in full, the whole body copied, the whole frame filtered and
 // painted every time) and one without. After every operation every byte of
 // the body, compose and output bitmaps and of the control's canvas must be
-// the same, and so must the gauges' state and their canvases' state.
-//
-// A third gauge, also drawing the whole frame, takes every operation first:
-// the toolkit's very first drawing of a glyph at a new size can differ by one
-// level of smoothing from its later drawings of it, and the two gauges that
-// are compared must both see the toolkit after that first use.
+// the same, and so must the gauges' state and their canvases' state. The
+// whole-frame gauge takes each operation first, so a text that the toolkit
+// draws differently the first time (at a new size, after other sizes of the
+// same font file) shows as a difference too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -813,7 +811,7 @@ protected:
         vcl::FormatSettings().DecimalSeparator = '.';
         const Config& c = GetParam();
         if (c.ratio != 1.0) vcl::SetDevicePixelRatioOverride(c.ratio);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             forms[i] = std::make_unique<vcl::TForm>(nullptr);
             forms[i]->set_ClientWidth(600);
             forms[i]->set_ClientHeight(500);
@@ -833,14 +831,14 @@ protected:
         vcl::SetDevicePixelRatioOverride(0);
     }
 
-    // Applies the operation to the gauges (the warm-up one first) and
+    // Applies the operation to the gauges (the whole-frame one first) and
     // compares the incremental one with the whole-frame one.
     void Check(const Op& op) {
         EqGauge* fast = gauges[0];
         EqGauge* full = gauges[1];
         const unsigned bodies = fast->FIncrementalBodyRedraws;
         const unsigned compositions = fast->FIncrementalCompositions;
-        for (int i = 2; i >= 0; --i) {
+        for (int i = 1; i >= 0; --i) {
             gauges[i]->ResetCounts();
             op.apply(gauges[i]);
         }
@@ -859,8 +857,8 @@ protected:
         ASSERT_EQ(State(fast), State(full));
     }
 
-    std::unique_ptr<vcl::TForm> forms[3];
-    EqGauge* gauges[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<vcl::TForm> forms[2];
+    EqGauge* gauges[2] = {nullptr, nullptr};
 };
 
 TEST_P(EquivalenceTest, EveryOperationLeavesTheSamePixelsAndState) {
@@ -914,8 +912,8 @@ TEST_P(EquivalenceTest, BatchedChangesLeaveTheSamePixelsAndStateDrawnOnce) {
         g->set_Value(71);
         g->set_Caption("71");
     };
-    // The warm-up gauge and the whole-frame one draw after every change.
-    for (int i = 2; i >= 1; --i) changes(gauges[i]);
+    // The whole-frame gauge draws after every change.
+    changes(gauges[1]);
     EqGauge* batched = gauges[0];
     batched->FFullRefresh = true;
     const std::unique_ptr<TBitmap> before = Shown(batched);
@@ -1019,8 +1017,8 @@ protected:
     static constexpr int kCells = 6, kColumns = 3, kW = 210, kH = 190, kCellW = 224;
     void SetUp() override {
         vcl::FormatSettings().DecimalSeparator = '.';
-        const char* names[] = {"many warm-up", "many incremental", "many whole frames"};
-        for (int f = 0; f < 3; ++f) {
+        const char* names[] = {"many incremental", "many whole frames"};
+        for (int f = 0; f < 2; ++f) {
             forms[f] = std::make_unique<vcl::TForm>(nullptr);
             forms[f]->set_Caption(names[f]);
             forms[f]->set_ClientWidth(kColumns * kCellW);
@@ -1028,7 +1026,7 @@ protected:
             for (int i = 0; i < kCells; ++i) {
                 const Config& c = kConfigs[i];
                 auto* g = new EqGauge(forms[f].get());
-                g->FFullRefresh = f == 2;
+                g->FFullRefresh = f == 1;
                 g->SetBounds((i % kColumns) * kCellW, (i / kColumns) * kH, kW, kH);
                 c.setup(g);
                 g->set_AntiAliased(c.antiAliased);
@@ -1051,30 +1049,30 @@ protected:
         return true;
     }
 
-    std::unique_ptr<vcl::TForm> forms[3];
-    std::vector<EqGauge*> gauges[3];
-    QWidget* windows[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<vcl::TForm> forms[2];
+    std::vector<EqGauge*> gauges[2];
+    QWidget* windows[2] = {nullptr, nullptr};
 };
 
 TEST_F(ManyGaugesTest, EveryGaugeOnTheFormStaysExactAndTheWindowShowsItsCanvases) {
-    ASSERT_TRUE(windows[1] && windows[2]);
-    for (int f = 1; f < 3; ++f) ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(f); }, 5000)) << "form " << f;
+    ASSERT_TRUE(windows[0] && windows[1]);
+    for (int f = 0; f < 2; ++f) ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(f); }, 5000)) << "form " << f;
     std::vector<Op> ops = Script();
     // Every gauge steps at once, as on a dashboard.
     for (double v : {40.0, 41.0, 42.0, 41.0}) ops.push_back(Tick(v));
     for (const Op& op : ops) {
         SCOPED_TRACE(op.name);
-        for (int f = 0; f < 3; ++f)
+        for (int f = 1; f >= 0; --f)
             for (EqGauge* g : gauges[f]) op.apply(g);
         for (int i = 0; i < kCells; ++i) {
-            EqGauge* fast = gauges[1][static_cast<std::size_t>(i)];
-            EqGauge* full = gauges[2][static_cast<std::size_t>(i)];
+            EqGauge* fast = gauges[0][static_cast<std::size_t>(i)];
+            EqGauge* full = gauges[1][static_cast<std::size_t>(i)];
             SCOPED_TRACE(kConfigs[i].name);
             ASSERT_EQ(BitmapDifference(fast->FComposeBmp, full->FComposeBmp), "") << "compose";
             ASSERT_EQ(BitmapDifference(fast->FOutputBmp, full->FOutputBmp), "") << "output";
             ASSERT_EQ(BitmapDifference(Shown(fast).get(), Shown(full).get()), "") << "control canvas";
         }
-        for (int f = 1; f < 3; ++f)
+        for (int f = 0; f < 2; ++f)
             ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(f); }, 5000)) << "form " << f;
     }
 }
