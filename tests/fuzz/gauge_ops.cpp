@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Unt_velmorgauge.h"
+#include "fuzz_input.h"
 #include "gauge_state.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -48,34 +49,21 @@ public:
 
 constexpr int kLength = vcl::MaxControlExtent;
 
-// The input, read from the front; zeros once it runs out.
-class Bytes {
+// The input, with the gauge's own extremes.
+class Bytes : public ByteReader {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return pos_ >= size_; }
-    std::uint8_t U8() { return pos_ < size_ ? data_[pos_++] : 0; }
-    std::uint32_t U16() { return static_cast<std::uint32_t>(U8()) << 8 | U8(); }
-    std::uint32_t U32() { return U16() << 16 | U16(); }
-    int Pick(int n) { return U8() % n; }
-    int Between(int lo, int hi) {
-        const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo + 1);
-        return static_cast<int>(lo + static_cast<std::int64_t>(U16() % span));
-    }
+    using ByteReader::ByteReader;
     // Mostly within lo .. hi; now and then one of the int range's and the
     // lengths' extremes.
     int Int(int lo, int hi) {
         static const int extremes[] = {INT_MIN, INT_MAX, -kLength - 1, kLength + 1, -kLength, kLength, 0,
                                        -1,      1,       1000000000,   -1000000000, 65536};
-        const std::uint8_t k = U8();
-        if (k < 232) return Between(lo, hi);
-        return extremes[k % (sizeof extremes / sizeof extremes[0])];
+        return IntOr(lo, hi, 232, extremes);
     }
     // A control size: ordinary, or one that the platform refuses or holds.
     int Size() {
         static const int odd[] = {INT_MIN, INT_MAX, kLength + 1, -1, 0, 1, 39};
-        const std::uint8_t k = U8();
-        if (k < 240) return Between(20, 520);
-        return odd[k % (sizeof odd / sizeof odd[0])];
+        return IntOr(20, 520, 240, odd);
     }
     double Real() {
         static const double extremes[] = {0.0,
@@ -94,10 +82,7 @@ public:
                                           1e15,
                                           1e-50,
                                           100.0};
-        const std::uint8_t k = U8();
-        if (k < 120) return Between(-150, 250);
-        if (k < 220) return Between(-150, 250) + U8() / 256.0;
-        return extremes[k % (sizeof extremes / sizeof extremes[0])];
+        return RealOr(extremes);
     }
     vcl::TColor Color() {
         static const vcl::TColor system[] = {vcl::cl3DLight, vcl::clBtnFace, vcl::clBtnShadow,
@@ -106,11 +91,6 @@ public:
         if (k < 200) return U32() & 0x00FFFFFF;
         return system[k % 4];
     }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
 };
 
 // What a failing handler throws; the run goes on after it.
@@ -765,19 +745,17 @@ std::size_t LastRunOperations() { return gLastOperations; }
 
 std::string Run(const std::uint8_t* data, std::size_t size, std::size_t maxOps, int every) {
     vcl::FormatSettings().DecimalSeparator = '.';
-    // 0: incremental; 1: whole frame; 2: whole frame too, taking every
-    // operation first so that the toolkit's first drawing of each glyph is
-    // behind the two that are compared.
-    std::unique_ptr<vcl::TForm> forms[3];
-    FuzzGauge* gauges[3] = {};
-    for (int i = 0; i < 3; ++i) {
+    // 0: incremental; 1: whole frame, taking every operation first.
+    std::unique_ptr<vcl::TForm> forms[2];
+    FuzzGauge* gauges[2] = {};
+    for (int i = 0; i < 2; ++i) {
         forms[i] = std::make_unique<vcl::TForm>(nullptr);
         forms[i]->set_ClientWidth(560);
         forms[i]->set_ClientHeight(560);
         gauges[i] = new FuzzGauge(forms[i].get());
         gauges[i]->FFullRefresh = i != 0;
     }
-    for (int i = 2; i >= 0; --i) gauges[i]->Redraw();
+    for (int i = 1; i >= 0; --i) gauges[i]->Redraw();
 
     Bytes in(data, size);
     std::vector<std::string> done;
@@ -793,7 +771,7 @@ std::string Run(const std::uint8_t* data, std::size_t size, std::size_t maxOps, 
     while (!in.Empty() && done.size() < maxOps && result.empty()) {
         const Op op = Decode(in);
         done.push_back(op.name);
-        for (int i = 2; i >= 0; --i) {
+        for (int i = 1; i >= 0; --i) {
             try {
                 op.apply(gauges[i]);
             } catch (const HandlerFailure&) {  // the handler's exception ends the operation

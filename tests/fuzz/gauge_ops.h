@@ -1,10 +1,8 @@
 // Random operations on the gauge, decoded from bytes, with the picture check:
-// three gauges alike take every operation (the first only to warm the
-// toolkit's glyph caches up, as the equivalence test does); one of the other
-// two refreshes incrementally, the other always draws the whole frame, and
-// every few operations their bitmaps, the control's canvas and their state
-// must agree byte for byte. Both the libFuzzer entry and the seeded driver
-// use this one decoder, so an input means the same operations to both.
+// two gauges alike take every operation, one refreshing incrementally, the
+// other always drawing the whole frame, and every few operations their
+// bitmaps, the control's canvas and their state must agree byte for byte. Both the libFuzzer entry and the
+// seeded driver use this one decoder, so an input means the same operations to both.
 #pragma once
 
 #include <cstddef>

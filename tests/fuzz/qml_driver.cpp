@@ -14,9 +14,9 @@
 //
 //   velmor-gauge-qml-fuzz-driver [--seed N] [--ops N] [--seconds S] [--every K] [--run-length N]
 //
-// The options are those of velmor-gauge-fuzz-driver: run i uses seed N + i
-// on a new live item, --every compares after every K operations (default 8),
-// --run-length gives the operations per run (default 60). On the offscreen
+// The options are those of velmor-gauge-fuzz-driver (fuzz_input.h): run i
+// uses seed N + i on a new live item; defaults --ops 600, --every 8,
+// --run-length 60. On the offscreen
 // platform with three screens (tests/lifetimes/screens.json) the driver
 // gives them the ratios 1, 1.5 and 2 (QT_SCREEN_SCALE_FACTORS, unless set);
 // with one screen the moves do nothing. With VELMOR_FUZZ_PICTURES set to a
@@ -41,7 +41,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <cfloat>
-#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,27 +49,20 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "fuzz_input.h"
 
 namespace {
 
 // ---- Input --------------------------------------------------------------------
 
-// The input, read from the front; zeros once it runs out.
-class Bytes {
+// The input, with the extremes of the values a program hands a property.
+class Bytes : public velmor::fuzz::ByteReader {
 public:
-    explicit Bytes(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
-    bool Empty() const { return pos_ >= data_.size(); }
-    std::uint8_t U8() { return pos_ < data_.size() ? data_[pos_++] : 0; }
-    std::uint32_t U16() { return static_cast<std::uint32_t>(U8()) << 8 | U8(); }
-    int Pick(int n) { return U8() % n; }
-    int Between(int lo, int hi) {
-        const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo + 1);
-        return static_cast<int>(lo + static_cast<std::int64_t>(U16() % span));
-    }
+    using ByteReader::ByteReader;
     double Real() {
         static const double extremes[] = {0.0,
                                           -0.0,
@@ -83,21 +76,12 @@ public:
                                           1e-300,
                                           5e-324,
                                           100.0};
-        const std::uint8_t k = U8();
-        if (k < 120) return Between(-150, 250);
-        if (k < 220) return Between(-150, 250) + U8() / 256.0;
-        return extremes[k % std::size(extremes)];
+        return RealOr(extremes);
     }
     int Int() {
         static const int extremes[] = {INT_MIN, INT_MAX, -1, 0, 1, 100000, 16777216, -16777216};
-        const std::uint8_t k = U8();
-        if (k < 230) return Between(-30, 400);
-        return extremes[k % std::size(extremes)];
+        return IntOr(-30, 400, 230, extremes);
     }
-
-private:
-    std::vector<std::uint8_t> data_;
-    std::size_t pos_ = 0;
 };
 
 template <class... T>
@@ -421,7 +405,8 @@ std::string Compare(Rig& r, std::vector<std::string>& done) {
 
 // One run of operations on a new live gauge. Empty when the pictures always
 // agreed; otherwise what differed and the operations that led there.
-std::string Run(Bytes in, std::size_t maxOps, int every, std::size_t& applied) {
+std::string Run(const std::vector<std::uint8_t>& bytes, std::size_t maxOps, int every, std::size_t& applied) {
+    Bytes in(bytes.data(), bytes.size());
     Rig rig;
     rig.engine.addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
     ShowOn(rig.live, QGuiApplication::primaryScreen());
@@ -457,73 +442,28 @@ std::string Run(Bytes in, std::size_t maxOps, int every, std::size_t& applied) {
     return result;
 }
 
-long long Whole(const char* s, const char* option) {
-    char* end = nullptr;
-    const long long v = std::strtoll(s, &end, 10);
-    if (!end || *end || v < 0) {
-        std::fprintf(stderr, "velmor-gauge-qml-fuzz-driver: %s needs a whole number, not '%s'\n", option, s);
-        std::exit(2);
-    }
-    return v;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!std::getenv("QT_SCREEN_SCALE_FACTORS")) setenv("QT_SCREEN_SCALE_FACTORS", "1;1.5;2", 1);
     if (!std::getenv("QT_QPA_UPDATE_IDLE_TIME")) setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
-    long long seed = 1, ops = 600, seconds = 0, every = 8, runLength = 60;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "velmor-gauge-qml-fuzz-driver: unknown or incomplete option '%s'\n",
-                         a.c_str());
-            return 2;
-        }
-        const char* v = argv[++i];
-        if (a == "--seed")
-            seed = Whole(v, "--seed");
-        else if (a == "--ops")
-            ops = Whole(v, "--ops");
-        else if (a == "--seconds")
-            seconds = Whole(v, "--seconds");
-        else if (a == "--every")
-            every = Whole(v, "--every");
-        else if (a == "--run-length")
-            runLength = Whole(v, "--run-length");
-        else {
-            std::fprintf(stderr, "velmor-gauge-qml-fuzz-driver: unknown option '%s'\n", a.c_str());
-            return 2;
-        }
-    }
+    const velmor::fuzz::RunOptions o = velmor::fuzz::ParseRunOptions(
+        argc, argv, "velmor-gauge-qml-fuzz-driver", {.seed = 1, .ops = 600, .every = 8, .runLength = 60});
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    long long total = 0, runs = 0;
-    while (seconds > 0 ? elapsed() < static_cast<double>(seconds) : total < ops) {
-        const long long runSeed = seed + runs;
-        std::mt19937 random(static_cast<std::mt19937::result_type>(runSeed));
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(runLength) * 12);
-        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
-        const long long left = seconds > 0 ? runLength : std::min(runLength, ops - total);
-        std::size_t applied = 0;
-        const std::string difference =
-            Run(Bytes(std::move(bytes)), static_cast<std::size_t>(left), static_cast<int>(every), applied);
-        total += static_cast<long long>(applied);
-        ++runs;
-        if (!difference.empty()) {
-            std::fprintf(stderr, "velmor-gauge-qml-fuzz-driver: run with seed %lld: %s\n", runSeed,
-                         difference.c_str());
-            return 1;
-        }
+    const velmor::fuzz::SeededResult r = velmor::fuzz::RunSeeded(
+        o, [&o](const std::vector<std::uint8_t>& bytes, std::size_t maxOps, std::size_t& applied) {
+            return Run(bytes, maxOps, static_cast<int>(o.every), applied);
+        });
+    if (!r.difference.empty()) {
+        std::fprintf(stderr, "velmor-gauge-qml-fuzz-driver: run with seed %lld: %s\n", r.failedSeed,
+                     r.difference.c_str());
+        return 1;
     }
     std::printf(
         "velmor-gauge-qml-fuzz-driver: %lld operations in %lld runs (seeds %lld .. %lld), %.1f s: the live "
         "and the fresh gauges' pictures always agreed\n",
-        total, runs, seed, seed + runs - 1, elapsed());
+        r.operations, r.runs, o.seed, o.seed + r.runs - 1, r.seconds);
     return 0;
 }
