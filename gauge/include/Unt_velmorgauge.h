@@ -219,6 +219,10 @@ public:
     void AssignGauge(const cls_VelmorGauge* Source);
     /// Restarts the largest and smallest value seen at the current value.
     void Reset();
+    /// Reset, with the markers drawn at the value at once (Reset leaves them
+    /// drawn where they were until the needle is drawn again). Draws nothing
+    /// when the extremes equal the value already or the value is invalid.
+    void ResetExtremes();
     /// Routes CM_SYSFONTCHANGED (0xB026) to CMFontChanged; the rest goes on.
     void Dispatch(void* Message) override;
     /// Batched changes: between BeginUpdate and its EndUpdate (the pairs

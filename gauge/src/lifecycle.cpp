@@ -262,6 +262,13 @@ void cls_VelmorGauge::Reset() {
     FMinValue = FValue;
 }
 
+void cls_VelmorGauge::ResetExtremes() {
+    VELMOR_GUI_THREAD_ONLY();
+    const bool moved = FMaxValue != FValue || FMinValue != FValue;
+    Reset();
+    if (moved && FValidValue) RedrawPointer();
+}
+
 void cls_VelmorGauge::Dispatch(void* Message) {
     VELMOR_GUI_THREAD_ONLY();
     auto* message = static_cast<TMessage*>(Message);

@@ -918,7 +918,7 @@ Band Face::currentBand() const {
 
 void Face::resetExtremes() {
     const Busy busy(d_->busy);
-    d_->gauge.Reset();
+    d_->gauge.ResetExtremes();
 }
 
 Look Face::look() const { return d_->look; }

@@ -488,6 +488,9 @@ std::vector<Op> Script() {
     ops.push_back(Tick(0));
     ops.push_back({"reset", [](EqGauge* g) { g->Reset(); }});
     ops.push_back(Tick(33.3));
+    ops.push_back(Tick(71));
+    ops.push_back({"reset extremes", [](EqGauge* g) { g->ResetExtremes(); }});
+    ops.push_back(Tick(70));
     ops.push_back(Caption(""));
     ops.push_back(Caption("a much longer caption than before, wider than the dial"));
     ops.push_back(Caption("7"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+#include "pixel_probe.h"
 #include "vcl/extctrls.h"
 
 namespace velmor::test {
@@ -291,6 +292,39 @@ TEST_F(GaugeHost, ResetRestartsTheExtremesAtTheCurrentValueOnly) {
     EXPECT_FALSE(gauge->get_ValidValue());
     EXPECT_EQ(gauge->get_MaxValue(), 35.0);
     EXPECT_EQ(gauge->get_MinValue(), 35.0);
+}
+
+// ResetExtremes draws the markers at the value at once; Reset leaves the old
+// ones drawn.
+TEST_F(GaugeHost, ResetExtremesDrawsTheMarkersAtTheValueAtOnce) {
+    gauge->set_Value(45.0);
+    gauge->Reset();
+    gauge->set_Value(44.0);
+    gauge->set_Value(45.0);
+    const std::vector<std::uint8_t> atValue = PixelBytes(gauge->FComposeBmp);
+    gauge->ResetExtremes();  // the markers were at 44 and 45
+    const std::vector<std::uint8_t> markersAt45 = PixelBytes(gauge->FComposeBmp);
+    EXPECT_NE(markersAt45, atValue) << "the marker at 44 stayed";
+    for (double v : {70.0, 20.0, 45.0}) gauge->set_Value(v);
+    const std::vector<std::uint8_t> markersAt20And70 = PixelBytes(gauge->FComposeBmp);
+    gauge->Reset();
+    EXPECT_EQ(PixelBytes(gauge->FComposeBmp), markersAt20And70) << "Reset drew";
+    for (double v : {70.0, 20.0, 45.0}) gauge->set_Value(v);
+    gauge->ResetCounts();
+    gauge->ResetExtremes();
+    EXPECT_EQ(gauge->redrawPointers, 1);
+    EXPECT_EQ(gauge->redraws, 0);
+    EXPECT_EQ(PixelBytes(gauge->FComposeBmp), markersAt45);
+    // Nothing to move, or nothing shown: nothing drawn.
+    gauge->ResetCounts();
+    gauge->ResetExtremes();
+    EXPECT_TRUE(gauge->NothingRefreshed()) << "at the value already";
+    gauge->set_Value(60.0);
+    gauge->set_Value(std::nan(""));
+    gauge->ResetCounts();
+    gauge->ResetExtremes();
+    EXPECT_TRUE(gauge->NothingRefreshed()) << "no value";
+    EXPECT_EQ(gauge->get_MaxValue(), 60.0);
 }
 
 // ---- AssignGauge ------------------------------------------------------------

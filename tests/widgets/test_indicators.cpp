@@ -135,6 +135,22 @@ TEST(GaugeWidgetIndicators, TheValueArcOriginAndTheLimitsGoInEitherOrder) {
     }
 }
 
+// resetExtremes() shows the markers at the value at once: the picture is the
+// one the gauge draws whole afterwards.
+TEST(GaugeWidgetIndicators, ResetExtremesRedrawsTheMarkersAtOnce) {
+    GaugeWidget w;
+    w.setLook(GaugeWidget::Classic);  // with the markers
+    w.resize(300, 240);
+    for (double v : {70.0, 20.0, 45.0}) w.setValue(v);
+    const QImage before = Grab(w);
+    w.resetExtremes();
+    const QImage after = Grab(w);
+    EXPECT_FALSE(after == before) << "the markers stayed";
+    w.setAntiAliased(!w.antiAliased());  // drawn whole, twice
+    w.setAntiAliased(!w.antiAliased());
+    EXPECT_TRUE(Grab(w) == after);
+}
+
 TEST(GaugeWidgetIndicators, OverRangeReadsTheSideOfTheScaleAndTheTellTaleShowsIt) {
     GaugeWidget w;
     w.resize(300, 240);

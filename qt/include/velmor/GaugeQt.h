@@ -571,7 +571,8 @@ public:
 #undef VELMOR_GAUGE_QT_FACE_READ
     /// The band of the value between the bands as they are now.
     Band currentBand() const;
-    /// Restarts the largest and smallest value seen at the current value.
+    /// Restarts the largest and smallest value seen at the current value,
+    /// with the markers drawn there at once.
     void resetExtremes();
     /// Whether no needle moves (the control's NeedleSettled).
     bool needleSettled() const;
