@@ -437,9 +437,11 @@ Op LabelsOp(Bytes& in) {
 }
 
 Op EventOp(Bytes& in) {
-    switch (in.Pick(3)) {
+    switch (in.Pick(4)) {
     case 0:
         return {"reset", [](FuzzGauge* g) { g->Reset(); }};
+    case 3:
+        return {"reset extremes", [](FuzzGauge* g) { g->ResetExtremes(); }};
     case 1: {
         // Handlers that assign Value again, once (the nested call settles),
         // or that throw.

@@ -275,7 +275,7 @@ Op WaitOp(Bytes& in, Rig&) {
     return {Cat("wait ", ms, " ms"), [ms](Rig&) { QTest::qWait(ms); }};
 }
 
-[[maybe_unused]] Op ResetExtremesOp(Bytes&, Rig&) {
+Op ResetExtremesOp(Bytes&, Rig&) {
     return {"resetExtremes", [](Rig& r) { QMetaObject::invokeMethod(r.item.get(), "resetExtremes"); }};
 }
 
@@ -284,10 +284,8 @@ const struct {
     Op (*decode)(Bytes&, Rig&);
     int weight;
 } kOperations[] = {
-    {SetPropertyOp, 12}, {ResetPropertyOp, 2}, {ResizeOp, 2}, {ScreenOp, 1}, {MouseOp, 2}, {WaitOp, 2},
-    // Not yet: resetExtremes() moves the markers to the value but leaves them
-    // drawn where they were until something else draws the gauge.
-    // {ResetExtremesOp, 1},
+    {SetPropertyOp, 12}, {ResetPropertyOp, 2}, {ResizeOp, 2},        {ScreenOp, 1},
+    {MouseOp, 2},        {WaitOp, 2},          {ResetExtremesOp, 1},
 };
 
 Op Decode(Bytes& in, Rig& rig) {
@@ -380,11 +378,6 @@ std::string Compare(Rig& r, std::vector<std::string>& done) {
     fresh->setProperty("value", Number(live, "maxValue"));
     fresh->setProperty("value", std::isnan(value) ? r.lastNumber : value);
     if (std::isnan(value)) fresh->setProperty("value", value);
-    // resetExtremes leaves the markers drawn where they were until the next
-    // drawing: the fresh gauge is drawn once more, whole.
-    const bool aa = fresh->property("antiAliased").toBool();
-    fresh->setProperty("antiAliased", !aa);
-    fresh->setProperty("antiAliased", aa);
     for (const QMetaProperty& p : r.readable) {
         const QVariant a = p.read(live), b = p.read(fresh.get());
         if (!Same(a, b))
