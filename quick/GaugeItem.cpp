@@ -534,12 +534,7 @@ void GaugeItem::itemChange(ItemChange change, const ItemChangeData& data) {
     // Another window's scene graph makes a new node, whose texture must be
     // painted whole, not only where the picture changed since the last frame
     // (a part asked for later narrows a plain update() down to that part).
-    // The host composes what it was asked to draw before the item had a
-    // window (all of it, for a new item) in that window's next polish.
-    if (change == ItemSceneChange && data.window) {
-        polish();
-        update(boundingRect().toAlignedRect());
-    }
+    if (change == ItemSceneChange && data.window) update(boundingRect().toAlignedRect());
 }
 
 void GaugeItem::updatePolish() {

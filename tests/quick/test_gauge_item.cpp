@@ -218,8 +218,17 @@ TEST_F(GaugeItemTest, ResizingTheItemResizesTheControl) {
 }
 
 // An item made after its window was shown, and given no setting that draws,
-// shows the gauge in the window's next frame (it showed the bare window).
+// shows the gauge in the window's next frame (it showed the bare window);
+// so does one taken out of the window, changed and put back.
 TEST_F(GaugeItemTest, AnItemAddedToAShownWindowIsDrawnAtOnce) {
+    Grab();
+    item->setParentItem(nullptr);
+    Set("value", 70.0);
+    item->setParentItem(view->contentItem());
+    WidgetGauge back(300, 240);
+    back.widget.setValue(70.0);
+    EXPECT_TRUE(Grab() == back.Grab()) << "put back";
+
     delete item;
     item = nullptr;
     QQmlComponent component(view->engine());
