@@ -933,6 +933,15 @@ public:
     std::string get_ReadoutUnits() const { return FReadoutUnits; }
     void set_ReadoutUnits(const std::string& v);
     ///@}
+    /// ReadoutSize (default 1): the readout's number drawn this many times
+    /// the height of the Font (after FontsFollowSize), a big number as on a
+    /// dashboard; above 1 the units, when set, go on a line of their own
+    /// under the number in the Font's own height. From 1 to 8; other
+    /// values (and NaN) are refused.
+    ///@{
+    double get_ReadoutSize() const { return FReadoutSize; }
+    void set_ReadoutSize(double v);
+    ///@}
     /// The readout's text: ValueText of the value, then a space and
     /// ReadoutUnits when they are set; empty while the value is invalid.
     std::string ReadoutText() const;
@@ -1286,6 +1295,7 @@ private:
     bool FReadoutVisible = false;
     TReadoutPlace FReadoutPlace = rpUnderHub;
     std::string FReadoutUnits;
+    double FReadoutSize = 1.0;
     /// The readout's text measured on `canvas` and added to the plan.
     void AddReadout(TPointerPlan& plan, TCanvas* canvas) const;
 

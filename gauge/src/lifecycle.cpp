@@ -241,6 +241,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_Setpoint(Source->get_Setpoint());
     set_ReadoutPlace(Source->get_ReadoutPlace());
     set_ReadoutUnits(Source->get_ReadoutUnits());
+    set_ReadoutSize(Source->get_ReadoutSize());
     set_ReadoutVisible(Source->get_ReadoutVisible());
 
     if (!self) {

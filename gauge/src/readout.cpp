@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "Unt_velmorgauge.h"
 #include "input_limits.h"
@@ -41,6 +44,13 @@ void cls_VelmorGauge::set_ReadoutPlace(TReadoutPlace v) {
     if (FReadoutVisible) RedrawPointer();
 }
 
+void cls_VelmorGauge::set_ReadoutSize(double v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FReadoutSize || !(v >= 1.0 && v <= 8.0)) return;
+    FReadoutSize = v;
+    if (FReadoutVisible) RedrawPointer();
+}
+
 void cls_VelmorGauge::set_ReadoutUnits(const std::string& v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FReadoutUnits) return;
@@ -56,41 +66,63 @@ std::string cls_VelmorGauge::ReadoutText() const {
 }
 
 void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
-    const std::string text = ReadoutText();
+    if (!FValidValue) return;
+    // Above size 1 with units: the number alone, the units on a line of
+    // their own under it.
+    const bool ownLine = FReadoutSize > 1.0 && !FReadoutUnits.empty();
+    const std::string text = ownLine ? ValueText(FValue) : ReadoutText();
     if (text.empty()) return;
     TFontSpec fontSpec = TFontSpec::Of(*get_Font(), plan.scale);
     if (FFontsFollowSize) {
         const int h = FollowedFontHeight(std::abs(fontSpec.height), std::abs(FRadius), plan.scale);
         fontSpec.height = fontSpec.height < 0 ? -h : h;
     }
-    TReadoutText r;
-    r.text = text;
-    r.fontName = fontSpec.name;
-    r.fontHeight = fontSpec.height;
-    r.fontColor = fontSpec.color;
-    r.fontRgb = fontSpec.rgb;
-    r.fontStyle = fontSpec.style;
-    r.fontPitch = fontSpec.pitch;
-    r.fontPpi = fontSpec.ppi;
+    TFontSpec numberSpec = fontSpec;
+    if (FReadoutSize > 1.0) {
+        const double h = std::round(std::abs(fontSpec.height) * FReadoutSize);
+        const int held = static_cast<int>(std::min<double>(h, vcl::MaxFontHeight));
+        numberSpec.height = fontSpec.height < 0 ? -held : held;
+    }
     // Measured in its font on the canvas it is drawn on, whose font stays.
     vcl::TFont* font = canvas->get_Font();
     vcl::TFont keep;
     keep.Assign(*font);
-    fontSpec.ApplyTo(*font);
-    const int w = canvas->TextWidth(text), h = canvas->TextHeight(text);
+    const auto make = [&](const std::string& t, const TFontSpec& spec, int top, bool centred) {
+        spec.ApplyTo(*font);
+        TReadoutText r;
+        r.text = t;
+        r.fontName = spec.name;
+        r.fontHeight = spec.height;
+        r.fontColor = spec.color;
+        r.fontRgb = spec.rgb;
+        r.fontStyle = spec.style;
+        r.fontPitch = spec.pitch;
+        r.fontPpi = spec.ppi;
+        const int w = canvas->TextWidth(t), h = canvas->TextHeight(t);
+        r.at = TPoint(FCenter.x - w / 2, centred ? FCenter.y - h / 2 : top);
+        // Drawn with a clear brush: the glyphs' ink is all it changes, so
+        // that a new value restores and filters that much and no more.
+        r.bounds = canvas->TextInkBounds(r.at.x, r.at.y, t);
+        return std::pair{r, h};
+    };
     const int gap = 2 * plan.scale;
     const int hub = std::max(0, round(FHubRadiusPx));
-    r.at = FReadoutPlace == rpDialCentre ? TPoint(FCenter.x - w / 2, FCenter.y - h / 2)
-                                         : TPoint(FCenter.x - w / 2, FCenter.y + hub + gap);
-    // Drawn with a clear brush: the glyphs' ink is all it changes, so that
-    // a new value restores and filters that much and no more.
-    r.bounds = canvas->TextInkBounds(r.at.x, r.at.y, text);
+    const int under = FCenter.y + hub + gap;
+    const bool centred = FReadoutPlace == rpDialCentre;
+    auto [number, numberHeight] = make(text, numberSpec, under, centred);
+    std::optional<TReadoutText> units;
+    if (ownLine) {
+        auto [u, unitsHeight] = make(FReadoutUnits, fontSpec, number.at.y + numberHeight, false);
+        units = u;
+    }
     font->Assign(keep);
-    if (r.bounds.IsEmpty()) return;
     TIndicatorList& list = plan.indicators;
-    const auto it =
-        std::find_if(list.begin(), list.end(), [](const TIndicator& i) { return i.slot > kSlotReadout; });
-    list.insert(it, {kSlotReadout, r});
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [](const TIndicator& i) { return i.slot > kSlotReadoutUnits; });
+    std::vector<TIndicator> add;
+    if (!number.bounds.IsEmpty()) add.push_back({kSlotReadout, number});
+    if (units && !units->bounds.IsEmpty()) add.push_back({kSlotReadoutUnits, *units});
+    list.insert(it, add.begin(), add.end());
 }
 
 }  // namespace velmor

@@ -10,8 +10,10 @@
 
 namespace velmor {
 
-// The readout is drawn under every other indicator.
+// The readout is drawn under every other indicator; a large readout's units
+// on their own line just after it.
 inline constexpr int kSlotReadout = 5;
+inline constexpr int kSlotReadoutUnits = 6;
 
 // A text with its top-left corner at `at` in its font (bitmap pixels), its
 // glyphs alone (a clear brush). Its smoothed glyph edges blend with what

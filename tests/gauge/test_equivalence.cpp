@@ -341,6 +341,19 @@ void ReadoutLarge(EqGauge* g) {
     g->set_Setpoint(20);
 }
 
+// The big number on the centre with the units under it over the value's arc
+// (the Qt face's Flat look), the needle crossing the number.
+void ReadoutSized(EqGauge* g) {
+    g->set_ReadoutVisible(true);
+    g->set_ReadoutPlace(rpDialCentre);
+    g->set_ReadoutSize(3.0);
+    g->set_ReadoutUnits("km/h");
+    g->set_ValueArc(true);
+    g->set_ValueArcWidth(8);
+    g->set_PointerShape(nsTapered);
+    g->set_PointerWidth(3);
+}
+
 const Config kConfigs[] = {
     {"Demo1x", 413, 405, false, DemoLook},
     {"Demo3x", 413, 405, true, DemoLook},
@@ -429,6 +442,9 @@ const Config kConfigs[] = {
     {"ReadoutLarge1x", 300, 290, false, ReadoutLarge},
     {"ReadoutLarge3x", 300, 290, true, ReadoutLarge},
     {"ReadoutLarge3xRatio1_5", 300, 290, true, ReadoutLarge, 1.5},
+    {"ReadoutSized1x", 300, 290, false, ReadoutSized},
+    {"ReadoutSized3x", 300, 290, true, ReadoutSized},
+    {"ReadoutSizedRatio2", 300, 290, false, ReadoutSized, 2.0},
     {"Crowded1x", 413, 405, false, Crowded, 1.0, true},
     {"Crowded3x", 413, 405, true, Crowded, 1.0, true},
 };
@@ -662,6 +678,13 @@ std::vector<Op> Script() {
     ops.push_back(
         {"readout font", [](EqGauge* g) { g->get_Font()->set_Size(g->get_Font()->get_Size() + 9); }});
     ops.push_back(Tick(91));  // a new caption's font: the body again, the readout's too
+    ops.push_back({"readout size", [](EqGauge* g) { g->set_ReadoutSize(2.5); }, true});
+    ops.push_back(Tick(93));  // the units on their own line
+    ops.push_back({"readout without units", [](EqGauge* g) { g->set_ReadoutUnits(""); }, true});
+    ops.push_back(Tick(94));
+    ops.push_back({"readout units back", [](EqGauge* g) { g->set_ReadoutUnits("km/h"); }, true});
+    ops.push_back({"readout size 1", [](EqGauge* g) { g->set_ReadoutSize(1.0); }, true});
+    ops.push_back(Tick(95));
     ops.push_back({"readout under the hub", [](EqGauge* g) { g->set_ReadoutPlace(rpUnderHub); }, true});
     ops.push_back(Tick(92));
     ops.push_back({"setpoint none",

@@ -123,6 +123,48 @@ TEST_P(ReadoutTest, ANewValueRestoresOnlyTheTextsPlaces) {
     EXPECT_LE(touched, bound) << touched / bound << " times the rows of the texts";
 }
 
+// ReadoutSize draws the number that many times larger (its ink grows by about
+// the factor), the units, when set, on a line of their own under it in the
+// font's own height; values outside 1 to 8 are refused.
+TEST_P(ReadoutTest, ALargerReadoutPutsTheUnitsUnderTheNumber) {
+    gauge->set_ReadoutVisible(true);
+    gauge->set_ReadoutPlace(rpDialCentre);
+    gauge->set_Value(42);
+    const TRect plain = TextPixels();
+    ASSERT_FALSE(plain.IsEmpty());
+    gauge->set_ReadoutSize(2.5);
+    const TRect large = TextPixels();
+    const double grown = static_cast<double>(large.Height()) / plain.Height();
+    EXPECT_GT(grown, 2.0);
+    EXPECT_LT(grown, 3.0);
+    // Still centred on the dial's centre.
+    const TPoint c = gauge->FCenter;
+    EXPECT_LT(std::abs((large.Top + large.Bottom) / 2 - c.y), 3 * S);
+    EXPECT_LT(std::abs((large.Left + large.Right) / 2 - c.x), 3 * S);
+    // With units: the number stays, the units lie under it, narrower than
+    // they would be in the number's height.
+    gauge->set_ReadoutUnits("kPa");
+    EXPECT_EQ(gauge->ReadoutText(), "42 kPa");
+    const TRect both = TextPixels();
+    EXPECT_EQ(both.Top, large.Top);
+    EXPECT_GT(both.Bottom, large.Bottom);
+    EXPECT_LT(both.Bottom - large.Bottom, large.Height());
+    // Back at 1 the units follow the number on its line again.
+    gauge->set_ReadoutSize(1.0);
+    const TRect oneLine = TextPixels();
+    EXPECT_LT(oneLine.Height(), 2 * plain.Height());
+    EXPECT_GT(oneLine.Width(), plain.Width());
+
+    for (const double v : {0.5, 0.99, 8.01, 100.0, kNaN, std::numeric_limits<double>::infinity()}) {
+        gauge->set_ReadoutSize(v);
+        EXPECT_EQ(gauge->get_ReadoutSize(), 1.0) << v;
+    }
+    for (const double v : {8.0, 1.5}) {
+        gauge->set_ReadoutSize(v);
+        EXPECT_EQ(gauge->get_ReadoutSize(), v);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, ReadoutTest, ::testing::Values(1, 3),
                          [](const ::testing::TestParamInfo<int>& p) { return p.param == 3 ? "3x" : "1x"; });
 

@@ -285,6 +285,7 @@ TEST_P(SetpointTest, AssignGaugeCopiesTheSetpointAndTheReadout) {
     gauge->set_ReadoutVisible(true);
     gauge->set_ReadoutPlace(rpDialCentre);
     gauge->set_ReadoutUnits("bar");
+    gauge->set_ReadoutSize(2.5);
     auto* copy = new SetpointGauge(form.get());
     copy->set_SetpointMinimum(10);
     copy->set_SetpointMaximum(20);
@@ -298,6 +299,7 @@ TEST_P(SetpointTest, AssignGaugeCopiesTheSetpointAndTheReadout) {
     EXPECT_TRUE(copy->get_ReadoutVisible());
     EXPECT_EQ(copy->get_ReadoutPlace(), rpDialCentre);
     EXPECT_EQ(copy->get_ReadoutUnits(), "bar");
+    EXPECT_EQ(copy->get_ReadoutSize(), 2.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SetpointTest, ::testing::Values(1, 3),
