@@ -149,8 +149,10 @@ void ValueUpdateRich(benchmark::State& state) {
 // value_update in the Qt face's looks (qt/src/GaugeLooks.cpp), their
 // settings given to the control directly: Modern (a 240 degree arc filling
 // the room, a tapered needle, bands 6 wide, fitted labels following the
-// size) and Flat (a 270 degree arc, ticks at the ends, a thin
-// track and the value's arc). Against value_update/3 of the same run.
+// size; _readout: with its readout under the hub) and Flat (a 270 degree
+// arc, ticks at the ends, a thin track and the value's arc, a big number
+// on the dial's centre with the units under it). Against value_update/3 of
+// the same run.
 enum TLookCase { kModernLook, kFlatLook, kModernReadout };
 
 void ApplyLook(BenchGauge* g, TLookCase look) {
@@ -161,8 +163,8 @@ void ApplyLook(BenchGauge* g, TLookCase look) {
     g->set_PointerShape(velmor::nsTapered);
     g->set_AvoidLabelCollisions(true);
     g->set_FontsFollowSize(true);
-    // The readout that the looks leave off for now, to show what it costs.
-    g->set_ReadoutVisible(look == kModernReadout);
+    // Modern's readout is a case of its own, to show what it costs.
+    g->set_ReadoutVisible(look != kModernLook);
     if (look != kFlatLook) {
         g->set_AngleMin(-30);
         g->set_AngleRange(240);
@@ -186,6 +188,9 @@ void ApplyLook(BenchGauge* g, TLookCase look) {
         g->set_ValueArc(true);
         g->set_ValueArcWidth(8);
         g->set_ValueArcColor(0x00E9AE3D);
+        g->set_ReadoutPlace(velmor::rpDialCentre);
+        g->set_ReadoutSize(3.0);
+        g->set_ReadoutUnits("km/h");
     }
     g->EndUpdate();
 }

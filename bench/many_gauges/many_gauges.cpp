@@ -3,10 +3,11 @@
 // second (see dashboard_run.h). Run it on a display, e.g. under xvfb-run
 // with a screen large enough for the grid (bench/run does that).
 //
-//   many_gauges [--count N] [--mode 1x|3x|damped] [--rate HZ] [--seconds S] [--warmup S]
+//   many_gauges [--count N] [--mode 1x|3x|damped|modern] [--rate HZ] [--seconds S] [--warmup S]
 //
-// Modes: 1x, anti-aliased (3x), and the damped needle at 1x (the value sets
-// the spring's target; the gauges' own timers move the needles).
+// Modes: 1x, anti-aliased (3x), the damped needle at 1x (the value sets
+// the spring's target; the gauges' own timers move the needles), and the Qt
+// face's Modern look (anti-aliased, with its readout).
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,7 @@
 
 int main(int argc, char** argv) {
     dashboard::Options o;
-    if (!dashboard::ParseOptions(argc, argv, o, "1x 3x damped")) return 64;
+    if (!dashboard::ParseOptions(argc, argv, o, "1x 3x damped modern")) return 64;
     vcl::Application->Initialize();
 
     constexpr int kSize = 200;
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         g->SetBounds((i % columns) * kSize, (i / columns) * kSize, kSize, kSize);
         ApplyDashboardLook(g);
         g->set_Caption("gauge " + std::to_string(i + 1));
-        g->set_AntiAliased(o.mode == "3x");
+        if (o.mode == "modern") ApplyModernDashboardLook(g);
+        g->set_AntiAliased(o.mode == "3x" || o.mode == "modern");
         g->set_EnableDynamic(o.mode == "damped");
         g->set_Value(dashboard::Value(i, 0));
         g->EndUpdate();

@@ -21,10 +21,11 @@ namespace {
 constexpr int kModernBand = 6;
 constexpr int kFlatTrack = 2;
 constexpr int kFlatArc = 8;
-// The value as text under the hub: off for now, as the control's readout
-// costs about twenty times a value update while anti-aliased (bench:
-// value_update_modern_readout/3); kReadout turns it on.
-constexpr bool kReadout = false;
+// The value as text: under the hub in Modern; in Flat a big number on the
+// dial's centre, this many times the text's height, with the units under it,
+// as a dashboard shows it.
+constexpr bool kReadout = true;
+constexpr double kFlatReadoutSize = 3.0;
 
 double Channel(int v) {
     const double c = v / 255.0;
@@ -175,6 +176,7 @@ Snapshot LookDefaults(Look look, const Snapshot& classic) {
                 ShowHub | ShowCaption;
     s.valueArc = true;
     s.valueArcWidth = kFlatArc;
+    s.readoutPlace = DialCentre;
     return s;
 }
 
@@ -189,6 +191,7 @@ ControlLook LookControl(Look look, const ControlLook& classic, const QColor& acc
         return c;
     }
     c.padding = kFlatTrack / 2 + 2;
+    c.readoutSize = kFlatReadoutSize;
     TColor arc = 0;
     if (FromQColor(accent, &arc)) c.valueArcColor = arc;
     return c;
@@ -204,6 +207,7 @@ ControlLook ReadControlLook(const cls_VelmorGauge& gauge) {
     c.bevelInner = gauge.get_BevelInner();
     c.bevelOuter = gauge.get_BevelOuter();
     c.valueArcColor = gauge.get_ValueArcColor();
+    c.readoutSize = gauge.get_ReadoutSize();
     return c;
 }
 
@@ -219,6 +223,7 @@ void FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& from, const Co
     if (now.bevelInner == from.bevelInner) gauge.set_BevelInner(to.bevelInner);
     if (now.bevelOuter == from.bevelOuter) gauge.set_BevelOuter(to.bevelOuter);
     if (now.valueArcColor == from.valueArcColor) gauge.set_ValueArcColor(to.valueArcColor);
+    if (now.readoutSize == from.readoutSize) gauge.set_ReadoutSize(to.readoutSize);
 }
 
 }  // namespace velmor::GaugeQt

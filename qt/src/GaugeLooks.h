@@ -37,6 +37,7 @@ struct ControlLook {
     int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0, padding = 0;
     vcl::TBevelCut bevelInner = vcl::bvNone, bevelOuter = vcl::bvNone;
     TColor valueArcColor = 0;  // while the program has not set valueArcColor
+    double readoutSize = 1.0;  // the control's ReadoutSize (no property of its own)
     bool operator==(const ControlLook&) const = default;
 };
 

@@ -255,6 +255,42 @@ TEST(GaugeLooks, TextTicksNeedleAndBandsReadAgainstTheFaceInLightAndDarkPalettes
     }
 }
 
+// The readout as drawn: Modern and Flat show it, and its glyphs' cores read
+// at 4.5:1 against the face in every palette (the pixels that the readout
+// alone changes, smoothed edges and all; the most contrasting of them is
+// the text colour itself).
+TEST(GaugeLooks, TheReadoutIsShownAndReadsAgainstTheFace) {
+    const struct {
+        const char* name;
+        QPalette palette;
+    } palettes[] = {{"light", Light()}, {"dark", Dark()}, {"derived dark", Derived()}};
+    for (const GaugeWidget::Look look : {GaugeWidget::Modern, GaugeWidget::Flat}) {
+        for (const auto& p : palettes) {
+            SCOPED_TRACE(testing::Message() << "look " << look << ", " << p.name);
+            GaugeWidget w;
+            w.setPalette(p.palette);
+            w.setLook(look);
+            w.resize(320, 280);
+            w.setValue(20);
+            ASSERT_TRUE(w.gauge()->get_ReadoutVisible());
+            const QImage with = Picture(w);
+            w.gauge()->set_ReadoutVisible(false);
+            const QImage without = Picture(w);
+            const QColor face = w.displayColor();
+            double best = 0;
+            int changed = 0;
+            for (int y = 0; y < with.height(); ++y)
+                for (int x = 0; x < with.width(); ++x) {
+                    if (with.pixel(x, y) == without.pixel(x, y)) continue;
+                    ++changed;
+                    best = std::max(best, Contrast(QColor(with.pixel(x, y)), face));
+                }
+            EXPECT_GT(changed, 20);
+            EXPECT_GE(best, 4.5);
+        }
+    }
+}
+
 TEST(GaugeLooks, TheLooksColoursFollowANewPaletteAtOnce) {
     GaugeWidget w;
     w.resize(240, 200);
