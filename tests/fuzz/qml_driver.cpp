@@ -23,6 +23,12 @@
 // folder the two pictures of a difference are written there. Exit status 0
 // when the pictures always agreed, 1 otherwise, 2 for a usage error.
 //
+// The further needles are edited through the item's needles list (added,
+// set, taken off, replaced, destroyed) and copied to the fresh gauge in
+// their order. staleAfterMs and peakHoldMs are left out: their pictures
+// depend on the time since the last values, and the item has no clock a
+// test can set (the control's driver runs them on one).
+//
 // Adding an operation: a function that decodes one from the bytes, and a
 // line in kOperations.
 #include <QGuiApplication>
@@ -32,6 +38,7 @@
 #include <QPointF>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
@@ -102,6 +109,7 @@ std::string Show(const QVariant& v) {
 // ---- The rig ------------------------------------------------------------------------
 
 const QByteArray kSource = "import QtQuick\nimport Velmor.Gauge\nVelmorGauge {}\n";
+const QByteArray kNeedleSource = "import Velmor.Gauge\nGaugeNeedle {}\n";
 
 // The live gauge in its window, and the window for the fresh ones.
 struct Rig {
@@ -113,6 +121,23 @@ struct Rig {
     // swung since the last comparison.
     double lastNumber = 0.0;
     bool swung = false;
+    // The further needles made for the live gauge (on it or not), and their
+    // writable properties.
+    std::vector<std::unique_ptr<QObject>> needles;
+    std::vector<QMetaProperty> needleWritable;
+
+    // A further needle made as QML makes one.
+    std::unique_ptr<QObject> MakeNeedle() {
+        QQmlComponent component(&engine);
+        component.setData(kNeedleSource, QUrl(QStringLiteral("file:///qml_fuzz_needle.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        if (!made) {
+            std::fprintf(stderr, "velmor-gauge-qml-fuzz-driver: %s\n", qPrintable(component.errorString()));
+            std::exit(2);
+        }
+        QQmlEngine::setObjectOwnership(made.get(), QQmlEngine::CppOwnership);
+        return made;
+    }
 
     std::unique_ptr<QQuickItem> Make(QQuickWindow& window) {
         QQmlComponent component(&engine);
@@ -275,6 +300,61 @@ Op WaitOp(Bytes& in, Rig&) {
     return {Cat("wait ", ms, " ms"), [ms](Rig&) { QTest::qWait(ms); }};
 }
 
+// Edits of the needles list as QML makes them: a needle added with some of
+// its properties set, one of a listed needle's properties set, the last one
+// taken off, the list cleared, a listed needle replaced by a new one or
+// destroyed (which takes it off).
+QQmlListReference Listed(Rig& r) { return QQmlListReference(r.item.get(), "needles"); }
+
+Op NeedlesOp(Bytes& in, Rig& rig) {
+    const int which = in.Pick(6);
+    if (which <= 1) {
+        std::vector<std::pair<QMetaProperty, QVariant>> settings;
+        std::string name = "needle added";
+        for (const QMetaProperty& p : rig.needleWritable) {
+            if (in.Pick(3) == 0) continue;
+            settings.emplace_back(p, ValueFor(in, p.metaType()));
+            name += Cat(" ", p.name(), " ", Show(settings.back().second));
+        }
+        return {name, [settings](Rig& r) {
+                    r.needles.push_back(r.MakeNeedle());
+                    for (const auto& [p, v] : settings) r.needles.back()->setProperty(p.name(), v);
+                    Listed(r).append(r.needles.back().get());
+                }};
+    }
+    const int i = in.Pick(17);
+    switch (which) {
+    case 2: {
+        const QMetaProperty p = rig.needleWritable[static_cast<std::size_t>(
+            in.Pick(static_cast<int>(rig.needleWritable.size())))];
+        const QVariant v = ValueFor(in, p.metaType());
+        return {Cat("needle ", i, " set ", p.name(), " ", Show(v)), [i, p, v](Rig& r) {
+                    QQmlListReference list = Listed(r);
+                    if (list.count() > 0) list.at(i % list.count())->setProperty(p.name(), v);
+                }};
+    }
+    case 3:
+        return {"needles: the last taken off", [](Rig& r) { Listed(r).removeLast(); }};
+    case 4:
+        return {"needles cleared", [](Rig& r) { Listed(r).clear(); }};
+    default: {
+        const bool destroy = in.Pick(2) == 0;
+        return {Cat("needle ", i, destroy ? " destroyed" : " replaced by a new one"), [i, destroy](Rig& r) {
+                    QQmlListReference list = Listed(r);
+                    if (list.count() == 0) return;
+                    const qsizetype k = i % list.count();
+                    if (!destroy) {
+                        r.needles.push_back(r.MakeNeedle());
+                        list.replace(k, r.needles.back().get());
+                        return;
+                    }
+                    QObject* gone = list.at(k);
+                    std::erase_if(r.needles, [gone](const auto& n) { return n.get() == gone; });
+                }};
+    }
+    }
+}
+
 Op ResetExtremesOp(Bytes&, Rig&) {
     return {"resetExtremes", [](Rig& r) { QMetaObject::invokeMethod(r.item.get(), "resetExtremes"); }};
 }
@@ -285,7 +365,7 @@ const struct {
     int weight;
 } kOperations[] = {
     {SetPropertyOp, 12}, {ResetPropertyOp, 2}, {ResizeOp, 2},        {ScreenOp, 1},
-    {MouseOp, 2},        {WaitOp, 2},          {ResetExtremesOp, 1},
+    {MouseOp, 2},        {WaitOp, 2},          {ResetExtremesOp, 1}, {NeedlesOp, 2},
 };
 
 Op Decode(Bytes& in, Rig& rig) {
@@ -364,6 +444,8 @@ std::string Compare(Rig& r, std::vector<std::string>& done) {
     r.swung = r.item->property("dynamic").toBool();
     QObject* live = r.item.get();
     ShowOn(r.reference, r.live.screen());
+    // The fresh gauge's needles outlive it, as the live one's do.
+    std::vector<std::unique_ptr<QObject>> freshNeedles;
     std::unique_ptr<QQuickItem> fresh = r.Make(r.reference);
     fresh->setSize(r.item->size());
     // The limits first, then everything else but the value, then the value's
@@ -372,6 +454,14 @@ std::string Compare(Rig& r, std::vector<std::string>& done) {
     for (const char* name : {"minimum", "maximum"}) fresh->setProperty(name, live->property(name));
     for (const QMetaProperty& p : r.writable)
         if (std::strcmp(p.name(), "value") != 0) fresh->setProperty(p.name(), p.read(live));
+    // Copies of the further needles, in the live gauge's order.
+    QQmlListReference liveNeedles(live, "needles"), freshList(fresh.get(), "needles");
+    for (qsizetype i = 0; i < liveNeedles.count(); ++i) {
+        freshNeedles.push_back(r.MakeNeedle());
+        for (const QMetaProperty& p : r.needleWritable)
+            freshNeedles.back()->setProperty(p.name(), p.read(liveNeedles.at(i)));
+        freshList.append(freshNeedles.back().get());
+    }
     const double value = Number(live, "value");
     fresh->setProperty("value", Number(live, "minValue"));
     QMetaObject::invokeMethod(fresh.get(), "resetExtremes");
@@ -383,6 +473,15 @@ std::string Compare(Rig& r, std::vector<std::string>& done) {
         if (!Same(a, b))
             return Cat("the fresh gauge's ", p.name(), " is ", Show(b), ", the live one's ", Show(a));
     }
+    if (freshList.count() != liveNeedles.count())
+        return Cat("the fresh gauge has ", freshList.count(), " further needles, the live one ",
+                   liveNeedles.count());
+    for (qsizetype i = 0; i < liveNeedles.count(); ++i)
+        for (const QMetaProperty& p : r.needleWritable)
+            if (!Same(p.read(liveNeedles.at(i)), p.read(freshList.at(i))))
+                return Cat("the fresh gauge's needle ", i, " has ", p.name(), " ",
+                           Show(p.read(freshList.at(i))), ", the live one's ",
+                           Show(p.read(liveNeedles.at(i))));
     const QImage got = Picture(r.live, *r.item);
     const QImage want = Picture(r.reference, *fresh);
     if (got == want) return "";
@@ -404,6 +503,9 @@ std::string Run(const std::vector<std::uint8_t>& bytes, std::size_t maxOps, int 
     rig.engine.addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
     ShowOn(rig.live, QGuiApplication::primaryScreen());
     rig.item = rig.Make(rig.live);
+    const QMetaObject* needleMeta = rig.MakeNeedle()->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < needleMeta->propertyCount(); ++i)
+        if (needleMeta->property(i).isWritable()) rig.needleWritable.push_back(needleMeta->property(i));
     const QMetaObject* meta = rig.item->metaObject();
     for (int i = QQuickPaintedItem::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
