@@ -176,8 +176,11 @@ void TDirtyRegion::AddPolygon(const TPoint* points, int count) {
             }
         }
         if (!(xlo <= xhi)) continue;
-        const double l = std::max(std::floor(xlo) - 1.0, -1.0);
-        const double r = std::min(std::ceil(xhi) + 1.0, static_cast<double>(width_) + 1.0);
+        // A pixel is filled when its centre x + 0.5 lies in [xlo, xhi):
+        // columns ceil(xlo - 0.5) .. ceil(xhi - 0.5) - 1, widened by a
+        // hair for the rounding of the crossings above.
+        const double l = std::max(std::floor(xlo - 0.5 - 1e-6), -1.0);
+        const double r = std::min(std::ceil(xhi - 0.5 + 1e-6), static_cast<double>(width_) + 1.0);
         if (r <= l) continue;
         AddSpan(bands_[static_cast<std::size_t>(k)], static_cast<long long>(l), static_cast<long long>(r));
     }
@@ -185,8 +188,12 @@ void TDirtyRegion::AddPolygon(const TPoint* points, int count) {
 
 void TDirtyRegion::Add(const TDirtyRegion& o) {
     if (full_ || o.Empty()) return;
-    if (o.full_ || !SameGeometry(o)) {
+    if (o.full_ || width_ != o.width_ || height_ != o.height_ || align_ != o.align_) {
         SetFull();
+        return;
+    }
+    if (band_ != o.band_) {
+        o.ForEachRect([this](const TRect& r) { AddRect(r); });
         return;
     }
     for (std::size_t k = o.first_; k < o.last_; ++k)

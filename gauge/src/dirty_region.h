@@ -27,6 +27,7 @@ public:
     void SetFull() { full_ = true; }
     bool Full() const { return full_; }
     bool Empty() const { return !full_ && empty_; }
+    int BandHeight() const { return band_; }
     bool SameGeometry(const TDirtyRegion& o) const {
         return width_ == o.width_ && height_ == o.height_ && band_ == o.band_ && align_ == o.align_;
     }
@@ -37,9 +38,10 @@ public:
     // Every pixel within `margin` of the segment from (ax, ay) to (bx, by).
     void AddSegment(double ax, double ay, double bx, double by, double margin);
     // Every pixel whose centre can lie inside the polygon through the
-    // `count` points (and one more pixel either way along each row).
+    // `count` points.
     void AddPolygon(const TPoint* points, int count);
-    // The other region's pixels (full when its geometry differs).
+    // The other region's pixels (full when its size or alignment differs;
+    // bands of another height are taken rectangle by rectangle).
     void Add(const TDirtyRegion& o);
     // Whether some span of the region meets the rectangle.
     bool Intersects(const TRect& r) const;

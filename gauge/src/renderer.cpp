@@ -270,13 +270,53 @@ bool TRenderer::ComposedUntouched(const TPointerPlan& plan) const {
     return !output || output->get_Canvas()->get_ChangeStamp() == composition_->outputStamp;
 }
 
+namespace {
+
+long long Area(const TRect& r) {
+    return r.IsEmpty() ? 0 : static_cast<long long>(r.Right - r.Left) * (r.Bottom - r.Top);
+}
+
+// Whether `now` is a small move of `before` (the same slot's indicator) of a
+// kind whose edges slant across the rows: a polygon whose box still covers
+// most of its old box, an arc whose ends moved by less than a tenth of a
+// radian.
+bool SmallSlantedMove(const TIndicator& before, const TIndicator& now) {
+    if (const auto* arc = std::get_if<TValueArc>(&now.shape)) {
+        const auto* was = std::get_if<TValueArc>(&before.shape);
+        return was && std::abs(arc->from - was->from) + std::abs(arc->to - was->to) < 0.1;
+    }
+    if (!std::holds_alternative<TNeedlePolygon>(now.shape) ||
+        !std::holds_alternative<TNeedlePolygon>(before.shape))
+        return false;
+    const TRect a = before.Box(), b = now.Box();
+    return 2 * Area(a.Intersected(b)) >= std::max(Area(a), Area(b));
+}
+
+}  // namespace
+
+int TRenderer::BandHeightFor(const TPointerPlan& plan) const {
+    if (plan.antiAliasScale != 1 || !composition_) return BandHeight(plan.antiAliasScale);
+    const TIndicatorList& last = composition_->plan.indicators;
+    const TIndicatorList& now = plan.indicators;
+    for (std::size_t i = 0, j = 0; i < last.size() && j < now.size();) {
+        if (last[i].slot < now[j].slot) {
+            ++i;
+        } else if (now[j].slot < last[i].slot) {
+            ++j;
+        } else {
+            if (!(last[i] == now[j]) && SmallSlantedMove(last[i], now[j])) return kSlantBand1x;
+            ++i, ++j;
+        }
+    }
+    return BandHeight(1);
+}
+
 bool TRenderer::CollectChanges(const TPointerPlan& plan) {
     // The body since the last composition, and every element of the needle
     // and markers that is drawn differently now, where it was and where it
     // will be.
     TDirtyRegion& changed = scratch_;
-    changed.Reset(compose_->get_Width(), compose_->get_Height(), BandHeight(plan.antiAliasScale),
-                  plan.antiAliasScale);
+    changed.Reset(compose_->get_Width(), compose_->get_Height(), BandHeightFor(plan), plan.antiAliasScale);
     const std::uint64_t bodyStamp = body_->get_Canvas()->get_ChangeStamp();
     if (bodyStamp != composition_->bodyStamp) {
         if (bodyChangesStamp_ != bodyStamp) return false;
@@ -348,7 +388,15 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
     const TDirtyRegion& changed = scratch_;
     const int antiAliasScale = plan.antiAliasScale;
     if (antiAliasScale == 1) {
-        pending_ = changed;
+        if (changed.BandHeight() == PaintBandHeight(1)) {
+            pending_ = changed;
+            return;
+        }
+        // Fine bands (see BandHeightFor) reach the screen in the usual ones:
+        // fewer, wider blocks cost less there.
+        pending_.Reset(compose_->get_Width(), compose_->get_Height(), PaintBandHeight(1), 1);
+        if (changed.Full()) pending_.SetFull();
+        changed.ForEachRect([&](const TRect& r) { pending_.AddRect(r); });
         return;
     }
     if (plan.AreaReduced()) {

@@ -265,6 +265,13 @@ private:
     // filtered), so the bands follow the needle's slant closely there: two
     // rows of blocks.
     static int BandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 6; }
+    // The rows per band for composing `plan` over the last composition: at
+    // 1x, kSlantBand1x where a polygon (a needle's, the setpoint's, the
+    // tell-tale's) or the value's arc moves a little, since their edges
+    // slant across a band (16 rows would restore several times what such a
+    // move sweeps; a large move sweeps enough to fill them); else BandHeight.
+    static constexpr int kSlantBand1x = 3;
+    int BandHeightFor(const TPointerPlan& plan) const;
     // The rows per band of the finished picture's changed pixels (pending_),
     // copied on to the control's canvas and reported to the screen (at 1 the
     // region of the compose bitmap itself). Fewer, wider blocks cost less

@@ -330,12 +330,10 @@ TEST_P(NeedleTest, SpringSettingsRefuseWhatCannotSettle) {
 
 // A move of 1 % of the scale restores at most twice the bytes of the pixels
 // a needle drawn as a polygon sweeps over (all it covers on the way, both
-// ends included), anti-aliased: the polygon's reach follows its outline row
-// band by row band. (At 1x the changed places come in bands of 16 rows, and
-// a slanted needle's band spans hold up to six times what it sweeps; the
-// line keeps the reach it had, about 2.1 times there.)
+// ends included), at 1x and anti-aliased: the polygon's reach follows its
+// outline row band by row band, in bands of few rows wherever a polygon is
+// drawn. (The line keeps the reach it had, about 2.1 times at 3x.)
 TEST_P(NeedleTest, ASmallMoveRestoresAtMostTwiceTheSweptPixels) {
-    if (S != 3) GTEST_SKIP() << "the bound holds for the anti-aliased bands";
     struct Case {
         const char* name;
         bool further;
@@ -444,7 +442,6 @@ TEST_P(NeedleTest, TheValueArcRunsFromItsOriginToTheNeedleInTheBandsColour) {
 // the needle alone restores, at most twice the bytes of the arc's pixels
 // that change: the arc adds only the span between its end's two places.
 TEST_P(NeedleTest, TheValueArcRestoresOnlyTheSpanThatChanged) {
-    if (S != 3) GTEST_SKIP() << "the bound holds for the anti-aliased bands";
     constexpr TColor kArc = 0x00CC00CC;
     gauge->set_PointerShape(nsTriangle);
     gauge->set_PointerWidth(6);
