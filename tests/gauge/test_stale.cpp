@@ -128,6 +128,42 @@ TEST_F(StaleTest, NoTimerRunsOnAGaugeAtRest) {
     EXPECT_EQ(ActiveTimers(), 0);
 }
 
+// Every indicator at once, each come to rest: the needles, the setpoint the
+// user may move, the value's arc, the readout, the over-range tell-tale,
+// peaks that fell back to the value and a value gone stale: no timer runs.
+TEST_F(StaleTest, NoTimerRunsWithEveryIndicatorSettled) {
+    gauge->set_EnableDynamic(true);
+    gauge->set_Options(TOptions{opShowMinMax});
+    gauge->set_PointerShape(nsTapered);
+    gauge->AddNeedle({30.0, 0x00FF8800, 2, 0.8, nsTriangle});
+    gauge->AddNeedle({80.0, 0x000088FF, 1, 0.6, nsLine});
+    gauge->set_ValueArc(true);
+    gauge->set_ReadoutVisible(true);
+    gauge->set_Setpoint(45.0);
+    gauge->set_Interactive(true);
+    gauge->set_ShowOverRange(true);
+    gauge->set_Value(60.0);
+    gauge->Reset();
+    gauge->set_PeakDecay(100.0);
+    gauge->set_PeakHoldMs(100);
+    gauge->set_StaleAfterMs(500);
+    gauge->set_Value(90.0);  // a peak, at 1000
+    gauge->set_Value(60.0);
+    gauge->set_NeedleValue(1, 85.0);
+    EXPECT_EQ(ActiveTimers(), 3);  // the needles' dynamics, the peak's hold, the stale deadline
+    for (int i = 0; i < 1000 && gauge->FDynTimer->get_Enabled(); ++i) gauge->DynamicModel(nullptr);
+    EXPECT_TRUE(gauge->get_NeedleSettled());
+    // The hold and the fall back (30 units at 100 a second) end by 1400.
+    now += 400;
+    gauge->PeakCheck(nullptr);
+    EXPECT_EQ(gauge->get_MaxValue(), 60.0);
+    EXPECT_EQ(ActiveTimers(), 1);
+    now += 100;
+    gauge->StaleCheck(nullptr);
+    EXPECT_TRUE(gauge->get_Stale());
+    EXPECT_EQ(ActiveTimers(), 0);
+}
+
 TEST_F(StaleTest, PeaksHoldThenFallBackToTheValueAtTheDecayRate) {
     gauge->set_Options(TOptions{opShowMinMax});
     gauge->set_Value(50.0);
