@@ -189,6 +189,7 @@ struct GaugeItem::Private {
     QRegion changed;
     // The painted node's texture size at its last update.
     QSize paintedSize;
+    bool paintedOpaque = true;  // whether that node's texture was made opaque
     // The window's OpenGL cannot hold the texture of our own: paint.
     bool paintOnly = false;
     // The locale as set, or unset to follow the application's default.
@@ -619,6 +620,14 @@ QSGNode* GaugeItem::UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data) {
     // without a part to paint; a frame asked for a change that composed
     // nothing leaves it as it is.
     const QSize texture = (size() * window()->effectiveDevicePixelRatio()).toSize();
+    // A texture made for the other kind of painting (a background with or
+    // without alpha) keeps what that kind left where the item covers a
+    // device pixel only in part: a new node paints it as a new item does.
+    if (old && opaquePainting() != d->paintedOpaque) {
+        delete old;
+        old = nullptr;
+    }
+    d->paintedOpaque = opaquePainting();
     if (old && d->changed.isEmpty() && texture == d->paintedSize) return old;
     d->changed = QRegion();
     d->paintedSize = texture;

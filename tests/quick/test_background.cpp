@@ -14,6 +14,7 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -106,6 +107,39 @@ TEST(GaugeItemBackground, AroundTheDialTheColourSetOrWhatLiesUnderTheItem) {
         EXPECT_EQ(scene.Grab(), reference);
         scene.gauge->setProperty("background", QColor());
         EXPECT_EQ(changed.count(), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An item of a fractional size whose background changes between a colour
+// with alpha and an opaque one shows its last, partly covered device row
+// and column as an item made with that size and colour does (at the ratio
+// 1.5, where the suite runs this again, the old texture's half row stayed).
+TEST(GaugeItemBackground, AFractionalSizeGivesTheEdgeRowsAsAnItemMadeSo) {
+    struct Case {
+        const char* first;
+        double width, height;
+        const char* then;
+    };
+    const Case cases[] = {
+        {"#654d282a", 99.5, 39.0, "#aa2656"},    {"#00ff00", 99.5, 39.5, "#aa2656"},
+        {"#80ff0000", 140.25, 60.75, "#123456"}, {"#80ff0000", 99.5, 39.5, "#aa2656"},
+        {"transparent", 140.5, 60.5, "#123456"}, {"#aa2656", 99.5, 39.0, "#80ff0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+        const Scene live(QByteArray("background: \"") + c.first + "\"");
+        ASSERT_NE(live.gauge, nullptr);
+        live.gauge->setSize(QSizeF(c.width, c.height));
+        (void)live.Grab();
+        live.gauge->setProperty("background", QColor(QString::fromLatin1(c.then)));
+        const Scene fresh(QByteArray("background: \"") + c.then + "\"");
+        ASSERT_NE(fresh.gauge, nullptr);
+        fresh.gauge->setSize(QSizeF(c.width, c.height));
+        EXPECT_EQ(live.Grab(), fresh.Grab());
     }
 }
 
