@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QSlider>
 #include <QStatusBar>
@@ -96,7 +97,9 @@ int main(int argc, char** argv) {
     vacuum->setMaximum(1e3);
     vacuum->setScaleType(velmor::GaugeWidget::Logarithmic);
     vacuum->setTickLabelNotation(velmor::GaugeWidget::Scientific);
-    vacuum->setValueTextFormat(QStringLiteral("%1 mbar"));
+    // The value in three significant digits, in the readout and the tooltip.
+    vacuum->setValueTextFormatter(
+        [](double mbar) { return QLocale().toString(mbar, 'g', 3) + QStringLiteral(" mbar"); });
     vacuum->setAngleMin(-30);
     vacuum->setAngleRange(240);
     vacuum->setBandList({{1e-3, 1e-1, QColor(40, 170, 60), QStringLiteral("high vacuum")},

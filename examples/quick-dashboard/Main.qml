@@ -89,6 +89,8 @@ Window {
                     {from: 1e-1, to: 10, color: "#ffc800", name: "rough vacuum"},
                     {from: 10, to: 1e3, color: "#dc1e1e", name: "near atmosphere"}
                 ]
+                // The value in three significant digits, in the readout.
+                valueTextFormatter: function(mbar) { return mbar.toPrecision(3) + " mbar" }
             }
             VelmorGauge {
                 objectName: "reversed"
