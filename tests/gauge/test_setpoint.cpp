@@ -248,9 +248,8 @@ TEST_P(SetpointTest, TheMarkerPointsAtTheArcInItsColourAndMovesAlone) {
 }
 
 // A move of 1 % of the scale restores at most twice the bytes of the pixels
-// the marker sweeps over (anti-aliased, as the needles' bound).
+// the marker sweeps over, at 1x and 3x alike, as the needles' bound.
 TEST_P(SetpointTest, ASmallMoveRestoresAtMostTwiceTheSweptPixels) {
-    if (gauge->FScale != 3) GTEST_SKIP() << "the bound holds for the anti-aliased bands";
     gauge->set_Options(TOptions());
     gauge->set_Value(kNaN);  // the marker alone
     gauge->set_SetpointColor(kMark);
