@@ -108,7 +108,7 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
     TLook& k = in.look;
     if (FFontsFollowSize) {
         const double scale = k.scale;
-        const auto follow = [&](TFontSpec& font) {
+        const auto follow = [&](TDrawnFont& font) {
             font.height =
                 WithSign(FollowedFontHeight(std::abs(font.height), std::abs(k.radius), scale), font.height);
         };
@@ -171,12 +171,12 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
     memo->captionTests.clear();
     memo->thinned = false;
 
-    TFontSpec fontSpec = k.ticksFont;
+    TDrawnFont drawnFont = k.ticksFont;
     int applied = -1;
     fit.box = [&](std::size_t j, int height) {
         if (height != applied) {
-            fontSpec.height = WithSign(height, k.ticksFont.height);
-            fontSpec.ApplyTo(*font);
+            drawnFont.height = WithSign(height, k.ticksFont.height);
+            drawnFont.ApplyTo(*font);
             applied = height;
         }
         const TTickMark& tick = k.mainTicks[ticks[j]];

@@ -303,7 +303,7 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
     const vcl::TFormatSettings format = get_NumberFormat();
     k.decimalSeparator = format.DecimalSeparator;
     k.thousandSeparator = format.ThousandSeparator;
-    k.ticksFont = TFontSpec::Of(*FTicksFont, 1);
+    k.ticksFont = TDrawnFont::Of(*FTicksFont, 1);
     MakeScaleLook(k);
     TBitmap scratch;
     TCanvas* canvas = scratch.get_Canvas();
@@ -312,7 +312,7 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
     const auto measure = [&](int height) -> const TMeasuredLabels& {
         auto it = measured.find(height);
         if (it != measured.end()) return it->second;
-        TFontSpec font = k.ticksFont;
+        TDrawnFont font = k.ticksFont;
         font.height = setHeight < 0 ? -height : height;
         font.ApplyTo(*canvas->get_Font());
         TMeasuredLabels m;

@@ -72,32 +72,32 @@ void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
     const bool ownLine = FReadoutSize > 1.0 && !FReadoutUnits.empty();
     const std::string text = ownLine ? ValueText(FValue) : ReadoutText();
     if (text.empty()) return;
-    TFontSpec fontSpec = TFontSpec::Of(*get_Font(), plan.scale);
+    TDrawnFont drawnFont = TDrawnFont::Of(*get_Font(), plan.scale);
     if (FFontsFollowSize) {
-        const int h = FollowedFontHeight(std::abs(fontSpec.height), std::abs(FRadius), plan.scale);
-        fontSpec.height = fontSpec.height < 0 ? -h : h;
+        const int h = FollowedFontHeight(std::abs(drawnFont.height), std::abs(FRadius), plan.scale);
+        drawnFont.height = drawnFont.height < 0 ? -h : h;
     }
-    TFontSpec numberSpec = fontSpec;
+    TDrawnFont numberFont = drawnFont;
     if (FReadoutSize > 1.0) {
-        const double h = std::round(std::abs(fontSpec.height) * FReadoutSize);
+        const double h = std::round(std::abs(drawnFont.height) * FReadoutSize);
         const int held = static_cast<int>(std::min<double>(h, vcl::MaxFontHeight));
-        numberSpec.height = fontSpec.height < 0 ? -held : held;
+        numberFont.height = drawnFont.height < 0 ? -held : held;
     }
     // Measured in its font on the canvas it is drawn on, whose font stays.
     vcl::TFont* font = canvas->get_Font();
     vcl::TFont keep;
     keep.Assign(*font);
-    const auto make = [&](const std::string& t, const TFontSpec& spec, int top, bool centred) {
-        spec.ApplyTo(*font);
+    const auto make = [&](const std::string& t, const TDrawnFont& drawn, int top, bool centred) {
+        drawn.ApplyTo(*font);
         TReadoutText r;
         r.text = t;
-        r.fontName = spec.name;
-        r.fontHeight = spec.height;
-        r.fontColor = spec.color;
-        r.fontRgb = spec.rgb;
-        r.fontStyle = spec.style;
-        r.fontPitch = spec.pitch;
-        r.fontPpi = spec.ppi;
+        r.fontName = drawn.name;
+        r.fontHeight = drawn.height;
+        r.fontColor = drawn.color;
+        r.fontRgb = drawn.rgb;
+        r.fontStyle = drawn.style;
+        r.fontPitch = drawn.pitch;
+        r.fontPpi = drawn.ppi;
         const int w = canvas->TextWidth(t), h = canvas->TextHeight(t);
         r.at = TPoint(FCenter.x - w / 2, centred ? FCenter.y - h / 2 : top);
         // Drawn with a clear brush: the glyphs' ink is all it changes, so
@@ -109,10 +109,10 @@ void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
     const int hub = std::max(0, round(FHubRadiusPx));
     const int under = FCenter.y + hub + gap;
     const bool centred = FReadoutPlace == rpDialCentre;
-    auto [number, numberHeight] = make(text, numberSpec, under, centred);
+    auto [number, numberHeight] = make(text, numberFont, under, centred);
     std::optional<TReadoutText> units;
     if (ownLine) {
-        auto [u, unitsHeight] = make(FReadoutUnits, fontSpec, number.at.y + numberHeight, false);
+        auto [u, unitsHeight] = make(FReadoutUnits, drawnFont, number.at.y + numberHeight, false);
         units = u;
     }
     font->Assign(keep);

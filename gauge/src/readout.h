@@ -23,7 +23,7 @@ inline constexpr int kSlotReadoutUnits = 6;
 struct TReadoutText {
     vcl::TPoint at;
     std::string text;
-    // The font as TFontSpec keeps it: the height in bitmap pixels, the colour
+    // The font as TDrawnFont keeps it: the height in bitmap pixels, the colour
     // as set and resolved.
     std::string fontName;
     int fontHeight = 0;

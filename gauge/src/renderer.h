@@ -40,7 +40,7 @@ namespace velmor {
 // A font as a value: what TFont::Assign copies, the height in the drawing
 // bitmaps' pixels. `rgb` is the colour resolved, so that a system colour's
 // change of palette entry shows as a different font.
-struct TFontSpec {
+struct TDrawnFont {
     std::string name;
     int height = 0;
     TColor color = 0;
@@ -50,10 +50,10 @@ struct TFontSpec {
     int ppi = 0;
 
     // `font` drawn at `scale` bitmap pixels per control pixel.
-    static TFontSpec Of(const TFont& font, int scale);
+    static TDrawnFont Of(const TFont& font, int scale);
     // Makes `font` this font.
     void ApplyTo(TFont& font) const;
-    bool operator==(const TFontSpec&) const = default;
+    bool operator==(const TDrawnFont&) const = default;
 };
 
 // A band as drawn: an arc of the dial circle counter-clockwise on screen from
@@ -104,7 +104,7 @@ struct TLook {
     // digits).
     int precision = 0;
     char decimalSeparator = '.', thousandSeparator = ',';
-    TFontSpec ticksFont;
+    TDrawnFont ticksFont;
     // How far each label's box keeps clear of its main tick, 0 .. 1: a ticks
     // font grown with the dial beyond its size (see FitLabels, LabelInset).
     double labelClearance = 0.0;
@@ -121,7 +121,7 @@ struct TLook {
 struct TBodyInputs {
     TLook look;
     std::string caption;
-    TFontSpec captionFont;  // the control's font
+    TDrawnFont captionFont;  // the control's font
 };
 
 // One tick number as last drawn: its text, size and the pixels it can cover.

@@ -46,7 +46,7 @@ struct TScaleMemo {
 // or one far from the labels) takes the decision again without measuring.
 struct TLabelFitKey {
     std::vector<TTickMark> mainTicks;  // values, angles and texts
-    TFontSpec ticksFont;               // as set, or as it follows the size
+    TDrawnFont ticksFont;              // as set, or as it follows the size
     TPoint center;
     double radius = 0;
     int mainTickPx = 0, scale = 0;

@@ -8,8 +8,8 @@
 
 namespace velmor {
 
-TFontSpec TFontSpec::Of(const TFont& font, int scale) {
-    TFontSpec f;
+TDrawnFont TDrawnFont::Of(const TFont& font, int scale) {
+    TDrawnFont f;
     f.name = font.get_Name();
     f.height = font.get_Height() * scale;
     f.color = font.get_Color();
@@ -20,7 +20,7 @@ TFontSpec TFontSpec::Of(const TFont& font, int scale) {
     return f;
 }
 
-void TFontSpec::ApplyTo(TFont& font) const {
+void TDrawnFont::ApplyTo(TFont& font) const {
     font.set_Name(name);
     font.set_Height(height);
     font.set_Color(color);
@@ -69,14 +69,14 @@ TBodyInputs cls_VelmorGauge::BodyInputs(TCanvas* canvas) const {
     const vcl::TFormatSettings format = get_NumberFormat();
     k.decimalSeparator = format.DecimalSeparator;
     k.thousandSeparator = format.ThousandSeparator;
-    k.ticksFont = TFontSpec::Of(*FTicksFont, k.scale);
+    k.ticksFont = TDrawnFont::Of(*FTicksFont, k.scale);
     ScaleLook(in);
 
     k.clipRect = canvas->get_ClipRect();
     k.penStyle = canvas->get_Pen()->get_Style();
 
     in.caption = FCaption;
-    in.captionFont = TFontSpec::Of(*get_Font(), k.scale);
+    in.captionFont = TDrawnFont::Of(*get_Font(), k.scale);
     FitLabels(in);
     return in;
 }

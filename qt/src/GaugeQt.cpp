@@ -1302,7 +1302,7 @@ bool Face::needleSettled() const { return d_->gauge.get_NeedleSettled(); }
 
 namespace {
 
-TNeedle SpecOf(const GaugeNeedle& n) {
+TNeedle NeedleOf(const GaugeNeedle& n) {
     TNeedle settings;
     settings.Value = n.value();
     FromQColor(n.color(), &settings.Color);
@@ -1327,7 +1327,7 @@ bool Face::addNeedle(GaugeNeedle* needle, QObject* owner) {
     }
     // Moved from the gauge it was on.
     if (needle->face_) needle->face_->removeNeedle(needle);
-    if (d_->gauge.AddNeedle(SpecOf(*needle)) < 0) {
+    if (d_->gauge.AddNeedle(NeedleOf(*needle)) < 0) {
         d_->Warn(QStringLiteral("the gauge refused the needle"));
         Q_EMIT needle->gaugeChanged();
         return false;
@@ -1382,7 +1382,7 @@ void Face::DetachNeedles() {
 void Face::NeedleChanged(GaugeNeedle* needle) {
     const auto it = std::find(d_->needles.begin(), d_->needles.end(), needle);
     if (it == d_->needles.end()) return;
-    d_->gauge.set_Needle(static_cast<int>(it - d_->needles.begin()), SpecOf(*needle));
+    d_->gauge.set_Needle(static_cast<int>(it - d_->needles.begin()), NeedleOf(*needle));
     SignalSettled();
 }
 

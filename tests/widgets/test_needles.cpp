@@ -29,8 +29,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 QImage Grab(GaugeWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The control's needle as the needle object says it.
-velmor::TNeedle SpecOf(double value, vcl::TColor color, int width, double length,
-                       velmor::TNeedleShape shape) {
+velmor::TNeedle NeedleOf(double value, vcl::TColor color, int width, double length,
+                         velmor::TNeedleShape shape) {
     velmor::TNeedle n;
     n.Value = value;
     n.Color = color;
@@ -64,13 +64,13 @@ TEST(GaugeWidgetNeedles, TheControlShowsTheNeedlesAsTheObjectsSayInTheirOrder) {
     EXPECT_EQ(w.needles(), (QList<GaugeNeedle*>{&a, &b}));
     velmor::cls_VelmorGauge& g = *w.gauge();
     ASSERT_EQ(g.get_NeedleCount(), 2);
-    EXPECT_EQ(g.get_Needle(0), SpecOf(20, 0xFF0000, 2, 1.0, velmor::nsLine));
-    EXPECT_EQ(g.get_Needle(1), SpecOf(70, 0x0000FF, 5, 0.6, velmor::nsTriangle));
+    EXPECT_EQ(g.get_Needle(0), NeedleOf(20, 0xFF0000, 2, 1.0, velmor::nsLine));
+    EXPECT_EQ(g.get_Needle(1), NeedleOf(70, 0x0000FF, 5, 0.6, velmor::nsTriangle));
 
     // Each change of a needle reaches the control.
     a.setValue(45);
     a.setShape(GaugeNeedle::Tapered);
-    EXPECT_EQ(g.get_Needle(0), SpecOf(45, 0xFF0000, 2, 1.0, velmor::nsTapered));
+    EXPECT_EQ(g.get_Needle(0), NeedleOf(45, 0xFF0000, 2, 1.0, velmor::nsTapered));
 
     // The picture is the control's with those needles.
     GaugeWidget ref;
