@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+#include "gauge_view.h"
 #include "velmor/GaugeWidget.h"
 
 namespace {
@@ -29,42 +30,22 @@ constexpr const char* kTenths = "maximum: 1; value: 0.5; antiAliased: false";
 
 struct GaugeLocale : ::testing::Test {
     QLocale previous;
-    std::unique_ptr<QQuickView> view;
+    velmor_test::GaugeView window;
 
     void SetUp() override {
         previous = QLocale();
         QLocale::setDefault(QLocale::c());
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
-        view->resize(300, 240);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(window.Show());
     }
     void TearDown() override {
-        view.reset();
+        window.view.reset();
         QLocale::setDefault(previous);
     }
 
     std::unique_ptr<QQuickItem> Make(const QByteArray& body) {
-        QQmlComponent component(view->engine());
-        component.setData(
-            "import QtQuick\nimport Velmor.Gauge\nVelmorGauge { width: 240; height: 200; " + body + " }\n",
-            QUrl(QStringLiteral("file:///gauge_locale.qml")));
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
-        if (!item) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return item;
-        }
-        item->setParentItem(view->contentItem());
-        return item;
+        return window.Make(body, "file:///gauge_locale.qml");
     }
-    QImage Grab() {
-        QCoreApplication::processEvents();
-        const qreal r = view->effectiveDevicePixelRatio();
-        return view->grabWindow()
-            .convertToFormat(QImage::Format_RGB32)
-            .copy(0, 0, static_cast<int>(std::lround(240 * r)), static_cast<int>(std::lround(200 * r)));
-    }
+    QImage Grab() { return window.Grab(); }
     // The widget's picture of the same gauge in `locale`.
     static QImage Widget(const QLocale& locale) {
         velmor::GaugeWidget widget;

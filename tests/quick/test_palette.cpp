@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 
+#include "gauge_view.h"
 #include "velmor/GaugeWidget.h"
 
 using velmor::GaugeWidget;
@@ -53,44 +54,23 @@ const Case kLooks[] = {{"Classic", GaugeWidget::Classic}, {"Modern", GaugeWidget
 
 struct GaugePalette : ::testing::Test {
     QPalette saved;
-    std::unique_ptr<QQuickView> view;
+    velmor_test::GaugeView window;
 
     void SetUp() override {
         saved = QGuiApplication::palette();
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral(VELMOR_QML_BUILD_DIR));
-        view->resize(300, 240);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(window.Show());
     }
     void TearDown() override {
-        view.reset();
+        window.view.reset();
         QApplication::setPalette(saved);
     }
 
     // An item of `look` whose ticks colour the program set.
     std::unique_ptr<QQuickItem> Make(const char* look) {
-        QQmlComponent component(view->engine());
-        component.setData(
-            QByteArray("import QtQuick\nimport Velmor.Gauge\nVelmorGauge { width: 240; height: 200; "
-                       "value: 40; ticksColor: \"#fa00fa\"; look: VelmorGauge.") +
-                look + " }\n",
-            QUrl(QStringLiteral("file:///gauge_palette.qml")));
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
-        if (!item) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return item;
-        }
-        item->setParentItem(view->contentItem());
-        return item;
+        return window.Make(QByteArray("value: 40; ticksColor: \"#fa00fa\"; look: VelmorGauge.") + look,
+                           "file:///gauge_palette.qml");
     }
-    QImage Grab() {
-        QCoreApplication::processEvents();
-        const qreal r = view->effectiveDevicePixelRatio();
-        return view->grabWindow()
-            .convertToFormat(QImage::Format_RGB32)
-            .copy(0, 0, static_cast<int>(std::lround(240 * r)), static_cast<int>(std::lround(200 * r)));
-    }
+    QImage Grab() { return window.Grab(); }
 };
 
 // The widget's gauge of the same settings in the application's palette now.
@@ -148,13 +128,13 @@ TEST_F(GaugePalette, ADisabledItemIsDrawnWithTheDisabledGroup) {
         EXPECT_TRUE(enabled == Reference(c.look, true).Grab());
         QSignalSpy display(item.get(), SIGNAL(displayColorChanged(QColor)));
         // Disabled through its parent, as a disabled panel disables its items.
-        view->contentItem()->setEnabled(false);
+        window.view->contentItem()->setEnabled(false);
         const QImage disabled = Grab();
         EXPECT_FALSE(disabled == enabled);
         EXPECT_TRUE(disabled == Reference(c.look, false).Grab());
         EXPECT_EQ(item->property("ticksColor").value<QColor>(), kMine) << "read as set, drawn greyed";
         EXPECT_EQ(display.count(), 0) << "the properties keep the Active group's colours";
-        view->contentItem()->setEnabled(true);
+        window.view->contentItem()->setEnabled(true);
         EXPECT_TRUE(Grab() == enabled);
     }
 }
