@@ -1,5 +1,6 @@
-// Collects the warnings that Qt's message handler is given while it lives,
-// so that a test can count what an action warned.
+// Collects the warnings (or the messages of another type) that Qt's message
+// handler is given while it lives, so that a test can count what an action
+// warned.
 #pragma once
 
 #include <QString>
@@ -8,7 +9,7 @@
 
 class WarningLog {
 public:
-    WarningLog() {
+    explicit WarningLog(QtMsgType kept = QtWarningMsg) : kept_(kept) {
         current_ = this;
         previous_ = qInstallMessageHandler(&Handler);
     }
@@ -28,9 +29,10 @@ public:
 
 private:
     static void Handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtWarningMsg && current_) current_->messages_ << message;
+        if (current_ && type == current_->kept_) current_->messages_ << message;
     }
     static inline WarningLog* current_ = nullptr;
+    QtMsgType kept_;
     QtMessageHandler previous_ = nullptr;
     QStringList messages_;
 };

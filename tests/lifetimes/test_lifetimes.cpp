@@ -265,11 +265,16 @@ TEST(QuickLifetimes, AnItemMovedBetweenWindowsOfOtherRatiosInMidSwing) {
         // its value: one frame.
         ASSERT_TRUE(Frames(to, 1)) << "move " << k;
     }
-    // The picture at each window's ratio, the last one's first.
+    // The picture at each window's ratio, the last one's first. The item is
+    // in that one already: putting it where it is asks for no frame, and one
+    // comes only while the swing still runs, so wait for a frame only after
+    // a real move.
     for (std::size_t k = 0; k < views.size(); ++k) {
         QQuickView& in = *views[(values.size() + k) % views.size()];
-        item->setParentItem(in.contentItem());
-        ASSERT_TRUE(Frames(in, 1));
+        if (item->window() != &in) {
+            item->setParentItem(in.contentItem());
+            ASSERT_TRUE(Frames(in, 1)) << "window " << k;
+        }
         ExpectTheFreshGaugesPicture(in, *item, "", values);
     }
     item.reset();

@@ -14,6 +14,7 @@
 
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
+#include "warning_log.h"
 
 using namespace vcl;
 
@@ -172,29 +173,6 @@ TEST(Application, ShowExceptionShowsTheMessageInAMessageBox) {
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
-// Collects the critical messages logged while it lives.
-class CriticalLog {
-public:
-    CriticalLog() {
-        active_ = this;
-        previous_ = qInstallMessageHandler(&Handler);
-    }
-    ~CriticalLog() {
-        qInstallMessageHandler(previous_);
-        active_ = nullptr;
-    }
-    CriticalLog(const CriticalLog&) = delete;
-    CriticalLog& operator=(const CriticalLog&) = delete;
-    QStringList messages;
-
-private:
-    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg && active_) active_->messages << text;
-    }
-    static inline CriticalLog* active_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
-};
-
 // True when a message box is on screen (it is then closed).
 bool CloseMessageBoxes() {
     bool seen = false;
@@ -215,12 +193,12 @@ TEST(Application, ExceptionInAnEventHandlerIsLoggedAndTheProgramGoesOn) {
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] { box = CloseMessageBoxes() || box; });
     poll.start();
-    CriticalLog log;
+    WarningLog log(QtCriticalMsg);
     EXPECT_NO_THROW(form.Show());
     QTest::qWait(30);
     poll.stop();
     EXPECT_FALSE(box);
-    EXPECT_EQ(log.messages, QStringList{"Exception in an event handler: from OnShow"});
+    EXPECT_EQ(log.Take(), QStringList{"Exception in an event handler: from OnShow"});
     EXPECT_TRUE(form.get_Visible());
 }
 
@@ -244,12 +222,12 @@ TEST(Application, OnExceptionReceivesWhatEscapesAnEventHandler) {
         });
         TForm form(nullptr);
         form.set_OnShow([&c](TObject*) { c.raise(); });
-        CriticalLog log;
+        WarningLog log(QtCriticalMsg);
         EXPECT_NO_THROW(form.Show());
         Application->set_OnException(nullptr);
         EXPECT_EQ(seen, std::vector<std::string>{c.message});
         EXPECT_EQ(sender, Application);
-        EXPECT_TRUE(log.messages.isEmpty());
+        EXPECT_TRUE(log.Take().isEmpty());
     }
 }
 
