@@ -242,24 +242,48 @@ void MemcpyCompose(benchmark::State& state) {
     state.SetLabel(std::to_string(bytes) + " bytes");
 }
 
+// With VELMOR_BENCH_ITERATIONS=N every case runs exactly N iterations in
+// one pass (no timed search for a count), so that instruction counts taken
+// over two values of N (valgrind --tool=callgrind) give the cost of one
+// iteration as their difference over the difference of N.
+void FixedIterations(benchmark::internal::Benchmark* b) {
+    const char* n = std::getenv("VELMOR_BENCH_ITERATIONS");
+    if (n && std::atoll(n) > 0) b->Iterations(std::atoll(n));
+}
+
 // Each case's argument is the anti-aliasing factor.
-BENCHMARK_TEMPLATE(ValueUpdate, 1)->Name("value_update")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(ValueUpdateRich, 1)->Name("value_update_rich")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(ValueUpdateLook, kModernLook)->Name("value_update_modern")->Arg(3);
-BENCHMARK_TEMPLATE(ValueUpdateLook, kFlatLook)->Name("value_update_flat")->Arg(3);
-BENCHMARK_TEMPLATE(ValueUpdateLook, kModernReadout)->Name("value_update_modern_readout")->Arg(3);
-BENCHMARK_TEMPLATE(BodyRedraw, false)->Name("body_redraw")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(DemoTick, 1, true)->Name("demo_tick_fitted")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(BodyRedraw, true)->Name("body_redraw_fitted")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(ValueUpdate, 1)->Name("value_update")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(DemoTick, 1)->Name("demo_tick")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(ValueUpdateRich, 1)->Name("value_update_rich")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(ValueUpdateLook, kModernLook)->Name("value_update_modern")->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(ValueUpdateLook, kFlatLook)->Name("value_update_flat")->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(ValueUpdateLook, kModernReadout)
+    ->Name("value_update_modern_readout")
+    ->Arg(3)
+    ->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(BodyRedraw, false)->Name("body_redraw")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(DemoTick, 1, true)->Name("demo_tick_fitted")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(BodyRedraw, true)->Name("body_redraw_fitted")->Arg(1)->Arg(3)->Apply(FixedIterations);
 // The scale's settings against the default cases above.
-BENCHMARK_TEMPLATE(ValueUpdate, 1, kEightBandsLog)->Name("value_update_log8")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(BodyRedraw, false, kEightBands)->Name("body_redraw_bands8")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(BodyRedraw, false, kEightBandsLog)->Name("body_redraw_log8")->Arg(1)->Arg(3);
-BENCHMARK(BoxFilter)->Name("box_filter");
-BENCHMARK_TEMPLATE(MemcpyCompose, 1)->Name("memcpy_compose")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(ValueUpdate, 2)->Name("value_update_2x")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(DemoTick, 2)->Name("demo_tick_2x")->Arg(1)->Arg(3);
-BENCHMARK_TEMPLATE(MemcpyCompose, 2)->Name("memcpy_compose_2x")->Arg(1)->Arg(3);
+BENCHMARK_TEMPLATE(ValueUpdate, 1, kEightBandsLog)
+    ->Name("value_update_log8")
+    ->Arg(1)
+    ->Arg(3)
+    ->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(BodyRedraw, false, kEightBands)
+    ->Name("body_redraw_bands8")
+    ->Arg(1)
+    ->Arg(3)
+    ->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(BodyRedraw, false, kEightBandsLog)
+    ->Name("body_redraw_log8")
+    ->Arg(1)
+    ->Arg(3)
+    ->Apply(FixedIterations);
+BENCHMARK(BoxFilter)->Name("box_filter")->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(MemcpyCompose, 1)->Name("memcpy_compose")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(ValueUpdate, 2)->Name("value_update_2x")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(DemoTick, 2)->Name("demo_tick_2x")->Arg(1)->Arg(3)->Apply(FixedIterations);
+BENCHMARK_TEMPLATE(MemcpyCompose, 2)->Name("memcpy_compose_2x")->Arg(1)->Arg(3)->Apply(FixedIterations);
 
 }  // namespace
