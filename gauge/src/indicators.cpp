@@ -216,7 +216,56 @@ void TValueArc::Draw(TCanvas* canvas) const {
     canvas->FillRects(rects.data(), static_cast<int>(rects.size()));
 }
 
-namespace {}  // namespace
+namespace {
+
+// Whether some pixel of `r` has its offset (px, py) from `c` within the ring:
+// in2 <= px^2 + py^2 < out2 (in2 negative for a disc).
+bool MeetsRing(const TRect& r, const TPoint& c, double in2, double out2) {
+    const double x0 = static_cast<double>(r.Left) - c.x, x1 = static_cast<double>(r.Right) - 1 - c.x;
+    const double y0 = static_cast<double>(r.Top) - c.y, y1 = static_cast<double>(r.Bottom) - 1 - c.y;
+    const double nx = std::clamp(0.0, x0, x1), ny = std::clamp(0.0, y0, y1);
+    const double fx = std::max(std::abs(x0), std::abs(x1)), fy = std::max(std::abs(y0), std::abs(y1));
+    return nx * nx + ny * ny < out2 && fx * fx + fy * fy >= in2;
+}
+
+}  // namespace
+
+void TValueArc::DrawWithin(TCanvas* canvas, const TRect* rects, int count) const {
+    const TRect box = Box().Intersected(canvas->get_ClipRect());
+    if (box.IsEmpty() || !(from < to) || !(outer > 0)) return;
+    const double in2 = inner > 0 ? inner * inner : -1.0, out2 = outer * outer;
+    const auto [r0, r1] = ArcRows(*this, from, to);
+    static thread_local std::vector<TRect> out;
+    static thread_local std::vector<TRect> band;
+    out.clear();
+    for (int i = 0; i < count;) {
+        // The rectangles of one band that meet the ring, within the box.
+        int j = i;
+        band.clear();
+        for (; j < count && rects[j].Top == rects[i].Top && rects[j].Bottom == rects[i].Bottom; ++j) {
+            const TRect r = rects[j].Intersected(box);
+            if (!r.IsEmpty() && MeetsRing(r, center, in2, out2)) band.push_back(r);
+        }
+        const long long top = rects[i].Top, bottom = rects[i].Bottom;
+        i = j;
+        if (band.empty()) continue;
+        ArcRuns(inner, outer, from, to,
+                std::max({r0, top - center.y, static_cast<long long>(box.Top) - center.y}),
+                std::min({r1, bottom - 1 - center.y, static_cast<long long>(box.Bottom) - 1 - center.y}),
+                [&](long long py, long long lo, long long hi) {
+                    const auto y = static_cast<int>(center.y + py);
+                    for (const TRect& r : band) {
+                        const long long l = std::max<long long>(center.x + lo, r.Left);
+                        const long long rr = std::min<long long>(center.x + hi + 1, r.Right);
+                        if (l < rr) out.emplace_back(static_cast<int>(l), y, static_cast<int>(rr), y + 1);
+                    }
+                });
+    }
+    vcl::TBrush* b = canvas->get_Brush();
+    b->set_Color(color);
+    b->set_Style(vcl::bsSolid);
+    canvas->FillRects(out.data(), static_cast<int>(out.size()));
+}
 
 // The rows (offsets from the centre's) that the ring's part between the
 // angles can reach: its corners, and the ring's top or bottom where the

@@ -94,6 +94,11 @@ struct TValueArc {
     bool operator==(const TValueArc&) const = default;
 
     void Draw(TCanvas* canvas) const;
+    // Draw's pixels within the `count` rectangles alone (rectangles of a
+    // band share their top and bottom and come one after the other, as a
+    // TDirtyRegion gives them): only the rows of the bands whose
+    // rectangles meet the ring are worked out.
+    void DrawWithin(TCanvas* canvas, const TRect* rects, int count) const;
     void Reach(TDirtyRegion& region) const;
     TRect Box() const;
     // Adds the pixels that differ from the arc `before`; false when that
@@ -122,6 +127,14 @@ struct TIndicator {
 
     void Draw(TCanvas* canvas) const {
         std::visit([canvas](const auto& s) { s.Draw(canvas); }, shape);
+    }
+    // Draw's pixels within the rectangles alone, for a canvas clipped to
+    // them: a kind that can keep to them by itself does the less work.
+    void DrawWithin(TCanvas* canvas, const TRect* rects, int count) const {
+        if (const auto* arc = std::get_if<TValueArc>(&shape))
+            arc->DrawWithin(canvas, rects, count);
+        else
+            Draw(canvas);
     }
     void Reach(TDirtyRegion& region) const {
         std::visit([&region](const auto& s) { s.Reach(region); }, shape);

@@ -88,7 +88,10 @@ void TRenderer::DrawElements(TCanvas* canvas, const TPointerPlan& plan, const st
             else
                 canvas->ResetClipRect();
         }
-        e.Draw(canvas);
+        if (within)
+            e.DrawWithin(canvas, stamps->blocks_.data(), static_cast<int>(stamps->blocks_.size()));
+        else
+            e.Draw(canvas);
     }
     if (within) canvas->ResetClipRect();
     // The canvas's pen and brush as they were, the pen at the needle's tip
