@@ -200,7 +200,7 @@ void TRenderer::KeepReadouts(const TPointerPlan& plan) {
     const bool readout = std::any_of(plan.indicators.begin(), plan.indicators.end(), [](const TIndicator& i) {
         return std::holds_alternative<TReadoutText>(i.shape);
     });
-    if (plan.antiAliasScale == 1 || !readout) {
+    if (!readout) {
         if (canvas->get_TextMemory() != 0) canvas->set_TextMemory(0);
         return;
     }

@@ -277,12 +277,14 @@ private:
     // region of the compose bitmap itself). Fewer, wider blocks cost less
     // there than the few more pixels they hold.
     static int PaintBandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 8; }
-    // While anti-aliased and showing a readout, the compose canvas keeps the
-    // pixels of the readout texts drawn lately (see KeepTexts): a value
-    // text that comes back, or the same text restored under a passing
-    // needle, is put down instead of rendered at three times the size. The
-    // readout is drawn first over the body restored under all of it, so the
-    // pixels under it are the same each time.
+    // While a readout shows, the compose canvas keeps the pixels of the
+    // readout texts drawn lately (see KeepTexts): a value text that comes
+    // back, or the same text restored under a passing needle, is put down
+    // instead of rendered again. Anti-aliased that spares rendering at three
+    // times the size; at 1x it spares blending the glyphs, which costs far
+    // more than comparing and copying their few pixels (the readout's digits
+    // are large). The readout is drawn first over the body restored under
+    // all of it, so the pixels under it are the same each time.
     void KeepReadouts(const TPointerPlan& plan);
     // Whether the bitmaps and their canvases are as the last composition left them.
     bool ComposedUntouched(const TPointerPlan& plan) const;

@@ -10,6 +10,7 @@
 
 #include "gauge_fixture.h"
 #include "pixel_probe.h"
+#include "surface_p.h"
 
 namespace velmor::test {
 namespace {
@@ -121,6 +122,33 @@ TEST_P(ReadoutTest, ANewValueRestoresOnlyTheTextsPlaces) {
     const double bound = static_cast<double>(BytesPerPixel(gauge->FComposeBmp)) * rows * width;
     EXPECT_GT(touched, 0.0);
     EXPECT_LE(touched, bound) << touched / bound << " times the rows of the texts";
+}
+
+// A value text that comes back is put down from the compose canvas's memory
+// of the texts drawn lately, at 1x as anti-aliased, with the bytes that
+// drawing it gave; a new text is drawn.
+TEST_P(ReadoutTest, AValueTextThatComesBackIsPutDownWithTheSameBytes) {
+    gauge->set_ReadoutVisible(true);
+    const TCanvas::Surface* s = gauge->FComposeBmp->get_Canvas()->surface();
+    struct Step {
+        double value;
+        bool putDown;
+        int sameAs;  // the step whose picture it gives, or -1
+    };
+    const std::vector<Step> steps = {
+        {40, false, -1}, {60, false, -1}, {40, true, 0}, {60, true, 1}, {61, false, -1}, {40, true, 0},
+    };
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "step " << i << ", value " << steps[i].value);
+        const std::uint64_t before = s->textsPutDown;
+        gauge->set_Value(steps[i].value);
+        EXPECT_EQ(s->textsPutDown - before, steps[i].putDown ? 1u : 0u);
+        pictures.push_back(PixelBytes(gauge->FComposeBmp));
+        if (steps[i].sameAs >= 0) {
+            EXPECT_TRUE(pictures.back() == pictures[static_cast<std::size_t>(steps[i].sameAs)]);
+        }
+    }
 }
 
 // ReadoutSize draws the number that many times larger (its ink grows by about
