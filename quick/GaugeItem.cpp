@@ -224,6 +224,15 @@ struct GaugeItem::Private {
         std::vector<QPointer<GaugeNeedle>> before;
         // Its elements so far.
         std::vector<QPointer<GaugeNeedle>> given;
+        // The other gauges it took needles from, with the needles each
+        // held before the first was taken, to give them back if the list
+        // is refused.
+        struct TakenFrom {
+            QPointer<QObject> owner;
+            GaugeQt::Face* face = nullptr;
+            std::vector<QPointer<GaugeNeedle>> needles;
+        };
+        std::vector<TakenFrom> takenFrom;
     } assignment;
     // The elements of a refused list: they are not taken as the item's
     // children either (a declared list's needles are its children).
@@ -475,6 +484,7 @@ void GaugeItem::AppendListedNeedle(const void* mark, GaugeNeedle* needle) {
     }
     if (!needle || needle->gauge() == this ||
         static_cast<int>(needles().size()) < cls_VelmorGauge::MaxNeedles) {
+        if (needle) NoteTakenFrom(*needle);
         addNeedle(needle);
         return;
     }
@@ -484,8 +494,38 @@ void GaugeItem::AppendListedNeedle(const void* mark, GaugeNeedle* needle) {
     clearNeedles();
     for (const QPointer<GaugeNeedle>& n : a.before)
         if (n && !n->gauge()) addNeedle(n);
+    GiveTakenNeedlesBack();
     qmlWarning(this) << "needles: a gauge shows at most " << cls_VelmorGauge::MaxNeedles
                      << " further needles; the list given was refused and the needles stay as they were";
+}
+
+void GaugeItem::NoteTakenFrom(const GaugeNeedle& needle) {
+    GaugeQt::Face* from = GaugeQt::Face::FaceOf(needle);
+    if (!from || from == &velmorNeedleFace()) return;
+    std::vector<Private::Assignment::TakenFrom>& taken = d->assignment.takenFrom;
+    if (std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return t.face == from; })) return;
+    Private::Assignment::TakenFrom t{needle.gauge(), from, {}};
+    for (GaugeNeedle* n : from->needles()) t.needles.emplace_back(n);
+    taken.push_back(std::move(t));
+}
+
+void GaugeItem::GiveTakenNeedlesBack() {
+    const std::vector<Private::Assignment::TakenFrom> taken = std::move(d->assignment.takenFrom);
+    d->assignment.takenFrom.clear();
+    for (const Private::Assignment::TakenFrom& t : taken) {
+        if (!t.owner) continue;  // that gauge is gone
+        // From the first needle it misses on, its needles again in their
+        // order; those before it stay untouched.
+        const QList<GaugeNeedle*> now = t.face->needles();
+        std::size_t first = 0;
+        while (first < t.needles.size() && static_cast<qsizetype>(first) < now.size() &&
+               t.needles[first] == now.at(static_cast<qsizetype>(first)))
+            ++first;
+        for (qsizetype i = static_cast<qsizetype>(first); i < now.size(); ++i)
+            t.face->removeNeedle(now.at(i));
+        for (std::size_t i = first; i < t.needles.size(); ++i)
+            if (t.needles[i] && !t.needles[i]->gauge()) t.face->addNeedle(t.needles[i], t.owner);
+    }
 }
 
 void GaugeItem::childEvent(QChildEvent* event) {

@@ -163,6 +163,12 @@ private:
     // Private::Assignment).
     void ClearListedNeedles(const void* mark);
     void AppendListedNeedle(const void* mark, GaugeNeedle* needle);
+    // Remembers the needles of the other gauge `needle` is on before the
+    // list being given takes it, once per gauge.
+    void NoteTakenFrom(const GaugeNeedle& needle);
+    // A refused list gives the needles it took back to their gauges, in
+    // their order there.
+    void GiveTakenNeedlesBack();
     // Ends a list being given when a list read with another mark changes.
     void ListChangedBy(const void* mark);
     // Keeps the needles aside as a list begins to be given; forgets them.

@@ -1369,6 +1369,8 @@ void Face::clearNeedles() {
 
 QList<GaugeNeedle*> Face::needles() const { return {d_->needles.begin(), d_->needles.end()}; }
 
+Face* Face::FaceOf(const GaugeNeedle& needle) { return needle.face_; }
+
 void Face::DetachNeedles() {
     const std::vector<GaugeNeedle*> gone = std::move(d_->needles);
     d_->needles.clear();

@@ -411,3 +411,79 @@ Item {
         }
     }
 }
+
+TEST(GaugeItemNeedles, ARefusedListGivesTheNeedlesItTookFromAnotherGaugeBack) {
+    // g holds three needles; taker is given lists that take some of them.
+    const QByteArray body = R"(
+Item {
+    id: root
+    Component { id: maker; GaugeNeedle {} }
+    function find(name) {
+        for (let i = 0; i < g.needles.length; ++i)
+            if (g.needles[i].objectName === name) return g.needles[i]
+        return null
+    }
+    // taker's list: g's needles of `names`, then `extra` new ones.
+    function take(names, extra) {
+        const list = names.map(find)
+        for (let i = 0; i < extra; ++i) list.push(maker.createObject(root, { value: 50 + i }))
+        taker.needles = list
+    }
+    VelmorGauge {
+        id: g; objectName: "g"; width: 300; height: 240; value: 20
+        needles: [GaugeNeedle { objectName: "o0"; value: 10; color: "red" },
+                  GaugeNeedle { objectName: "o1"; value: 40; color: "blue"; width: 5 },
+                  GaugeNeedle { objectName: "o2"; value: 70; color: "green"; shape: GaugeNeedle.Triangle }]
+    }
+    VelmorGauge {
+        id: taker; objectName: "taker"; y: 300; width: 300; height: 240
+        needles: [GaugeNeedle { objectName: "t0"; value: 5 }]
+    }
+})";
+    const int most = velmor::cls_VelmorGauge::MaxNeedles;
+    const struct {
+        QStringList names;
+        int extra;
+        QStringList source;  // g's needles afterwards
+        QStringList taken;   // taker's needles afterwards (names; new ones are "")
+        int warnings;
+    } rows[] = {
+        {{"o1"}, most, {"o0", "o1", "o2"}, {"t0"}, 1},            // one taken, then refused
+        {{"o2", "o0"}, most - 1, {"o0", "o1", "o2"}, {"t0"}, 1},  // two out of order
+        {{"o1"}, 0, {"o0", "o2"}, {"o1"}, 0},                     // taken: it moves
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.names.join(',').toStdString() + " + " + std::to_string(row.extra));
+        WarningLog warnings;
+        NeedleView v(body);
+        ASSERT_TRUE(v.gauge);
+        auto* taker = v.root->findChild<QQuickItem*>("taker");
+        ASSERT_TRUE(taker);
+        const QImage before = v.Grab();
+        warnings.Take();
+        ASSERT_TRUE(QMetaObject::invokeMethod(v.root.get(), "take", Q_ARG(QVariant, QVariant(row.names)),
+                                              Q_ARG(QVariant, row.extra)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(warnings.Take().size(), row.warnings);
+        QStringList source;
+        for (GaugeNeedle* n : v.Needles()) {
+            source << n->objectName();
+            EXPECT_EQ(n->gauge(), v.gauge) << n->objectName().toStdString();
+        }
+        EXPECT_EQ(source.join(u',').toStdString(), row.source.join(u',').toStdString());
+        QStringList taken;
+        const QQmlListReference list(taker, "needles");
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            auto* n = qobject_cast<GaugeNeedle*>(list.at(i));
+            taken << n->objectName();
+            EXPECT_EQ(n->gauge(), taker);
+        }
+        EXPECT_EQ(taken.join(u',').toStdString(), row.taken.join(u',').toStdString());
+        // g shows what it holds; refused, the very picture from before.
+        const QImage after = v.Grab();
+        EXPECT_TRUE(after == WidgetWith(v.Needles(), 20));
+        if (row.warnings > 0) {
+            EXPECT_TRUE(after == before);
+        }
+    }
+}

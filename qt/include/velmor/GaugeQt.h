@@ -592,6 +592,8 @@ public:
     QList<GaugeNeedle*> needles() const;
     void DetachNeedles();
     ///@}
+    /// The Face `needle` is on, or null while it is on none.
+    static Face* FaceOf(const GaugeNeedle& needle);
     /// Shows a needle's new properties on the control (GaugeNeedle's setters
     /// call it), or takes a needle that is being destroyed off it.
     ///@{
