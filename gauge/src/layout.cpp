@@ -482,11 +482,12 @@ void cls_VelmorGauge::Resize() {
         // Grown beyond the pixel budget of the anti-aliased bitmaps: single resolution
         // from here on, at the new size.
         set_AntiAliased(false);
-        return;
+    } else {
+        UpdateDimensions();
+        SizeBitmaps();
+        Redraw();
     }
-    UpdateDimensions();
-    SizeBitmaps();
-    Redraw();
+    TControl::Resize();  // OnResize, laid out and drawn at the new size
 }
 
 void cls_VelmorGauge::SizeBitmaps() {

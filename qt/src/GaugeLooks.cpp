@@ -211,19 +211,34 @@ ControlLook ReadControlLook(const cls_VelmorGauge& gauge) {
     return c;
 }
 
-void FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& from, const ControlLook& to) {
+ControlLook FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& held, const ControlLook& to) {
     const ControlLook now = ReadControlLook(gauge);
     // Smaller margins first, so that the room never runs out on the way.
-    if (now.padding == from.padding && to.padding < from.padding) gauge.set_Padding(to.padding);
-    if (now.marginLeft == from.marginLeft) gauge.set_MarginLeft(to.marginLeft);
-    if (now.marginTop == from.marginTop) gauge.set_MarginTop(to.marginTop);
-    if (now.marginRight == from.marginRight) gauge.set_MarginRight(to.marginRight);
-    if (now.marginBottom == from.marginBottom) gauge.set_MarginBottom(to.marginBottom);
-    if (now.padding == from.padding) gauge.set_Padding(to.padding);
-    if (now.bevelInner == from.bevelInner) gauge.set_BevelInner(to.bevelInner);
-    if (now.bevelOuter == from.bevelOuter) gauge.set_BevelOuter(to.bevelOuter);
-    if (now.valueArcColor == from.valueArcColor) gauge.set_ValueArcColor(to.valueArcColor);
-    if (now.readoutSize == from.readoutSize) gauge.set_ReadoutSize(to.readoutSize);
+    if (now.padding == held.padding && to.padding < held.padding) gauge.set_Padding(to.padding);
+    if (now.marginLeft == held.marginLeft) gauge.set_MarginLeft(to.marginLeft);
+    if (now.marginTop == held.marginTop) gauge.set_MarginTop(to.marginTop);
+    if (now.marginRight == held.marginRight) gauge.set_MarginRight(to.marginRight);
+    if (now.marginBottom == held.marginBottom) gauge.set_MarginBottom(to.marginBottom);
+    if (now.padding == held.padding) gauge.set_Padding(to.padding);
+    if (now.bevelInner == held.bevelInner) gauge.set_BevelInner(to.bevelInner);
+    if (now.bevelOuter == held.bevelOuter) gauge.set_BevelOuter(to.bevelOuter);
+    if (now.valueArcColor == held.valueArcColor) gauge.set_ValueArcColor(to.valueArcColor);
+    if (now.readoutSize == held.readoutSize) gauge.set_ReadoutSize(to.readoutSize);
+    const ControlLook after = ReadControlLook(gauge);
+    ControlLook next = held;
+    const auto take = [&](auto ControlLook::*field) {
+        if (now.*field == held.*field) next.*field = after.*field;
+    };
+    take(&ControlLook::marginLeft);
+    take(&ControlLook::marginTop);
+    take(&ControlLook::marginRight);
+    take(&ControlLook::marginBottom);
+    take(&ControlLook::padding);
+    take(&ControlLook::bevelInner);
+    take(&ControlLook::bevelOuter);
+    take(&ControlLook::valueArcColor);
+    take(&ControlLook::readoutSize);
+    return next;
 }
 
 }  // namespace velmor::GaugeQt

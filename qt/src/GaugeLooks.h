@@ -43,8 +43,12 @@ struct ControlLook {
 
 // The control's settings that ControlLook names.
 ControlLook ReadControlLook(const cls_VelmorGauge& gauge);
-// Gives the control each setting of `to` that it still holds as in `from`.
-void FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& from, const ControlLook& to);
+// Gives the control each setting of `to` that it still holds as in `held`
+// (as it held them after the last call), and gives back what it holds for
+// them now; a setting the program changed on the control keeps `held`'s. A
+// margin or padding that does not fit the control's size is turned down by
+// the control and stays as held, so that a call after a resize gives it.
+ControlLook FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& held, const ControlLook& to);
 
 // The look's values of the Face's properties: the control's own (`classic`)
 // with the preset's changes. The look property itself reads Modern, the

@@ -416,10 +416,12 @@ struct Face::Data {
     std::array<TColor, kSlots> initial{};
     std::array<TColor, kSlots> written{};
     // The look preset, the property values it gives (and Classic's, the
-    // control's own), and the settings without a property as last given.
+    // control's own), the settings without a property as last given, and as
+    // the control held them then (it turns down margins that do not fit its
+    // size: those are given again after a resize).
     Look look = Classic;
     Snapshot classic;
-    ControlLook classicControl, givenControl;
+    ControlLook classicControl, givenControl, heldControl;
     // The control's drawing held (a BeginUpdate of the Face's own is open).
     bool held = false;
 
@@ -567,8 +569,8 @@ struct Face::Data {
     void FollowControl() {
         ControlLook next = LookOfControl();
         // A value arc colour that the program set is its own.
-        if (marks.test(Index(Property::valueArcColor))) next.valueArcColor = givenControl.valueArcColor;
-        FollowControlLook(gauge, givenControl, next);
+        if (marks.test(Index(Property::valueArcColor))) next.valueArcColor = heldControl.valueArcColor;
+        heldControl = FollowControlLook(gauge, heldControl, next);
         givenControl = next;
     }
 };
@@ -691,7 +693,11 @@ Face::Face(cls_VelmorGauge& gauge, bool held) : d_(std::make_unique<Data>(gauge)
     // The control's own settings are the Classic look; the Qt face's
     // default look fills in what the program does not set.
     d_->classic = CaptureAll();
-    d_->classicControl = d_->givenControl = ReadControlLook(gauge);
+    d_->classicControl = d_->givenControl = d_->heldControl = ReadControlLook(gauge);
+    // What the control turned down for its size then, it may take now.
+    gauge.set_OnResize([d = d_.get()](vcl::TObject*) {
+        if (d->heldControl != d->givenControl) d->FollowControl();
+    });
     d_->defaults = LookDefaults(Classic, d_->classic);
     FollowLook(Modern);
     d_->shown = currentBand();

@@ -441,6 +441,30 @@ TEST_F(GaugeHost, SizeChangeReachesResize) {
     EXPECT_EQ(gauge->FBodyBmp->get_Width(), 260);
 }
 
+TEST_F(GaugeHost, OnResizeComesOnceLaidOutAndDrawnAtTheNewSize) {
+    int calls = 0, drawnWidth = 0;
+    gauge->set_OnResize([&](vcl::TObject* sender) {
+        EXPECT_EQ(sender, gauge);
+        ++calls;
+        drawnWidth = gauge->FBodyBmp->get_Width();
+    });
+    gauge->set_Width(260);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(drawnWidth, 260);
+    gauge->set_Width(260);
+    EXPECT_EQ(calls, 1) << "no change, no call";
+    // Grown beyond the anti-aliasing budget: drawn at single resolution.
+    gauge->set_AntiAliased(true);
+    gauge->SetBounds(0, 0, 3000, 3000);
+    EXPECT_FALSE(gauge->get_AntiAliased());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(drawnWidth, 3000);
+    gauge->FLockResize = true;
+    gauge->Resize();
+    gauge->FLockResize = false;
+    EXPECT_EQ(calls, 2) << "locked";
+}
+
 TEST_F(GaugeHost, ResizeWhileAntiAliasedSizesTheOutputToTheControl) {
     gauge->set_AntiAliased(true);
     ASSERT_NE(gauge->FOutputBmp, nullptr);

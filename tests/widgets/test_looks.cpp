@@ -152,6 +152,76 @@ TEST(GaugeLooks, ALookFillsOnlyWhatTheProgramNeverSetInAnyOrder) {
     EXPECT_EQ(w.look(), GaugeWidget::Modern);
 }
 
+// The margins and padding a look gives the control do not all fit a gauge of
+// the smallest size (40 pixels), which the control turns down; once the gauge is large enough
+// they are there, however small it was when the look (or a setpoint, which
+// widens the padding) came.
+TEST(GaugeLooks, ALooksMarginsComeWhateverTheSizeWasWhenTheLookCame) {
+    const auto margins = [](const GaugeWidget& g) {
+        const velmor::cls_VelmorGauge& c = *g.gauge();
+        return std::vector<int>{c.get_MarginLeft(), c.get_MarginTop(), c.get_MarginRight(),
+                                c.get_MarginBottom(), c.get_Padding()};
+    };
+    using L = GaugeWidget::Look;
+    const struct {
+        L from, to;
+        QSize small;
+        bool setpoint;
+    } cases[] = {
+        {L::Modern, L::Classic, {40, 40}, false}, {L::Modern, L::Classic, {40, 90}, false},
+        {L::Flat, L::Classic, {90, 40}, false},   {L::Classic, L::Modern, {40, 40}, false},
+        {L::Classic, L::Flat, {41, 40}, false},   {L::Modern, L::Modern, {40, 40}, true},
+        {L::Classic, L::Flat, {40, 40}, true},    {L::Modern, L::Classic, {40, 40}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.from) << " -> " << static_cast<int>(c.to) << " at "
+                     << c.small.width() << "x" << c.small.height() << (c.setpoint ? " with a setpoint" : ""));
+        // In a shown window, where a child takes any size at once.
+        QWidget window;
+        window.resize(300, 260);
+        GaugeWidget live(&window), fresh(&window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        live.setLook(c.from);
+        live.resize(c.small);
+        ASSERT_EQ(live.gauge()->get_Width(), c.small.width());
+        live.setLook(c.to);
+        if (c.setpoint) live.setSetpoint(40);
+        live.resize(240, 200);
+        fresh.resize(240, 200);
+        fresh.setLook(c.to);
+        if (c.setpoint) fresh.setSetpoint(40);
+        EXPECT_EQ(margins(live), margins(fresh));
+        EXPECT_EQ(Picture(live), Picture(fresh));
+        // And back to the first look at the small size, then large again.
+        live.resize(c.small);
+        live.setLook(c.from);
+        live.resize(240, 200);
+        fresh.setLook(c.from);
+        EXPECT_EQ(margins(live), margins(fresh));
+        EXPECT_EQ(Picture(live), Picture(fresh));
+    }
+
+    // A margin the program set on the control itself stays its own through
+    // the look's change at a small size and the resize after it.
+    QWidget window;
+    window.resize(300, 260);
+    GaugeWidget own(&window), classic(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    own.resize(240, 200);
+    classic.resize(240, 200);
+    classic.setLook(L::Classic);
+    own.gauge()->set_MarginLeft(7);
+    own.resize(40, 40);
+    own.setLook(L::Classic);
+    own.resize(240, 200);
+    std::vector<int> expected = margins(classic);
+    expected[0] = 7;
+    EXPECT_EQ(margins(own), expected);
+}
+
 TEST(GaugeLooks, ALookChangeSignalsEachPropertyItMoves) {
     GaugeWidget w;
     QStringList seen;
