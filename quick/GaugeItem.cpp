@@ -205,6 +205,22 @@ struct GaugeItem::Private {
     bool valueFormatterWarned = false;
     // The background as set (none: the look's, the control's picture whole).
     std::optional<QColor> background;
+    // The dial's disc that a background is painted around: its centre and
+    // radius in item pixels (the dial circle with the wider of the band ring
+    // and the value arc across it, and a pixel of air), as last painted.
+    struct Disc {
+        QPointF centre;
+        double radius = 0.0;
+        bool operator==(const Disc&) const = default;
+    };
+    Disc paintedDisc;
+    Disc DiscNow() const {
+        const GaugeQt::Face& face = side->face;
+        const QPointF centre = face.pointForValue(face.minimum(), 0.0);
+        const QPointF rim = face.pointForValue(face.minimum(), 1.0);
+        const double across = std::max(face.bandThickness(), face.valueArc() ? face.valueArcWidth() : 0);
+        return {centre, std::hypot(rim.x() - centre.x(), rim.y() - centre.y()) + across / 2.0 + 1.0};
+    }
     // Children added since the last AdoptNeedles.
     std::vector<QPointer<QObject>> newChildren;
     bool adoptQueued = false;
@@ -582,6 +598,13 @@ void GaugeItem::updatePolish() {
     d->FollowWindowRatio(window());
     d->ReleaseIfSeen(*this);
     const vcl::TRect r = d->host->Render();
+    // A disc that moved or grew is painted around whole again, also where
+    // the picture stayed (the rim's point, rounded to a pixel, moves with the
+    // minimum's angle, which a limit change can move).
+    if (d->background && d->DiscNow() != d->paintedDisc) {
+        PaintWholeAgain();
+        return;
+    }
     if (r.IsEmpty()) return;
     // The device pixels that the control pixels touch.
     const double ratio = d->host->get_DevicePixelRatio();
@@ -615,11 +638,15 @@ void GaugeItem::resetBackground() {
 
 void GaugeItem::BackgroundChanged() {
     setOpaquePainting(!d->background || d->background->alpha() == 255);
-    // Painted whole again at the next frame.
+    PaintWholeAgain();
+    Q_EMIT backgroundChanged(background());
+}
+
+void GaugeItem::PaintWholeAgain() {
+    if (d->background) d->paintedDisc = d->DiscNow();
     d->changed +=
         QRect(QPoint(0, 0), (size() * (window() ? window()->effectiveDevicePixelRatio() : 1.0)).toSize());
     update(boundingRect().toAlignedRect());
-    Q_EMIT backgroundChanged(background());
 }
 
 QSGNode* GaugeItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
@@ -695,11 +722,9 @@ void GaugeItem::paint(QPainter* painter) {
     // over it: the dial circle with the wider of the band ring and the value
     // arc across it, and a pixel of air.
     painter->fillRect(device, *d->background);
-    const GaugeQt::Face& face = d->side->face;
-    const QPointF centre = face.pointForValue(face.minimum(), 0.0);
-    const QPointF rim = face.pointForValue(face.minimum(), 1.0);
-    const double across = std::max(face.bandThickness(), face.valueArc() ? face.valueArcWidth() : 0);
-    const double radius = std::hypot(rim.x() - centre.x(), rim.y() - centre.y()) + across / 2.0 + 1.0;
+    const Private::Disc& disc = d->paintedDisc;
+    const QPointF centre = disc.centre;
+    const double radius = disc.radius;
     const double ratio = s.devicePixelRatio;
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setRenderHint(QPainter::Antialiasing);

@@ -178,6 +178,9 @@ private:
     QSGNode* UpdatePaintedNode(QSGNode* old, UpdatePaintNodeData* data);
     // Takes a new background: how the item paints, and the whole picture again.
     void BackgroundChanged();
+    // Paints the whole picture again at the next frame, the background
+    // around the dial's disc as it is now.
+    void PaintWholeAgain();
 
     struct Private;
     std::unique_ptr<Private> d;

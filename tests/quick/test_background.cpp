@@ -143,4 +143,49 @@ TEST(GaugeItemBackground, AFractionalSizeGivesTheEdgeRowsAsAnItemMadeSo) {
     }
 }
 
+// A change that moves the disc or makes it wider gives the background
+// around it as an item made with that setting has it, also where the
+// control's picture stayed as it was (a maximum set below the minimum on a
+// scale far from zero: the minimum's angle, and with it the rim's point
+// rounded to a pixel, moved; the value arc wider than the band ring).
+TEST(GaugeItemBackground, ADiscMovedByAChangeIsPaintedAroundAsAnItemMadeSo) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, QVariant>> set;
+    } cases[] = {
+        // With nothing but the dial shown, the limits change few pixels.
+        {"a maximum below the minimum", {{"options", 0}, {"minimum", 56.0}, {"maximum", -40.75390625}}},
+        {"a maximum below the minimum, nearer zero", {{"options", 0}, {"minimum", 0.5}, {"maximum", -0.25}}},
+        {"a wide value arc", {{"valueArc", true}, {"valueArcWidth", 16}}},
+        {"a wider band ring", {{"bandThickness", 14}}},
+        {"another arc", {{"angleMin", 17}, {"angleRange", 301}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scene live("background: \"#d7cde1\"");
+        ASSERT_NE(live.gauge, nullptr);
+        (void)live.Grab();
+        // Each step painted before the next.
+        for (const auto& [name, v] : c.set) {
+            live.gauge->setProperty(name, v);
+            (void)live.Grab();
+        }
+        // The fresh item declares what the live one reads back.
+        QByteArray declared = "background: \"#d7cde1\"";
+        for (const auto& [name, v] : c.set) {
+            const QVariant now = live.gauge->property(name);
+            declared += QByteArray("; ") + name + ": " +
+                        (now.typeId() == QMetaType::Double ? QByteArray::number(now.toDouble(), 'g', 17)
+                         : now.typeId() == QMetaType::Bool
+                             ? QByteArray(now.toBool() ? "true" : "false")
+                             : "0 + " + QByteArray::number(now.toInt()));  // ints, flags
+        }
+        const Scene fresh(declared);
+        ASSERT_NE(fresh.gauge, nullptr);
+        for (const auto& [name, v] : c.set)
+            EXPECT_EQ(live.gauge->property(name), fresh.gauge->property(name));
+        EXPECT_EQ(live.Grab(), fresh.Grab());
+    }
+}
+
 }  // namespace
