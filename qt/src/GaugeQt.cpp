@@ -1250,14 +1250,22 @@ bool Face::UserKey(int key, bool release, bool autoRepeat) {
     if (!setpointEditable()) return false;
     // Steps, or an end: -1 the minimum, +1 the maximum.
     int steps = 0, end = 0;
+    // Left and Right move the marker that way round the dial, as a slider's
+    // handle follows its appearance: on a reversed scale, where the values
+    // fall clockwise, Right steps down. Up and Down always step up and down.
+    const int clockwise = d_->gauge.get_Reversed() ? -1 : 1;
     switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Right:
         steps = 1;
         break;
+    case Qt::Key_Right:
+        steps = clockwise;
+        break;
     case Qt::Key_Down:
-    case Qt::Key_Left:
         steps = -1;
+        break;
+    case Qt::Key_Left:
+        steps = -clockwise;
         break;
     case Qt::Key_PageUp:
         steps = cls_VelmorGauge::SetpointPageSteps;

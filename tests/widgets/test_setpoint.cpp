@@ -130,17 +130,31 @@ TEST(GaugeWidgetSetpoint, InteractiveOffDuringADragEndsIt) {
 struct KeyCase {
     Qt::Key key;
     double expected;  // from 50, steps of 2, limits 10 .. 90
+    bool reversed = false;
 };
 
 TEST(GaugeWidgetSetpoint, EachKeyStepsOnceAndItsReleaseEndsTheEdit) {
     const KeyCase cases[] = {
-        {Qt::Key_Up, 52},     {Qt::Key_Right, 52},    {Qt::Key_Down, 48}, {Qt::Key_Left, 48},
-        {Qt::Key_PageUp, 70}, {Qt::Key_PageDown, 30}, {Qt::Key_Home, 10}, {Qt::Key_End, 90},
+        {Qt::Key_Up, 52},
+        {Qt::Key_Right, 52},
+        {Qt::Key_Down, 48},
+        {Qt::Key_Left, 48},
+        {Qt::Key_PageUp, 70},
+        {Qt::Key_PageDown, 30},
+        {Qt::Key_Home, 10},
+        {Qt::Key_End, 90},
+        // Reversed, Left and Right go the marker's way round the dial.
+        {Qt::Key_Right, 48, true},
+        {Qt::Key_Left, 52, true},
+        {Qt::Key_Up, 52, true},
+        {Qt::Key_Down, 48, true},
+        {Qt::Key_Home, 10, true},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (c.reversed ? " reversed" : ""));
         GaugeWidget w;
         MakeInteractive(w);
+        w.setReversed(c.reversed);
         w.setSetpointMinimum(10);
         w.setSetpointMaximum(90);
         SignalLog log(&w);

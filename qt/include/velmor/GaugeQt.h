@@ -602,7 +602,9 @@ public:
     ///@}
 
     /// The user's keys and wheel on an interactive gauge with a setpoint:
-    /// Up and Right one setpointStep up, Down and Left one down, Page Up and
+    /// Up and Right one setpointStep up, Down and Left one down (on a
+    /// reversed scale Right down and Left up: they follow the marker's way
+    /// round the dial), Page Up and
     /// Page Down cls_VelmorGauge::SetpointPageSteps, Home and End to the
     /// setpoint's minimum and maximum; the release of such a key (not an
     /// automatic repeat's) ends the edit. The wheel steps once per 120

@@ -89,7 +89,9 @@
 ///
 /// With interactive on, the user moves the setpoint: a press on the arc puts
 /// it there and a drag moves it along; Up and Right step it up by
-/// setpointStep, Down and Left down, Page Up and Page Down ten steps, Home
+/// setpointStep, Down and Left down (on a reversed scale Right down and Left
+/// up, the way the marker moves round the dial), Page Up and Page Down ten
+/// steps, Home
 /// and End to its minimum and maximum; the wheel one step per notch. The
 /// focus policy is then Qt::StrongFocus (click and tab), and the one before
 /// again when interactive goes off. Keys and wheel events the gauge does not
