@@ -1113,6 +1113,24 @@ void TCanvas::set_TextMemory(std::size_t bytes) {
 
 std::size_t TCanvas::get_TextMemory() const { return surface_->textMemoryBudget; }
 
+namespace {
+
+// TCanvas::TextBounds for a text of advance width w and line height h in
+// `font` (as TextWidth and TextHeight measure them).
+TRect TextBoxBounds(const TFont& font, int x, int y, int w, int h, const std::string& text) {
+    // Glyphs may overhang their advance box (italics, accents); the
+    // toolkit's bounding rectangle covers every pixel of their ink, and the
+    // margin the smoothed edges.
+    const int m = std::max(2, h / 4);
+    QRect r = QRect(x, y, w, h).adjusted(-m, -m, m, m);
+    if (HaveGui()) {
+        r |= TextInk(font, text).translated(x, y + FontAscent(font)).adjusted(-2, -2, 2, 2);
+    }
+    return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+}  // namespace
+
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     const int w = TextWidth(text);
     const int h = TextHeight(text);
@@ -1134,7 +1152,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
                              surface_->clipSlabs.empty();
     QRect bounds;  // the pixels the text can change, where they are needed
     if (remembering || surface_->changed) {
-        const TRect b = TextBounds(x, y, text);
+        const TRect b = TextBoxBounds(font_, x, y, w, h, text);
         bounds = QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1));
     }
     // A clear brush leaves every pixel but the glyphs' alone: only those
@@ -1184,17 +1202,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
 TRect TCanvas::TextBounds(int x, int y, const std::string& text) const {
     if (text.empty()) return TRect();
-    const int w = TextWidth(text);
-    const int h = TextHeight(text);
-    // Glyphs may overhang their advance box (italics, accents); the
-    // toolkit's bounding rectangle covers every pixel of their ink, and the
-    // margin the smoothed edges.
-    const int m = std::max(2, h / 4);
-    QRect r = QRect(x, y, w, h).adjusted(-m, -m, m, m);
-    if (HaveGui()) {
-        r |= TextInk(font_, text).translated(x, y + FontAscent(font_)).adjusted(-2, -2, 2, 2);
-    }
-    return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    return TextBoxBounds(font_, x, y, TextWidth(text), TextHeight(text), text);
 }
 
 TRect TCanvas::TextInkBounds(int x, int y, const std::string& text) const {

@@ -175,16 +175,20 @@ FontCache& Cache() {
 
 const FontCacheEntry* Cached(const TFont& f) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread()) return nullptr;
+    if (!app || QThread::currentThread() != app->thread()) return nullptr;
     FontCache& c = Cache();
     if (c.app != app) {
+        // (The cache holds a GUI application only: asked once per application.)
+        if (!qobject_cast<QGuiApplication*>(app)) return nullptr;
         c.entries.clear();
         c.app = app;
         QObject::connect(static_cast<QGuiApplication*>(app), &QGuiApplication::fontDatabaseChanged, app,
                          [] { Cache().entries.clear(); });
     }
+    // The most recently used first: a drawing asks for one font many times.
     const std::uint32_t style = f.get_Style().Mask();
-    for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
+    for (auto it = c.entries.end(); it != c.entries.begin();) {
+        --it;
         if (it->height == f.get_Height() && it->style == style && it->pitch == f.get_Pitch() &&
             it->ppi == f.get_PixelsPerInch() && it->name == f.get_Name()) {
             if (it + 1 != c.entries.end()) std::rotate(it, it + 1, c.entries.end());
@@ -223,8 +227,8 @@ static MeasuredText* Measured(FontCacheEntry* e, const std::string& text) {
                 .first->second;
 }
 
-static MeasuredText Measure(const TFont& font, const std::string& text) {
-    if (FontCacheEntry* e = const_cast<FontCacheEntry*>(Cached(font))) return *Measured(e, text);
+// The advance width and ink of a text in a font without a cache entry.
+static MeasuredText MeasureUncached(const TFont& font, const std::string& text) {
     const QFontMetrics fm(BuildQFont(font));
     const QString q = QString::fromStdString(text);
     return MeasuredText{fm.horizontalAdvance(q), fm.boundingRect(q), {}};
@@ -292,7 +296,10 @@ void* GlyphOutlineFace(const QRawFont&) { return nullptr; }
 void SettleGlyphOutlines(void*) {}
 #endif
 
-int TextAdvance(const TFont& font, const std::string& text) { return Measure(font, text).width; }
+int TextAdvance(const TFont& font, const std::string& text) {
+    if (FontCacheEntry* e = const_cast<FontCacheEntry*>(Cached(font))) return Measured(e, text)->width;
+    return MeasureUncached(font, text).width;
+}
 
 int FontAscent(const TFont& font) {
     if (const FontCacheEntry* e = Cached(font)) return e->ascent;
@@ -304,7 +311,10 @@ int FontLineHeight(const TFont& font) {
     return QFontMetrics(BuildQFont(font)).height();
 }
 
-QRect TextInk(const TFont& font, const std::string& text) { return Measure(font, text).ink; }
+QRect TextInk(const TFont& font, const std::string& text) {
+    if (FontCacheEntry* e = const_cast<FontCacheEntry*>(Cached(font))) return Measured(e, text)->ink;
+    return MeasureUncached(font, text).ink;
+}
 
 QFont ToQFont(const TFont& font) {
     if (const FontCacheEntry* e = Cached(font)) return e->font;
