@@ -1181,6 +1181,9 @@ private:
     static void ApplyLabelFit(const TLabelFitMemo& fit, TLook& look);
     /// CurrentBandIndex evaluated afresh; OnChangingBandIndex on a change.
     void UpdateBandIndex();
+    /// The last listed band that holds the value, each held within the
+    /// limits; -1 for none.
+    int BandIndexOfValue() const;
     /// Holds the needle's angle within the arc widened by the exceed angle;
     /// true when it lay beyond (a NaN stays and is not beyond).
     bool ClampNeedle();

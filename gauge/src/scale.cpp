@@ -291,13 +291,18 @@ void cls_VelmorGauge::MakeScaleLook(TLook& k) const {
 
 // ---- The band of the value -----------------------------------------------------------
 
-void cls_VelmorGauge::UpdateBandIndex() {
+int cls_VelmorGauge::BandIndexOfValue() const {
     int index = -1;
     for (std::size_t i = 0; i < FBands.size(); ++i) {
         const TGaugeBand& band = FBands[i];
         const double lo = std::max(band.From, FFullScaleMin), hi = std::min(band.To, FFullScaleMax);
         if (lo <= FValue && FValue <= hi) index = static_cast<int>(i);
     }
+    return index;
+}
+
+void cls_VelmorGauge::UpdateBandIndex() {
+    const int index = BandIndexOfValue();
     if (index == FCurrentBandIndex) return;
     FCurrentBandIndex = index;
     if (FOnChangingBandIndex) FOnChangingBandIndex(this);

@@ -136,9 +136,11 @@ TColor cls_VelmorGauge::ValueArcColorNow() const {
     // follows only new values): high first, a value on a limit mid.
     if (FBands.empty())
         return FValue > FHighBand ? FHighBandColor : FValue < FLowBand ? FLowBandColor : FMidBandColor;
-    // Outside every band of a band list: the pointer's colour.
-    const bool inBand = FCurrentBandIndex >= 0 && static_cast<std::size_t>(FCurrentBandIndex) < FBands.size();
-    return inBand ? FBands[static_cast<std::size_t>(FCurrentBandIndex)].Color : FPointerColor;
+    // Outside every band of a band list: the pointer's colour. The index is
+    // found again here: a band list or a limit setter draws before it
+    // updates CurrentBandIndex (whose event comes after the picture).
+    const int index = BandIndexOfValue();
+    return index >= 0 ? FBands[static_cast<std::size_t>(index)].Color : FPointerColor;
 }
 
 TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -436,6 +439,61 @@ TEST_P(NeedleTest, TheValueArcRunsFromItsOriginToTheNeedleInTheBandsColour) {
     EXPECT_EQ(gauge->get_ValueArcWidth(), 6);
     gauge->set_ValueArcOrigin(kNaN);  // the scale's minimum again
     EXPECT_TRUE(std::isnan(gauge->get_ValueArcOrigin()));
+}
+
+// With a band list the arc takes the colour of the listed band the value
+// lies in as the bands and limits are now (held within the limits), the
+// pointer's colour outside every band; each change draws it so at once,
+// also when a list or a limit puts the value into a band or out of one.
+TEST_P(NeedleTest, TheValueArcTakesTheColourOfTheListedBandTheValueLiesIn) {
+    constexpr TColor kRed = 0x000000CC, kGreen = 0x0000AA00, kNeedle = 0x00AA5500;
+    gauge->set_PointerColor(kNeedle);
+    gauge->set_Options(TOptions{opShowHub});  // no bands in the body
+    gauge->set_Value(60.0);
+    gauge->set_ValueArc(true);
+    const double outer = gauge->FRadius - gauge->FBandPx / 2.0 - gauge->FScale;
+    const double inner = outer - 6.0 * gauge->FScale;
+    // The colour most of the arc's ring has.
+    const auto arc = [&] {
+        std::map<std::uint32_t, int> count;
+        for (const TPoint& p : Differences(compose(), body())) {
+            const double r = std::hypot(p.x - gauge->FCenter.x, p.y - gauge->FCenter.y);
+            if (r >= inner + 1 && r < outer - 1) ++count[PixelAt(compose(), p.x, p.y)];
+        }
+        std::uint32_t most = 0;
+        int n = 0;
+        for (const auto& [c, k] : count)
+            if (k > n) std::tie(most, n) = std::tie(c, k);
+        return most;
+    };
+    const TGaugeBand red{40, 80, kRed, "red"}, green{70, 90, kGreen, "green"}, high{100, 150, kGreen, "high"};
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        TColor expected;
+    } steps[] = {
+        {"a list whose band holds the value", [&] { gauge->set_Bands({red}); }, kRed},
+        {"a list with the value in no band", [&] { gauge->set_Bands({green}); }, kNeedle},
+        {"a value into the band", [&] { gauge->set_Value(75.0); }, kGreen},
+        {"the later of two bands that hold it",
+         [&] {
+             gauge->set_Bands({green, red});
+         },
+         kRed},
+        {"a value on the maximum, in a band beyond it",
+         [&] {
+             gauge->set_Bands({high});
+             gauge->set_Value(100.0);
+         },
+         kGreen},
+        {"a maximum that leaves the band out of the scale", [&] { gauge->set_FullScaleMax(90.0); }, kNeedle},
+        {"the maximum back", [&] { gauge->set_FullScaleMax(100.0); }, kGreen},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(arc(), Rgb(step.expected));
+    }
 }
 
 // A move of 1 % of the scale with the value's arc on restores, beyond what
