@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "winwidget_p.h"
@@ -33,10 +35,13 @@ struct TOffscreenHost::HostImpl final : TWinControl::Impl {
             compactAt = std::max(kCompactAt, 2 * dirty.size());
         }
         if (onRepaintRequest && self) {
-            // A copy: the handler may replace itself.
-            const TRepaintRequestEvent handler = onRepaintRequest;
+            // Held while it runs: the handler may replace itself. (A needle
+            // reports a rectangle per band of rows, so the call is made
+            // without copying the function or allocating a wrapper.)
+            const std::shared_ptr<const TRepaintRequestEvent> handler = onRepaintRequest;
             const TRect a(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-            SafeCall([&] { handler(self, a); });
+            const auto call = [&] { (*handler)(self, a); };
+            SafeCall(std::cref(call));
         }
     }
     void RequestRepaintAll() override { RequestRepaint(Bounds()); }
@@ -68,8 +73,8 @@ struct TOffscreenHost::HostImpl final : TWinControl::Impl {
 
     static constexpr std::size_t kCompactAt = 512;
     std::size_t compactAt = kCompactAt;
-    TOffscreenHost* self;  // null while the host is being destroyed
-    TRepaintRequestEvent onRepaintRequest;
+    TOffscreenHost* self;                                          // null while the host is being destroyed
+    std::shared_ptr<const TRepaintRequestEvent> onRepaintRequest;  // null while none is set
     QImage surface;
     std::vector<QRect> dirty;  // in control pixels, limited to the host
     double ratio = 1.0;
@@ -79,15 +84,20 @@ TOffscreenHost::TOffscreenHost(TComponent* AOwner) : TWinControl(AOwner, std::ma
 
 TOffscreenHost::~TOffscreenHost() {
     // The children leave after this body: nothing is reported any more.
-    host()->onRepaintRequest = nullptr;
+    host()->onRepaintRequest.reset();
     host()->self = nullptr;
 }
 
 TOffscreenHost::HostImpl* TOffscreenHost::host() const { return static_cast<HostImpl*>(impl()); }
 
-TRepaintRequestEvent TOffscreenHost::get_OnRepaintRequest() const { return host()->onRepaintRequest; }
+TRepaintRequestEvent TOffscreenHost::get_OnRepaintRequest() const {
+    const auto& handler = host()->onRepaintRequest;
+    return handler ? *handler : TRepaintRequestEvent();
+}
 
-void TOffscreenHost::set_OnRepaintRequest(TRepaintRequestEvent v) { host()->onRepaintRequest = std::move(v); }
+void TOffscreenHost::set_OnRepaintRequest(TRepaintRequestEvent v) {
+    host()->onRepaintRequest = v ? std::make_shared<const TRepaintRequestEvent>(std::move(v)) : nullptr;
+}
 
 double TOffscreenHost::get_DevicePixelRatio() const { return host()->ratio; }
 

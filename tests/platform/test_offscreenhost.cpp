@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "test_controls_util.h"
@@ -246,6 +247,25 @@ TEST_F(OffscreenHost, PressesGoToTheTopmostChildAndAReleaseOverItClicks) {
     EXPECT_EQ(presses[3].sender, host.get());
     EXPECT_EQ(presses[3].x, 45);
     EXPECT_EQ(presses[3].y, 70);
+}
+
+// A handler that replaces itself runs to its end with what it holds (its
+// captures outlive the replacement), and the next request goes to the new
+// one; clearing the handler from within it works the same.
+TEST_F(OffscreenHost, AHandlerThatReplacesItselfRunsToItsEnd) {
+    std::vector<std::string> calls;
+    const auto replacing = [&](std::string name, TRepaintRequestEvent next) {
+        return [this, &calls, name = std::move(name), next = std::move(next)](TObject*, const TRect&) {
+            host->set_OnRepaintRequest(next);
+            calls.push_back(name);  // read after the handler holding it was replaced
+        };
+    };
+    host->set_OnRepaintRequest(replacing("first", replacing("second", nullptr)));
+    right->SetBounds(60, 40, 30, 20);  // two requests: its old and its new area
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(host->get_OnRepaintRequest());
+    left->set_Visible(false);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(OffscreenHost, DestroyingTheHostTakesItsChildrenWithoutCallingBack) {
