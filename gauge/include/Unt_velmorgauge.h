@@ -1059,7 +1059,9 @@ protected:
     unsigned FIncrementalBodyRedraws = 0;
     unsigned FIncrementalCompositions = 0;
     /// Bytes of the compose bitmap that incremental compositions restored
-    /// from the body (and so drew over, and filtered while anti-aliased).
+    /// from the body (and so drew over, and filtered while anti-aliased),
+    /// and while anti-aliased of the finished picture restored under the
+    /// readout's texts.
     std::uint64_t TouchedBytes() const;
 
     // ---- State (see the class comment for units) -------------------------

@@ -72,9 +72,17 @@ void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
     const bool ownLine = FReadoutSize > 1.0 && !FReadoutUnits.empty();
     const std::string text = ownLine ? ValueText(FValue) : ReadoutText();
     if (text.empty()) return;
-    TDrawnFont drawnFont = TDrawnFont::Of(*get_Font(), plan.scale);
+    // Anti-aliased, the texts are drawn over the finished picture in its own
+    // pixels (`px` of them a control pixel; the toolkit smooths the glyphs),
+    // rather than three times as large through the box filter; else in the
+    // compose bitmap's. `f` takes the layout's bitmap pixels to the texts'.
+    const bool overlay = plan.antiAliasScale != 1;
+    const double px = overlay ? plan.deviceRatio : plan.scale;
+    const double f = px / plan.scale;
+    TDrawnFont drawnFont = TDrawnFont::Of(*get_Font(), 1);
+    drawnFont.height = static_cast<int>(std::lround(drawnFont.height * px));
     if (FFontsFollowSize) {
-        const int h = FollowedFontHeight(std::abs(drawnFont.height), std::abs(FRadius), plan.scale);
+        const int h = FollowedFontHeight(std::abs(drawnFont.height), std::abs(FRadius) * f, px);
         drawnFont.height = drawnFont.height < 0 ? -h : h;
     }
     TDrawnFont numberFont = drawnFont;
@@ -83,6 +91,7 @@ void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
         const int held = static_cast<int>(std::min<double>(h, vcl::MaxFontHeight));
         numberFont.height = drawnFont.height < 0 ? -held : held;
     }
+    const TPoint centre(round(FCenter.x * f), round(FCenter.y * f));
     // Measured in its font on the canvas it is drawn on, whose font stays.
     vcl::TFont* font = canvas->get_Font();
     vcl::TFont keep;
@@ -99,15 +108,15 @@ void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
         r.fontPitch = drawn.pitch;
         r.fontPpi = drawn.ppi;
         const int w = canvas->TextWidth(t), h = canvas->TextHeight(t);
-        r.at = TPoint(FCenter.x - w / 2, centred ? FCenter.y - h / 2 : top);
+        r.at = TPoint(centre.x - w / 2, centred ? centre.y - h / 2 : top);
         // Drawn with a clear brush: the glyphs' ink is all it changes, so
-        // that a new value restores and filters that much and no more.
+        // that a new value restores that much and no more.
         r.bounds = canvas->TextInkBounds(r.at.x, r.at.y, t);
         return std::pair{r, h};
     };
-    const int gap = 2 * plan.scale;
-    const int hub = std::max(0, round(FHubRadiusPx));
-    const int under = FCenter.y + hub + gap;
+    const int gap = round(2 * px);
+    const int hub = std::max(0, round(FHubRadiusPx * f));
+    const int under = centre.y + hub + gap;
     const bool centred = FReadoutPlace == rpDialCentre;
     auto [number, numberHeight] = make(text, numberFont, under, centred);
     std::optional<TReadoutText> units;
@@ -116,6 +125,11 @@ void cls_VelmorGauge::AddReadout(TPointerPlan& plan, TCanvas* canvas) const {
         units = u;
     }
     font->Assign(keep);
+    if (overlay) {
+        if (!number.bounds.IsEmpty()) plan.overlay.push_back(number);
+        if (units && !units->bounds.IsEmpty()) plan.overlay.push_back(*units);
+        return;
+    }
     TIndicatorList& list = plan.indicators;
     const auto it = std::find_if(list.begin(), list.end(),
                                  [](const TIndicator& i) { return i.slot > kSlotReadoutUnits; });

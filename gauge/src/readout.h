@@ -10,16 +10,18 @@
 
 namespace velmor {
 
-// The readout is drawn under every other indicator; a large readout's units
-// on their own line just after it.
-inline constexpr int kSlotReadout = 5;
-inline constexpr int kSlotReadoutUnits = 6;
+// The readout is drawn over every other indicator, so that the needle never
+// hides the number; a large readout's units on their own line just after it.
+// (Anti-aliased, the texts are drawn over the finished picture instead, see
+// TPointerPlan::overlay, which puts them over everything too.)
+inline constexpr int kSlotReadout = 200;
+inline constexpr int kSlotReadoutUnits = 201;
 
-// A text with its top-left corner at `at` in its font (bitmap pixels), its
-// glyphs alone (a clear brush). Its smoothed glyph edges blend with what
-// lies under them, so it is drawn only over the body restored under all of
-// its `bounds` (the renderer sees to that), and leaves the canvas's font as
-// it found it.
+// A text with its top-left corner at `at` in its font (in the pixels of the
+// bitmap it is drawn on), its glyphs alone (a clear brush). Its smoothed
+// glyph edges blend with what lies under them, so it is drawn only over a
+// picture restored under all of its `bounds` (the renderer sees to that),
+// and leaves the canvas's font as it found it.
 struct TReadoutText {
     vcl::TPoint at;
     std::string text;

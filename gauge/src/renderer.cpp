@@ -38,6 +38,23 @@ void DrawMarkerOver(TBitmap* bmp, const TMarkerDisc& e, const TRect& area, TColo
     }
 }
 
+// Copies `r` (within both bitmaps, of one pixel format) from `from` to `to`;
+// the bytes copied.
+std::size_t CopyRect(const TBitmap* from, TBitmap* to, const TRect& r) {
+    if (r.IsEmpty()) return 0;
+    const std::size_t bpp = static_cast<std::size_t>(to->BytesPerPixel());
+    const std::size_t bytes = bpp * static_cast<std::size_t>(r.Right - r.Left);
+    const std::uint8_t* src = from->ScanLine(0);
+    std::uint8_t* dst = to->ScanLine(0);
+    const std::ptrdiff_t srcStride = from->BytesPerLine(), dstStride = to->BytesPerLine();
+    for (int y = r.Top; y < r.Bottom; ++y)
+        std::memcpy(dst + y * dstStride + bpp * r.Left, src + y * srcStride + bpp * r.Left, bytes);
+    return bytes * static_cast<std::size_t>(r.Bottom - r.Top);
+}
+
+// The most bytes a canvas keeps of the readout's texts.
+constexpr std::size_t kMostTextMemory = std::size_t{4} << 20;
+
 // Whether the pixel's three colour bytes are all `v`.
 bool IsBackground(const std::uint8_t* px, std::uint8_t v) { return px[0] == v && px[1] == v && px[2] == v; }
 
@@ -196,30 +213,65 @@ void TRenderer::TakeRuns(TMarkerStamp& st, const TRect& area, int bpp, const std
 // ---- Composition ------------------------------------------------------------------
 
 void TRenderer::KeepReadouts(const TPointerPlan& plan) {
-    TCanvas* canvas = compose_->get_Canvas();
+    // The canvas that the readout's texts are drawn on keeps them: the
+    // compose canvas at 1x (half its bytes), the output's while
+    // anti-aliased (four times its bytes: a few large texts, each kept with
+    // the pixels before and after it); at most 4 MB. The other keeps none.
+    const auto keep = [](TBitmap* bmp, bool on, std::size_t halves) {
+        TCanvas* canvas = bmp->get_Canvas();
+        if (!on) {
+            if (canvas->get_TextMemory() != 0) canvas->set_TextMemory(0);
+            return;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(bmp->BytesPerLine()) *
+                                  static_cast<std::size_t>(std::max(0, bmp->get_Height()));
+        canvas->set_TextMemory(std::min(kMostTextMemory, halves * bytes / 2));
+    };
     const bool readout = std::any_of(plan.indicators.begin(), plan.indicators.end(), [](const TIndicator& i) {
         return std::holds_alternative<TReadoutText>(i.shape);
     });
-    if (!readout) {
-        if (canvas->get_TextMemory() != 0) canvas->set_TextMemory(0);
-        return;
+    keep(compose_.get(), readout, 1);
+    if (output_) keep(output_.get(), !plan.overlay.empty(), 8);
+}
+
+TBitmap* TRenderer::ReductionTarget(const TPointerPlan& plan) {
+    if (plan.overlay.empty() || !output_) {
+        under_.reset();
+        return output_.get();
     }
-    constexpr std::size_t kMost = std::size_t{4} << 20;
-    const std::size_t bytes = static_cast<std::size_t>(compose_->BytesPerLine()) *
-                              static_cast<std::size_t>(std::max(0, compose_->get_Height()));
-    canvas->set_TextMemory(std::min(kMost, bytes / 2));
+    if (!under_) under_ = std::make_unique<TBitmap>();
+    if (under_->get_PixelFormat() != output_->get_PixelFormat())
+        under_->set_PixelFormat(output_->get_PixelFormat());
+    if (under_->get_Width() != output_->get_Width() || under_->get_Height() != output_->get_Height())
+        under_->SetSize(output_->get_Width(), output_->get_Height());
+    return under_.get();
+}
+
+void TRenderer::DrawOverlay(const TPointerPlan& plan, const std::vector<char>* draw) {
+    TCanvas* canvas = output_->get_Canvas();
+    vcl::TBrush* brush = canvas->get_Brush();
+    const vcl::TBrushStyle style = brush->get_Style();
+    for (std::size_t k = 0; k < plan.overlay.size(); ++k)
+        if (!draw || (*draw)[k]) plan.overlay[k].Draw(canvas);
+    brush->set_Style(style);
 }
 
 void TRenderer::ComposeWhole(const TPointerPlan& plan) {
     KeepReadouts(plan);
     CopyWhole(compose_->get_Canvas(), body_.get());
     DrawPlan(compose_->get_Canvas(), plan);
+    // (Without anti-aliasing the plan has no overlay, and there is no output.)
+    TBitmap* target = ReductionTarget(plan);
     if (plan.AreaReduced()) {
         PrepareOutputReduction(plan);
-        outputResampler_.Resample(compose_.get(), output_.get(),
-                                  TRect(0, 0, output_->get_Width(), output_->get_Height()));
+        outputResampler_.Resample(compose_.get(), target,
+                                  TRect(0, 0, target->get_Width(), target->get_Height()));
     } else if (plan.antiAliasScale != 1) {
-        cls_VelmorGauge::ResizeBitmap(compose_.get(), output_.get());
+        cls_VelmorGauge::ResizeBitmap(compose_.get(), target);
+    }
+    if (target && target != output_.get()) {
+        CopyWhole(output_->get_Canvas(), target);
+        DrawOverlay(plan, nullptr);
     }
     Remember(plan);
 }
@@ -239,8 +291,16 @@ bool TRenderer::ComposeIncrementally(const TPointerPlan& plan) {
     const std::uint64_t finishedBefore =
         plan.antiAliasScale != 1 ? composition_->outputStamp : composition_->composeStamp;
     KeepReadouts(plan);
+    if (!plan.overlay.empty() && composition_->plan.overlay.empty()) {
+        // The first texts: the picture under them is the output as it is.
+        ReductionTarget(plan);
+        CopyRect(output_.get(), under_.get(), TRect(0, 0, under_->get_Width(), under_->get_Height()));
+    }
     RedrawElements(plan);
     FinishChanges(plan);
+    if (under_) FinishOverlay(plan);
+    // The last texts gone: the output is the reduced picture again.
+    if (plan.overlay.empty()) under_.reset();
     Remember(plan);
     pendingBase_ = finishedBefore;
     return true;
@@ -265,6 +325,12 @@ bool TRenderer::ComposedUntouched(const TPointerPlan& plan) const {
                   outputReduction_->sourceHeight != h || outputReduction_->width != output->get_Width() ||
                   outputReduction_->height != output->get_Height()
             : k != 1 && (output->get_Width() * k != w || output->get_Height() * k != h))
+        return false;
+    // The picture under the overlay texts as the last composition left it
+    // (without texts, the output bitmap is that picture).
+    if (!composition_->plan.overlay.empty() &&
+        (!under_ || under_->get_Width() != output->get_Width() ||
+         under_->get_Height() != output->get_Height() || under_->get_PixelFormat() != vcl::pf24bit))
         return false;
     TCanvas* canvas = compose_->get_Canvas();
     if (canvas->get_ChangeStamp() != composition_->composeStamp ||
@@ -403,8 +469,9 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
         return;
     }
     if (plan.AreaReduced()) {
-        // The output pixels that the changed places reach, reduced again.
-        TBitmap* output = output_.get();
+        // The output pixels that the changed places reach, reduced again
+        // (into the picture under the texts while there are any).
+        TBitmap* output = under_ ? under_.get() : output_.get();
         pending_.Reset(output->get_Width(), output->get_Height(), PaintBandHeight(1), 1);
         changed.ForEachRect([&](const TRect& r) {
             const TRect d = outputResampler_.DestinationOf(r);
@@ -415,7 +482,7 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
     }
     // The filter over the changed 3 x 3 blocks (the region keeps to them).
     const TBitmap* composed = compose_.get();
-    TBitmap* output = output_.get();
+    TBitmap* output = under_ ? under_.get() : output_.get();
     pending_.Reset(composed->get_Width() / 3, composed->get_Height() / 3, PaintBandHeight(antiAliasScale), 1);
     const int outputWidth = output->get_Width();
     // Rows by their addresses (one scan-line call each for the bitmaps).
@@ -441,6 +508,49 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
         }
         pending_.AddRect(x0, r.Top / 3, x1, r.Bottom / 3);
     });
+}
+
+void TRenderer::FinishOverlay(const TPointerPlan& plan) {
+    TBitmap* output = output_.get();
+    const TBitmap* under = under_.get();
+    const TRect all(0, 0, output->get_Width(), output->get_Height());
+    // The reduced picture where it changed ...
+    std::vector<TRect>& restored = overlayRects_;
+    restored.clear();
+    pending_.ForEachRect([&](const TRect& r) {
+        CopyRect(under, output, r);
+        restored.push_back(r);
+    });
+    // ... and under every text to draw again: all of them when any changed
+    // (their old places restored too), else those that meet a restored
+    // place, and so on, since restoring under one may take part of another.
+    const std::vector<TReadoutText>& was = composition_->plan.overlay;
+    const std::vector<TReadoutText>& now = plan.overlay;
+    const bool same = was == now;
+    const std::size_t pendingRects = restored.size();
+    if (!same)
+        for (const TReadoutText& t : was) restored.push_back(t.bounds.Intersected(all));
+    draw_.assign(now.size(), 0);
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            if (draw_[k]) continue;
+            const TRect b = now[k].bounds.Intersected(all);
+            if (same && std::none_of(restored.begin(), restored.end(),
+                                     [&](const TRect& r) { return !r.Intersected(b).IsEmpty(); }))
+                continue;
+            draw_[k] = 1;
+            restored.push_back(b);
+            more = true;
+        }
+    }
+    for (std::size_t i = pendingRects; i < restored.size(); ++i) {
+        const TRect& r = restored[i];
+        if (r.IsEmpty()) continue;
+        restoredBytes_ += CopyRect(under, output, r);
+        pending_.AddRect(r.Left, r.Top, r.Right, r.Bottom);
+    }
+    DrawOverlay(plan, &draw_);
 }
 
 void TRenderer::Remember(const TPointerPlan& plan) {

@@ -160,6 +160,11 @@ struct TPointerPlan {
     int brushStyle = 0;
     // What is drawn, in order (see indicators.h).
     TIndicatorList indicators;
+    // While anti-aliased, the readout's texts, in the finished picture's own
+    // pixels and in drawing order: drawn over that picture once it is
+    // reduced, over every indicator (without anti-aliasing the readout is
+    // among the indicators).
+    std::vector<TReadoutText> overlay;
     // The gauge's FPointerSegment and FMarkerSegment after the drawing, where
     // it writes them (the needle's only while the value is valid). The pen
     // is left at the needle's tip.
@@ -222,7 +227,8 @@ public:
     const TBodyRecord* DrawnBody() const { return drawn_ ? &*drawn_ : nullptr; }
 
     // Bytes of the compose bitmap that incremental compositions restored
-    // from the body (and so drew over and, anti-aliased, filtered) so far.
+    // from the body (and so drew over and, anti-aliased, filtered) so far,
+    // and of the output bitmap restored under overlay texts.
     std::uint64_t RestoredBytes() const { return restoredBytes_; }
 
 private:
@@ -277,15 +283,27 @@ private:
     // region of the compose bitmap itself). Fewer, wider blocks cost less
     // there than the few more pixels they hold.
     static int PaintBandHeight(int antiAliasScale) { return antiAliasScale == 1 ? 16 : 8; }
-    // While a readout shows, the compose canvas keeps the pixels of the
-    // readout texts drawn lately (see KeepTexts): a value text that comes
-    // back, or the same text restored under a passing needle, is put down
-    // instead of rendered again. Anti-aliased that spares rendering at three
-    // times the size; at 1x it spares blending the glyphs, which costs far
-    // more than comparing and copying their few pixels (the readout's digits
-    // are large). The readout is drawn first over the body restored under
-    // all of it, so the pixels under it are the same each time.
+    // While a readout shows, the canvas it is drawn on keeps the pixels of
+    // the readout texts drawn lately (see TCanvas::set_TextMemory): a value
+    // text that comes back, or the same text restored over a passing needle,
+    // is put down instead of rendered again (at 1x that spares blending the
+    // glyphs, which costs far more than comparing and copying their few
+    // pixels: the readout's digits are large). At 1x that is the compose
+    // canvas, anti-aliased the output's (see TPointerPlan::overlay).
     void KeepReadouts(const TPointerPlan& plan);
+    // The bitmap that the compose bitmap is reduced into: under_ while the
+    // plan has overlay texts (made or sized like the output bitmap first),
+    // else the output bitmap.
+    TBitmap* ReductionTarget(const TPointerPlan& plan);
+    // The overlay over the output bitmap after an incremental composition:
+    // the reduced picture copied where it changed (pending_), then every
+    // text that changed or meets a restored place drawn again whole over
+    // the reduced picture restored under all of it, its place added to
+    // pending_.
+    void FinishOverlay(const TPointerPlan& plan);
+    // Draws the texts marked in `draw` (all of them without it) on the
+    // output bitmap, leaving its canvas's brush as it was.
+    void DrawOverlay(const TPointerPlan& plan, const std::vector<char>* draw);
     // Whether the bitmaps and their canvases are as the last composition left them.
     bool ComposedUntouched(const TPointerPlan& plan) const;
     // The compose bitmap's pixels that change from the last composition to
@@ -319,6 +337,10 @@ private:
                          const std::vector<std::uint8_t>& black, const std::vector<std::uint8_t>& white);
 
     std::unique_ptr<TBitmap> body_, compose_, output_;
+    // While the plan has overlay texts: the finished picture without them
+    // (the reduced compose bitmap), the output bitmap's size. A place that a
+    // text must be drawn on again comes back from here.
+    std::unique_ptr<TBitmap> under_;
     // The finished picture reduced to a fractional device pixel ratio, and
     // the reduction, made for these sizes and that ratio.
     struct TReduction {
@@ -360,6 +382,7 @@ private:
     // Per indicator of the plan being composed: whether all of its reach
     // is among the changed places (CollectChanges).
     std::vector<char> inside_;
+    std::vector<TRect> overlayRects_;
     std::uint64_t restoredBytes_ = 0;
 };
 

@@ -445,6 +445,7 @@ const Config kConfigs[] = {
     {"ReadoutSized1x", 300, 290, false, ReadoutSized},
     {"ReadoutSized3x", 300, 290, true, ReadoutSized},
     {"ReadoutSizedRatio2", 300, 290, false, ReadoutSized, 2.0},
+    {"ReadoutSized3xRatio2", 300, 290, true, ReadoutSized, 2.0},
     {"Crowded1x", 413, 405, false, Crowded, 1.0, true},
     {"Crowded3x", 413, 405, true, Crowded, 1.0, true},
 };

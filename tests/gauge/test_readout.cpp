@@ -1,5 +1,7 @@
 // The readout: its text (the value text's format, the units), where it is
 // drawn, and that a new value redraws only the text's old and new places.
+// Anti-aliased, the texts are drawn over the finished picture in its own
+// pixels, so that is where they are looked for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,11 +45,12 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
-    // The box of the compose pixels in the text's colour (empty for none).
+    // The box of the finished picture's pixels in the text's colour (empty
+    // for none).
     TRect TextPixels() const {
         TRect box;
         bool any = false;
-        TBitmap* c = gauge->FComposeBmp;
+        TBitmap* c = Finished();
         for (int y = 0; y < c->get_Height(); ++y)
             for (int x = 0; x < c->get_Width(); ++x)
                 if (PixelAt(c, x, y) == Rgb(kText)) {
@@ -56,6 +59,12 @@ protected:
                 }
         return box;
     }
+
+    // The finished picture, which the readout's texts are drawn on.
+    TBitmap* Finished() const { return S == 1 ? gauge->FComposeBmp : gauge->FOutputBmp; }
+    // The dial's centre and the hub's radius in the finished picture's pixels.
+    TPoint Centre() const { return TPoint(gauge->FCenter.x / S, gauge->FCenter.y / S); }
+    double Hub() const { return gauge->FHubRadiusPx / S; }
 
     std::unique_ptr<vcl::TForm> form;
     ReadoutGauge* gauge = nullptr;
@@ -79,24 +88,26 @@ TEST_P(ReadoutTest, ItIsDrawnUnderTheHubOrOnTheCentreWhileTheValueIsValid) {
     gauge->set_Value(42);
     EXPECT_TRUE(TextPixels().IsEmpty());  // off by default
     gauge->set_ReadoutVisible(true);
-    const TPoint c = gauge->FCenter;
+    const TPoint c = Centre();
     const TRect under = TextPixels();
     ASSERT_FALSE(under.IsEmpty());
-    EXPECT_GT(under.Top, c.y + gauge->FHubRadiusPx);
+    EXPECT_GT(under.Top, c.y + Hub());
     EXPECT_LT(under.Left, c.x);
     EXPECT_GT(under.Right, c.x);
     gauge->set_ReadoutPlace(rpDialCentre);
     const TRect centre = TextPixels();
     EXPECT_LT(centre.Top, c.y);
     EXPECT_GT(centre.Bottom, c.y);
-    EXPECT_LT(std::abs((centre.Left + centre.Right) / 2 - c.x), 3 * S);
+    EXPECT_LT(std::abs((centre.Left + centre.Right) / 2 - c.x), 3);
     gauge->set_Value(kNaN);
     EXPECT_TRUE(TextPixels().IsEmpty());
 }
 
 // A new text redraws the places of the old and the new text alone: with the
 // needle drawn the same (a change far below a pixel's angle), what is
-// restored lies within the rows of blocks that the two texts' boxes meet.
+// restored lies within the rows of blocks that the two texts' boxes meet
+// (at 1x), or within the two boxes (anti-aliased: the picture under them is
+// copied back, box by box).
 TEST_P(ReadoutTest, ANewValueRestoresOnlyTheTextsPlaces) {
     gauge->set_ReadoutVisible(true);
     gauge->set_Value(50);
@@ -105,31 +116,30 @@ TEST_P(ReadoutTest, ANewValueRestoresOnlyTheTextsPlaces) {
     gauge->set_Value(50.0001);
     ASSERT_EQ(gauge->FIncrementalCompositions, incremental + 1);
     const double touched = static_cast<double>(gauge->TouchedBytes() - touched0);
-    // The texts' boxes (with the glyphs' overhang) in the drawing's font;
-    // both are centred on the same column and start on the same row.
+    // The texts' boxes (with the glyphs' overhang) in the drawing's font, at
+    // the finished picture's pixels either way; both are centred on the same
+    // column and start on the same row.
     TBitmap scratch;
     scratch.SetSize(8, 8);
     TCanvas* c = scratch.get_Canvas();
     c->get_Font()->Assign(*gauge->get_Font());
-    c->get_Font()->set_Height(gauge->get_Font()->get_Height() * S);
     const TRect a = c->TextBounds(0, 0, "50"), b = c->TextBounds(0, 0, "50.0001");
-    const int width = std::max(a.Right - a.Left, b.Right - b.Left) + 2 * S;
+    const int width = std::max(a.Right - a.Left, b.Right - b.Left) + 2;
     const int height = std::max(a.Bottom - a.Top, b.Bottom - b.Top);
-    // Whole bands of rows (16 at 1x, 6 anti-aliased), at most one more for
-    // where the boxes fall.
-    const int band = S == 1 ? 16 : 6;
-    const int rows = ((height + band - 1) / band + 1) * band;
+    // Whole bands of 16 rows at 1x, at most one more for where the boxes
+    // fall; anti-aliased the two boxes, each at most that high.
+    const int rows = S == 1 ? ((height + 15) / 16 + 1) * 16 : 2 * height;
     const double bound = static_cast<double>(BytesPerPixel(gauge->FComposeBmp)) * rows * width;
     EXPECT_GT(touched, 0.0);
     EXPECT_LE(touched, bound) << touched / bound << " times the rows of the texts";
 }
 
-// A value text that comes back is put down from the compose canvas's memory
-// of the texts drawn lately, at 1x as anti-aliased, with the bytes that
-// drawing it gave; a new text is drawn.
+// A value text that comes back is put down from the finished picture's
+// canvas's memory of the texts drawn lately, at 1x as anti-aliased, with the
+// bytes that drawing it gave; a new text is drawn.
 TEST_P(ReadoutTest, AValueTextThatComesBackIsPutDownWithTheSameBytes) {
     gauge->set_ReadoutVisible(true);
-    const TCanvas::Surface* s = gauge->FComposeBmp->get_Canvas()->surface();
+    const TCanvas::Surface* s = Finished()->get_Canvas()->surface();
     struct Step {
         double value;
         bool putDown;
@@ -144,7 +154,7 @@ TEST_P(ReadoutTest, AValueTextThatComesBackIsPutDownWithTheSameBytes) {
         const std::uint64_t before = s->textsPutDown;
         gauge->set_Value(steps[i].value);
         EXPECT_EQ(s->textsPutDown - before, steps[i].putDown ? 1u : 0u);
-        pictures.push_back(PixelBytes(gauge->FComposeBmp));
+        pictures.push_back(PixelBytes(Finished()));
         if (steps[i].sameAs >= 0) {
             EXPECT_TRUE(pictures.back() == pictures[static_cast<std::size_t>(steps[i].sameAs)]);
         }
@@ -166,9 +176,9 @@ TEST_P(ReadoutTest, ALargerReadoutPutsTheUnitsUnderTheNumber) {
     EXPECT_GT(grown, 2.0);
     EXPECT_LT(grown, 3.0);
     // Still centred on the dial's centre.
-    const TPoint c = gauge->FCenter;
-    EXPECT_LT(std::abs((large.Top + large.Bottom) / 2 - c.y), 3 * S);
-    EXPECT_LT(std::abs((large.Left + large.Right) / 2 - c.x), 3 * S);
+    const TPoint c = Centre();
+    EXPECT_LT(std::abs((large.Top + large.Bottom) / 2 - c.y), 3);
+    EXPECT_LT(std::abs((large.Left + large.Right) / 2 - c.x), 3);
     // With units: the number stays, the units lie under it, narrower than
     // they would be in the number's height.
     gauge->set_ReadoutUnits("kPa");
