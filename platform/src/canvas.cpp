@@ -489,7 +489,37 @@ void StrokeRuns(int width, TPoint a, TPoint b, const QRect& area, Run&& run) {
     }
 }
 
+// Whether a wide pen's stroke from `a` to `b` can cover a pixel of the
+// slab's rows within one of its runs. A covered pixel's centre lies within
+// half the width of the path (the segment, moved by half a pixel for odd
+// widths), so the pixel lies within half the width and a pixel of a point
+// of the segment whose row is as near the slab's rows.
+bool StrokeMeets(int width, TPoint a, TPoint b, const Surface& clip, const Surface::ClipSlab& slab) {
+    const double m = width / 2.0 + 1.0;
+    const double top = slab.top - m, bottom = slab.bottom + m;
+    double t0 = 0.0, t1 = 1.0;
+    if (a.y == b.y) {
+        if (a.y < top || a.y > bottom) return false;
+    } else {
+        double s0 = (top - a.y) / static_cast<double>(b.y - a.y),
+               s1 = (bottom - a.y) / static_cast<double>(b.y - a.y);
+        if (s0 > s1) std::swap(s0, s1);
+        t0 = std::max(t0, s0);
+        t1 = std::min(t1, s1);
+        if (t0 > t1) return false;
+    }
+    const double xa = a.x + t0 * (b.x - a.x), xb = a.x + t1 * (b.x - a.x);
+    const double lo = std::floor(std::min(xa, xb) - m) - 1.0, hi = std::ceil(std::max(xa, xb) + m) + 1.0;
+    for (int i = slab.first; i < slab.first + slab.count; ++i) {
+        const Surface::ClipRun& run = clip.clipRuns[static_cast<std::size_t>(i)];
+        if (run.x0 <= hi && lo <= run.x1) return true;
+    }
+    return false;
+}
+
 // A wide pen's stroke from `a` to `b` (see StrokeRuns), written row by row.
+// Under a clip of several rectangles only the rows of its slabs, and of
+// those only the slabs whose runs the stroke can meet.
 void FillCapsule(SpanWriter& out, int width, TPoint a, TPoint b) {
     const QRect& area = out.area();
     if (area.isEmpty()) return;
@@ -498,7 +528,17 @@ void FillCapsule(SpanWriter& out, int width, TPoint a, TPoint b) {
         FillCapsuleFar(out, a.x + o, a.y + o, b.x + o, b.y + o, width / 2.0);
         return;
     }
-    StrokeRuns(width, a, b, area, [&out](int y, long long x0, long long x1) { out.Span(y, x0, x1); });
+    const auto span = [&out](int y, long long x0, long long x1) { out.Span(y, x0, x1); };
+    const Surface* clip = out.slabs();
+    if (!clip) {
+        StrokeRuns(width, a, b, area, span);
+        return;
+    }
+    for (const Surface::ClipSlab& slab : clip->clipSlabs) {
+        if (slab.top > area.bottom()) break;
+        const QRect rows = area & QRect(area.left(), slab.top, area.width(), slab.bottom - slab.top);
+        if (!rows.isEmpty() && StrokeMeets(width, a, b, *clip, slab)) StrokeRuns(width, a, b, rows, span);
+    }
 }
 
 QPen LinePen(const QColor& c, int width) {
@@ -845,10 +885,14 @@ public:
             moreNear_.resize(static_cast<std::size_t>(count));
             moreXs_.resize(static_cast<std::size_t>(count));
             moreColumns_.resize(static_cast<std::size_t>(count));
+            moreOrder_.resize(static_cast<std::size_t>(count));
+            moreActive_.resize(static_cast<std::size_t>(count));
             edges_ = more_.data();
             near_ = moreNear_.data();
             xs_ = moreXs_.data();
             columns_ = moreColumns_.data();
+            order_ = moreOrder_.data();
+            active_ = moreActive_.data();
         }
         top_ = bottom_ = pts[0].y;
         for (int i = 0, j = count - 1; i < count; j = i++) {
@@ -863,6 +907,12 @@ public:
                               static_cast<double>(b.x)};
             near_[n_] = NearEdge(a.x, a.y, b.x, b.y);
             ++n_;
+        }
+        // The edges in the order of their first rows.
+        for (int i = 0; i < n_; ++i) {
+            int k = i;
+            for (; k > 0 && near_[order_[k - 1]].ya > near_[i].ya; --k) order_[k] = order_[k - 1];
+            order_[k] = i;
         }
     }
     // The rows the points span (top .. bottom - 1 hold row centres inside).
@@ -931,21 +981,38 @@ private:
             }
         }
     }
+    // Only the edges that cross a row are followed on it (active_, the
+    // first `active` of them): an edge joins them at its first row,
+    // positioned there, and leaves after its last.
     void FillNear(SpanWriter& out, const QRect& area, long long a, long long b) {
         const long long left = area.left(), right = area.right();
-        for (int i = 0; i < n_; ++i) near_[i].Seek(a);
+        int started = 0, active = 0;
         for (long long y = a; y < b; ++y) {
-            int m = 0;
-            for (int i = 0; i < n_; ++i) {
-                NearEdge& g = near_[i];
-                if (g.ya <= y && y < g.yb) {
-                    const long long c = g.Column();
-                    int k = m++;
+            int kept = 0;
+            for (int i = 0; i < active; ++i)
+                if (near_[active_[i]].yb > y) active_[kept++] = active_[i];
+            active = kept;
+            for (; started < n_ && near_[order_[started]].ya <= y; ++started) {
+                NearEdge& g = near_[order_[started]];
+                if (g.yb <= y) continue;
+                g.Seek(y);
+                active_[active++] = order_[started];
+            }
+            int m = active;
+            if (m == 2) {
+                // The usual row of a convex shape: two crossings.
+                const long long c0 = near_[active_[0]].Column(), c1 = near_[active_[1]].Column();
+                columns_[0] = std::min(c0, c1);
+                columns_[1] = std::max(c0, c1);
+            } else {
+                for (int i = 0; i < m; ++i) {
+                    const long long c = near_[active_[i]].Column();
+                    int k = i;
                     for (; k > 0 && columns_[k - 1] > c; --k) columns_[k] = columns_[k - 1];
                     columns_[k] = c;
                 }
-                g.Step();
             }
+            for (int i = 0; i < active; ++i) near_[active_[i]].Step();
             for (int k = 0; k + 1 < m; k += 2) {
                 const long long lo = std::max(columns_[k], left);
                 const long long hi = std::min(columns_[k + 1] - 1, right);
@@ -958,14 +1025,19 @@ private:
     NearEdge inlineNear_[kInline];
     double inlineXs_[kInline];
     long long inlineColumns_[kInline];
+    int inlineOrder_[kInline];
+    int inlineActive_[kInline];
     std::vector<Edge> more_;
     std::vector<NearEdge> moreNear_;
     std::vector<double> moreXs_;
     std::vector<long long> moreColumns_;
+    std::vector<int> moreOrder_, moreActive_;
     Edge* edges_ = inlineEdges_;
     NearEdge* near_ = inlineNear_;
     double* xs_ = inlineXs_;
     long long* columns_ = inlineColumns_;
+    int* order_ = inlineOrder_;
+    int* active_ = inlineActive_;
     int n_ = 0;
     bool isNear_ = true;
     long long top_ = 0, bottom_ = 0;

@@ -37,6 +37,15 @@ bool InUnion(const std::vector<TRect>& rects, int x, int y) {
     return false;
 }
 
+// Rectangles 2 wide and 3 high in bands of 3 rows, every 9 columns and
+// moved along by 4 from one band to the next, in the order of a region.
+std::vector<TRect> Sieve() {
+    std::vector<TRect> out;
+    for (int top = 0, shift = 0; top + 3 <= kH; top += 3, shift = (shift + 4) % 9)
+        for (int x = shift; x + 2 <= kW; x += 9) out.emplace_back(x, top, x + 2, top + 3);
+    return out;
+}
+
 void Prepare(TCanvas* c) {
     c->get_Pen()->set_Style(psSolid);
     c->get_Pen()->set_Color(clBlue);
@@ -64,6 +73,11 @@ TEST_P(ClipRectsTest, EveryPrimitiveDrawsInsideTheUnionAsUnclippedAndNothingOuts
          TRect(0, 0, kW, kH),
          false},
         {"a pixel", {{20, 21, 21, 22}}, TRect(20, 21, 21, 22), false},
+        // Bands of 3 rows, each of a few rectangles 2 wide, most of them
+        // away from a given shape, some on its very edges: a primitive
+        // that leaves out the bands it cannot meet must not leave out one
+        // it does.
+        {"a sieve of narrow bands", Sieve(), TRect(0, 0, 80, 63), true},
         {"none", {}, TRect(), false},
     };
     const TPoint triangle[] = {{3, 60}, {40, 2}, {77, 45}};
