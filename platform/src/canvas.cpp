@@ -983,37 +983,66 @@ private:
     }
     // Only the edges that cross a row are followed on it (active_, the
     // first `active` of them): an edge joins them at its first row,
-    // positioned there, and leaves after its last.
+    // positioned there, and leaves after its last. Between rows where an
+    // edge joins or leaves the same edges cross every row; two of them (a
+    // convex shape's rows) are followed in a loop of their own.
     void FillNear(SpanWriter& out, const QRect& area, long long a, long long b) {
         const long long left = area.left(), right = area.right();
         int started = 0, active = 0;
-        for (long long y = a; y < b; ++y) {
-            int kept = 0;
-            for (int i = 0; i < active; ++i)
-                if (near_[active_[i]].yb > y) active_[kept++] = active_[i];
-            active = kept;
-            for (; started < n_ && near_[order_[started]].ya <= y; ++started) {
-                NearEdge& g = near_[order_[started]];
-                if (g.yb <= y) continue;
-                g.Seek(y);
-                active_[active++] = order_[started];
+        for (long long y = a; y < b;) {
+            Follow(y, started, active);
+            // The rows up to the next change of the edges crossing them.
+            long long until = b;
+            for (int i = 0; i < active; ++i) until = std::min(until, near_[active_[i]].yb);
+            if (started < n_) until = std::min(until, std::max(y + 1, near_[order_[started]].ya));
+            if (active == 2)
+                FillTwo(out, near_[active_[0]], near_[active_[1]], left, right, y, until);
+            else
+                FillMany(out, active, left, right, y, until);
+            y = until;
+        }
+    }
+    // The active edges made those that cross row y: the ones that end
+    // before it leave, the ones that start by it (`started` of order_ so
+    // far) join.
+    void Follow(long long y, int& started, int& active) {
+        int kept = 0;
+        for (int i = 0; i < active; ++i)
+            if (near_[active_[i]].yb > y) active_[kept++] = active_[i];
+        active = kept;
+        for (; started < n_ && near_[order_[started]].ya <= y; ++started) {
+            NearEdge& g = near_[order_[started]];
+            if (g.yb <= y) continue;
+            g.Seek(y);
+            active_[active++] = order_[started];
+        }
+    }
+    // Rows y .. until - 1 between the crossings of two edges.
+    static void FillTwo(SpanWriter& out, NearEdge& e0, NearEdge& e1, long long left, long long right,
+                        long long y, long long until) {
+        for (; y < until; ++y) {
+            const long long c0 = e0.Column(), c1 = e1.Column();
+            const long long lo = std::max(std::min(c0, c1), left);
+            const long long hi = std::min(std::max(c0, c1) - 1, right);
+            if (lo <= hi) out.Span(static_cast<int>(y), lo, hi);
+            e0.Step();
+            e1.Step();
+        }
+    }
+    // Rows y .. until - 1 between pairs of the `active` edges' crossings,
+    // taken in order along the row.
+    void FillMany(SpanWriter& out, int active, long long left, long long right, long long y,
+                  long long until) {
+        for (; y < until; ++y) {
+            for (int i = 0; i < active; ++i) {
+                NearEdge& g = near_[active_[i]];
+                const long long c = g.Column();
+                int k = i;
+                for (; k > 0 && columns_[k - 1] > c; --k) columns_[k] = columns_[k - 1];
+                columns_[k] = c;
+                g.Step();
             }
-            int m = active;
-            if (m == 2) {
-                // The usual row of a convex shape: two crossings.
-                const long long c0 = near_[active_[0]].Column(), c1 = near_[active_[1]].Column();
-                columns_[0] = std::min(c0, c1);
-                columns_[1] = std::max(c0, c1);
-            } else {
-                for (int i = 0; i < m; ++i) {
-                    const long long c = near_[active_[i]].Column();
-                    int k = i;
-                    for (; k > 0 && columns_[k - 1] > c; --k) columns_[k] = columns_[k - 1];
-                    columns_[k] = c;
-                }
-            }
-            for (int i = 0; i < active; ++i) near_[active_[i]].Step();
-            for (int k = 0; k + 1 < m; k += 2) {
+            for (int k = 0; k + 1 < active; k += 2) {
                 const long long lo = std::max(columns_[k], left);
                 const long long hi = std::min(columns_[k + 1] - 1, right);
                 if (lo <= hi) out.Span(static_cast<int>(y), lo, hi);
