@@ -4,6 +4,7 @@
 // band arcs, sub ticks, main ticks each followed by its number, hub.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "geometry.h"
@@ -101,6 +102,11 @@ private:
     void LineTo(int x, int y);
     // A fill within the clip is the fill of its part inside it.
     void FillRect(const TRect& r);
+    // Whether the clip lies nearer the centre than every tick of the
+    // record (then no tick is drawn; each still moves the pen as it would).
+    bool ClipInsideTicks();
+    // Keeps in the record how near the centre the tick `segment` reaches.
+    void NoteTick(const TRect& segment);
     // Text whose pixels lie within `bounds`; the pen moves to its end either way.
     void TextOut(int x, int y, const std::string& text, int width, const TRect& bounds);
 
@@ -125,7 +131,33 @@ private:
     const bool recording_;
     TRect* markerSegment_;
     bool clipped_ = false;
+    int insideTicks_ = -1;  // ClipInsideTicks once known
 };
+
+bool TBodyPass::ClipInsideTicks() {
+    if (insideTicks_ < 0) {
+        // The clip's farthest corner from the centre.
+        const double dx = std::max(std::abs(static_cast<double>(clip_->Left) - look_.center.x),
+                                   std::abs(static_cast<double>(clip_->Right) - look_.center.x));
+        const double dy = std::max(std::abs(static_cast<double>(clip_->Top) - look_.center.y),
+                                   std::abs(static_cast<double>(clip_->Bottom) - look_.center.y));
+        insideTicks_ = record_ && std::hypot(dx, dy) < record_->ticksFrom ? 1 : 0;
+    }
+    return insideTicks_ == 1;
+}
+
+void TBodyPass::NoteTick(const TRect& segment) {
+    // The segment's distance from the centre, less the reach of the pen
+    // (half its width about the path, which runs through pixel centres for
+    // odd widths) and a pixel more.
+    const double px = look_.center.x, py = look_.center.y;
+    const double ax = segment.Right, ay = segment.Bottom, bx = segment.Left, by = segment.Top;
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double reach = std::max(1, pen_->get_Width()) / 2.0 + 2.0;
+    const double d = std::hypot(ax + t * dx - px, ay + t * dy - py) - reach;
+    record_->ticksFrom = std::min(record_->ticksFrom, d);
+}
 
 bool TBodyPass::Touches(const TRect& box) {
     if (!clip_) return true;
@@ -249,7 +281,14 @@ void TBodyPass::Tick(double angle, int length, std::vector<TRect>* segments, std
     const TRect segment =
         clip_ ? (*segments)[index] : PolarSegment(look_.center, look_.radius - length, look_.radius, angle);
     *markerSegment_ = segment;
-    if (recording_) segments->push_back(segment);
+    if (recording_) {
+        segments->push_back(segment);
+        NoteTick(segment);
+    }
+    if (clip_ && ClipInsideTicks()) {
+        canvas_->MoveTo(segment.Left, segment.Top);  // where the line would have left the pen
+        return;
+    }
     if (last && index > 0 && segment == *last) {
         canvas_->MoveTo(segment.Left, segment.Top);  // where the line would have left the pen
         return;

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,9 @@ struct TBodyRecord {
     std::vector<TRect> subTicks, mainTicks;  // the tick segments as drawn
     std::vector<TPoint> numberCentres;       // where the numbers are centred
     TRect captionBounds;                     // empty when no caption was drawn
+    // No tick's pixel lies nearer the centre than this (bitmap pixels), so
+    // the body redrawn within a box nearer the centre draws no tick.
+    double ticksFrom = std::numeric_limits<double>::infinity();
 };
 
 struct TPointerPlan {
