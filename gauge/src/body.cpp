@@ -401,16 +401,13 @@ void TRenderer::DrawBody(TCanvas* canvas, const TBodyInputs& in, TRect* markerSe
     bodyChangesStamp_.reset();
 }
 
-// While anti-aliased, the body bitmap keeps the pixels of the texts drawn
-// lately, so that a caption drawn again (a value that comes back) is put
-// down rather than rendered at three times the size: up to half the body's
-// bytes, and 2 MB at the most. (At the control's own size rendering costs
-// little more than the comparison.)
+// The body bitmap keeps the pixels of the texts drawn lately, so that a
+// caption drawn again (a value that comes back) is put down rather than
+// rendered: up to half the body's bytes, and 2 MB at the most. Anti-aliased
+// that spares rendering at three times the size; at the control's own size
+// too the comparison and the copy cost less than shaping and blending the
+// glyphs again.
 void TRenderer::KeepTexts(TCanvas* canvas, const TLook& look) {
-    if (look.antiAliasScale == 1) {
-        canvas->set_TextMemory(0);
-        return;
-    }
     constexpr std::size_t kMost = std::size_t{2} << 20;
     const std::size_t bytes = static_cast<std::size_t>(std::max(0, look.bmpWidth)) *
                               static_cast<std::size_t>(std::max(0, look.bmpHeight)) *
