@@ -14,6 +14,10 @@
 #include <QSysInfo>
 #include <QtEndian>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -319,6 +323,34 @@ bool DirectPair(const QImage& src, const QImage& dst) {
                               (sf == QImage::Format_BGR888 && df == QImage::Format_RGB32)));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Four 3-byte pixels a step, widened to 4 bytes with the opaque alpha: the
+// first pixels of a row of `n`, as many as keep each 16-byte load within the
+// row's 3n bytes; how many were done (the caller does the rest one by one).
+__attribute__((target("ssse3"))) std::ptrdiff_t Widen24To32Ssse3(const std::uint8_t* s, std::uint32_t* d,
+                                                                 std::ptrdiff_t n) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::ptrdiff_t i = 0;
+    // 3i + 16 <= 3n while i + 6 <= n.
+    for (; i + 6 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_shuffle_epi8(v, spread), alpha));
+    }
+    return i;
+}
+
+std::ptrdiff_t Widen24To32(const std::uint8_t* s, std::uint32_t* d, std::ptrdiff_t n) {
+    static const bool ssse3 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return ssse3 ? Widen24To32Ssse3(s, d, n) : 0;
+}
+#else
+std::ptrdiff_t Widen24To32(const std::uint8_t*, std::uint32_t*, std::ptrdiff_t) { return 0; }
+#endif
+
 void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& to, int w, int rows) {
     const QImage::Format sf = src.format(), df = dst.format();
     if (DirectPair(src, dst)) {
@@ -339,9 +371,10 @@ void CopyRows(const QImage& src, const QPoint& from, QImage& dst, const QPoint& 
                 std::memcpy(d + 3 * (n - 1), s + 4 * (n - 1), 3);
             } else {
                 // Each pixel is read as 4 bytes (the last one as 3), its
-                // fourth byte replaced by the opaque alpha of the 32-bit format.
+                // fourth byte replaced by the opaque alpha of the 32-bit format;
+                // four at a time where the processor can shuffle bytes.
                 auto* d32 = reinterpret_cast<std::uint32_t*>(d);
-                for (std::ptrdiff_t i = 0; i + 1 < w; ++i) {
+                for (std::ptrdiff_t i = Widen24To32(s, d32, n); i + 1 < w; ++i) {
                     std::uint32_t v;
                     std::memcpy(&v, s + 3 * i, 4);
                     d32[i] = v | 0xFF000000u;

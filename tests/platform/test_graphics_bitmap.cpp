@@ -349,6 +349,30 @@ INSTANTIATE_TEST_SUITE_P(Formats, BitBltTest,
                                            FormatPair{pfDevice, pf24bit}, FormatPair{pf24bit, pfDevice},
                                            FormatPair{pf32bit, pf24bit}));
 
+// 24-bit rows widened to the device's 32 bits, four pixels at a time where
+// the processor allows: every width from one pixel up and every start of the
+// block in the row, the block reaching the right edge of the last row (where
+// a load past the row would leave the image's memory).
+TEST(BitBltRules, WideningTo32BitsKeepsEveryPixelAtEveryWidthAndStart) {
+    for (int w = 1; w <= 37; ++w) {
+        TBitmap src, dst;
+        src.set_PixelFormat(pf24bit);
+        dst.set_PixelFormat(pfDevice);
+        src.SetSize(w, 3);
+        dst.SetSize(w, 3);
+        Noise(src, static_cast<unsigned>(w));
+        for (int x = 0; x < std::min(w, 5); ++x) {
+            dst.get_Canvas()->get_Brush()->set_Color(clWhite);
+            dst.get_Canvas()->FillRect(TRect(0, 0, w, 3));
+            ASSERT_TRUE(BitBlt(dst.get_Canvas(), x, 1, w - x, 2, src.get_Canvas(), x, 1, SRCCOPY));
+            for (int y = 0; y < 3; ++y)
+                for (int i = 0; i < w; ++i)
+                    ASSERT_EQ(PixelAt(dst, i, y), y >= 1 && i >= x ? PixelAt(src, i, y) : clWhite)
+                        << "width " << w << ", from " << x << ", at " << i << "," << y;
+        }
+    }
+}
+
 TEST(BitBltRules, UnknownOperationsAndNullCanvasesAreRefused) {
     TBitmap a, b;
     a.SetSize(2, 2);
