@@ -60,6 +60,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vcl/controls.h"
@@ -93,6 +94,8 @@ struct TLook;
 struct TPointerPlan;
 struct TScaleMemo;
 struct TLabelFitMemo;
+class TDialMeter;
+struct TDialFitMemo;
 
 /// Display options; a member's ordinal is its bit in Options.
 enum TOption {
@@ -632,6 +635,22 @@ public:
     bool get_FontsFollowSize() const { return FFontsFollowSize; }
     void set_FontsFollowSize(bool v);
     ///@}
+    /// KeepInside (default false): the dial's centre and radius chosen so
+    /// that all the dial draws lies inside the room within the margins and
+    /// the padding, as large as that allows, for every arc: the band ring
+    /// and the needle's reach over the arc and its exceed angles, the min/max
+    /// markers, the tick labels (all of them, before any thinning, in the
+    /// font as drawn at that radius), the hub, the caption and the readout
+    /// (its number as wide as the text of the wider limit). Off, the dial
+    /// circle alone is fitted to the arc (a quarter arc's centre in a corner
+    /// of the room, a half arc's on the middle of an edge), as always. With
+    /// it on, a change of what the dial shows that can change that room (the
+    /// caption, the labels, the fonts, the readout's settings) lays the dial
+    /// out again.
+    ///@{
+    bool get_KeepInside() const { return FKeepInside; }
+    void set_KeepInside(bool v);
+    ///@}
     /// The pixels that the caption's text can cover as drawn last (its text
     /// box with the glyphs' overhang), in control pixels, rounded outwards;
     /// empty while no caption is drawn or a background picture is set.
@@ -1131,7 +1150,7 @@ protected:
     TLabelTextEvent FOnValueText;
     TTickLabelNotation FTickLabelNotation = tnPlain;
     TLabelTextEvent FOnTickLabel;
-    bool FAvoidLabelCollisions = false, FFontsFollowSize = false;
+    bool FAvoidLabelCollisions = false, FFontsFollowSize = false, FKeepInside = false;
 
     /// \endcond
 private:
@@ -1192,6 +1211,19 @@ private:
     /// Steps 5 onwards of UpdateDimensions: sizes, rectangles, centre, radius
     /// and reference points at `scale` bitmap pixels per control pixel.
     void LayOut(int scale);
+    /// The centre and radius of LayOut with KeepInside: the largest dial
+    /// whose drawing (TDialMeter) fits FInnerRect, centred in it.
+    void FitInside(int scale);
+    /// The fit itself: the radius, and the centre from the room's top-left
+    /// corner, for a room of `w` x `h` control pixels.
+    static std::tuple<int, double, double> FitInside(TDialMeter& meter, double w, double h);
+    /// The fit last made and what it read (layout.cpp), for layouts that
+    /// read the same.
+    mutable std::unique_ptr<TDialFitMemo> FDialFitMemo;
+    /// LayOut again at the current scales (KeepInside: before a redraw of
+    /// the body, whose new content may need another radius).
+    void Refit();
+    friend class TDialMeter;
     /// FComposeBmp's and FBodyBmp's sizes from the layout, and FOutputBmp's
     /// (while anti-aliased) from the control's size at the device scale.
     void SizeBitmaps();
@@ -1303,6 +1335,9 @@ private:
     double FReadoutSize = 1.0;
     /// The readout's text measured on `canvas` and added to the plan.
     void AddReadout(TPointerPlan& plan, TCanvas* canvas) const;
+    /// The readout drawn anew after a change of its settings or its text:
+    /// the needles' layer, or with KeepInside the whole dial, laid out again.
+    void ReadoutChanged();
 
     /// Batched changes: the depth of BeginUpdate calls and what the refresh
     /// levels were asked for meanwhile.

@@ -73,6 +73,8 @@ bool cls_VelmorGauge::Deferred(bool body) {
 void cls_VelmorGauge::Redraw() {
     if (Deferred(true)) return;
     if (NoExtBackground()) {
+        // What changed may need another radius for all of it to fit.
+        if (FKeepInside) Refit();
         TCanvas* canvas = FBodyBmp->get_Canvas();
         const TBodyInputs in = BodyInputs(canvas);
         if (!FFullRefresh && FRenderer->RedrawCaption(in, &FMarkerSegment))

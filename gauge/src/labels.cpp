@@ -101,7 +101,7 @@ std::string cls_VelmorGauge::ValueText(double value) const {
 
 void cls_VelmorGauge::NoteValueText() {
     if (!FStale) set_Hint(ValueText(FValidValue ? FValue : std::nan("")));
-    if (FReadoutVisible) RedrawPointer();
+    if (FReadoutVisible) ReadoutChanged();
 }
 
 void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
@@ -153,7 +153,10 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
                      k.mainTickPx,
                      k.scale,
                      FAvoidLabelCollisions,
-                     FScaleType == stLogarithmic};
+                     FScaleType == stLogarithmic,
+                     FKeepInside,
+                     FKeepInside ? k.bandPx : 0,
+                     FKeepInside ? k.contentRect : TRect()};
     TLabelFitMemo* memo = FLabelFitMemo.get();
     if (memo && memo->gap == fit.gap && memo->key == key &&
         std::all_of(memo->captionTests.begin(), memo->captionTests.end(), [&](const auto& test) {
@@ -205,7 +208,19 @@ void cls_VelmorGauge::FitLabels(TBodyInputs& in) const {
     memo->thinned = true;
     memo->height = result.height;
     memo->shown.assign(k.mainTicks.size(), false);
-    for (const std::size_t j : result.shown) memo->shown[ticks[j]] = true;
+    // Kept inside, a label that does not lie within the band ring and the
+    // room (on a dial too small for it) is left out.
+    const double ring = k.radius - std::max(0, k.bandPx) / 2.0 - fit.gap;
+    const auto withinRing = [&](std::size_t j) {
+        const TRect b = fit.box(j, result.height);
+        if (!k.contentRect.Contains(b)) return false;
+        for (const double x : {b.Left - k.center.x, b.Right - k.center.x})
+            for (const double y : {b.Top - k.center.y, b.Bottom - k.center.y})
+                if (std::hypot(x, y) > ring) return false;
+        return true;
+    };
+    for (const std::size_t j : result.shown)
+        if (!FKeepInside || withinRing(j)) memo->shown[ticks[j]] = true;
     ApplyLabelFit(*memo, k);
 }
 

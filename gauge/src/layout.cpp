@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -17,8 +20,23 @@
 #include "input_limits.h"
 #include "label_fit.h"
 #include "renderer.h"
+#include "scale.h"
 
 namespace velmor {
+
+// A tick label measured in control pixels: its angle, its text's size and
+// how far inside the dial circle its centre lies.
+struct TMeasuredLabel {
+    double angle;
+    int w, h, inset;
+};
+
+// The labels measured at one font height, the widest's width and the inset
+// of the one deepest inside the dial.
+struct TMeasuredLabels {
+    std::vector<TMeasuredLabel> labels;
+    int widest = 0, inset = 0;
+};
 
 namespace {
 
@@ -60,20 +78,6 @@ double EndLimit(double extent, double cosine, double alternative) {
     return cosine > kEpsilon ? extent / cosine : alternative;
 }
 
-// A tick label measured for the size hints: its angle, its text's size and
-// how far inside the dial circle its centre lies.
-struct TMeasuredLabel {
-    double angle;
-    int w, h, inset;
-};
-
-// The labels measured at one font height, the widest's width and the inset
-// of the one deepest inside the dial.
-struct TMeasuredLabels {
-    std::vector<TMeasuredLabel> labels;
-    int widest = 0, inset = 0;
-};
-
 // Whether no two labels meet, each centred its inset inside a dial of
 // `radius`: neighbours on the arc meet first; the ends too on a wide arc.
 bool LabelsApart(const std::vector<TMeasuredLabel>& labels, int radius) {
@@ -88,6 +92,249 @@ bool LabelsApart(const std::vector<TMeasuredLabel>& labels, int radius) {
         if (BoxesMeet(boxes[i], boxes[i + 1], 1)) return false;
     return !BoxesMeet(boxes.front(), boxes.back(), 1) || boxes.size() == 2;
 }
+
+// A box about the dial centre, in control pixels.
+struct TExtent {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    void Add(double x0, double y0, double x1, double y1) {
+        left = std::min(left, x0);
+        top = std::min(top, y0);
+        right = std::max(right, x1);
+        bottom = std::max(bottom, y1);
+    }
+    void AddPoint(double x, double y, double reach) { Add(x - reach, y - reach, x + reach, y + reach); }
+    double Width() const { return right - left; }
+    double Height() const { return bottom - top; }
+};
+
+// The extent of the points at `radius` on the arc from `from` to `to`
+// (radians, as PolarPoint takes them: 0 left, rising clockwise over the top).
+void AddArc(TExtent& e, double radius, double from, double to, double reach) {
+    const auto at = [&](double a) { e.AddPoint(-radius * std::cos(a), -radius * std::sin(a), reach); };
+    if (to - from >= kTwoPi) {
+        e.AddPoint(0, 0, radius + reach);
+        return;
+    }
+    at(from);
+    at(to);
+    // The quarter points the arc passes.
+    for (double q = std::ceil(from / kHalfPi) * kHalfPi; q < to; q += kHalfPi) at(q);
+}
+
+}  // namespace
+
+// The room a dial of the gauge's settings draws in, measured in control
+// pixels about its centre at a given radius: what KeepInside fits and the
+// labels NeededRadius measures. Text is measured on a scratch canvas in the
+// fonts as drawn at that radius; the measures are kept for the meter's life.
+class TDialMeter {
+public:
+    explicit TDialMeter(const cls_VelmorGauge& g) : g_(g) {
+        TLook& k = in_.look;
+        k.antiAliasScale = k.deviceScale = k.scale = 1;
+        k.options = g.FOptions;
+        k.precision = g.FPrecision;
+        const vcl::TFormatSettings format = g.get_NumberFormat();
+        k.decimalSeparator = format.DecimalSeparator;
+        k.thousandSeparator = format.ThousandSeparator;
+        k.ticksFont = TDrawnFont::Of(*g.FTicksFont, 1);
+        g.MakeScaleLook(k);
+        setHeight_ = k.ticksFont.height;
+        font_ = TDrawnFont::Of(*g.get_Font(), 1);
+    }
+
+    // The ticks font's height (control pixels, unsigned) as set, and as drawn
+    // on a dial of `radius`.
+    int SetHeight() const { return std::abs(setHeight_); }
+    int HeightAt(double radius) const {
+        return g_.FFontsFollowSize ? FollowedFontHeight(SetHeight(), radius, 1.0) : SetHeight();
+    }
+
+    // The labels as the body makes them: each centred LabelInset inside its
+    // main tick, in the ticks font `height` high.
+    const TMeasuredLabels& Labels(int height) {
+        auto it = labels_.find(height);
+        if (it != labels_.end()) return it->second;
+        const TLook& k = in_.look;
+        TDrawnFont font = k.ticksFont;
+        font.height = setHeight_ < 0 ? -height : height;
+        TCanvas* canvas = Canvas();
+        font.ApplyTo(*canvas->get_Font());
+        TMeasuredLabels m;
+        const int pointSize = canvas->get_Font()->get_Size();
+        const int ticks = std::max(0, g_.FLengthMainTicks);
+        for (const TTickMark& tick : k.mainTicks) {
+            if (tick.text.empty()) continue;
+            const int w = canvas->TextWidth(tick.text), h = canvas->TextHeight(tick.text);
+            const int inset =
+                ticks + LabelInset(pointSize, w, h, tick.angle, LabelClearance(height, SetHeight()));
+            m.labels.push_back({tick.angle, w, h, inset});
+            m.widest = std::max(m.widest, w);
+            m.inset = std::max(m.inset, inset);
+        }
+        if (m.labels.empty()) m.inset = ticks + pointSize + 3;
+        return labels_.emplace(height, std::move(m)).first->second;
+    }
+
+    // All the dial draws at `radius`, about its centre; without `texts`
+    // only the ring, the needle and the hub, without `labels` all but the
+    // tick labels.
+    TExtent Extent(int radius, bool texts = true, bool labels = true) {
+        TExtent e;
+        const TOptions& options = g_.FOptions;
+        const double r = radius;
+        const double from = g_.FAngleMinRad, to = g_.FAngleMinRad + g_.FAngleRangeRad;
+        const double exceed = std::max(0.0, g_.FAngleExceedRad);
+        // The band ring across the dial circle and the min/max markers on it,
+        // over the arc; the needle's tip over the exceed angles too (its width
+        // is no part of the layout: as wide as the ring at most, it shows
+        // with the next value).
+        const double band = std::max(0, g_.FBandThickness) / 2.0;
+        const double markers = options.Contains(opShowMinMax) ? 2.0 : 0.0;
+        AddArc(e, r, from, to, std::max(band, markers));
+        AddArc(e, r, from - exceed, to + exceed, band);
+        // The hub.
+        const int hub = options.Contains(opShowHub) ? std::max(0, g_.FHubRadius) : 0;
+        e.AddPoint(0, 0, hub + 1.0);
+
+        if (!texts) return e;
+        if (labels && options.Contains(opShowTickNumbers)) {
+            const int height = HeightAt(r), measured = reference_ > 0 ? HeightAt(reference_) : height;
+            const double f = static_cast<double>(height) / std::max(1, measured);
+            const int ticks = std::max(0, g_.FLengthMainTicks);
+            const auto times = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+            for (const TMeasuredLabel& l : Labels(measured).labels) {
+                const int w = times(l.w), h = times(l.h), inset = ticks + times(l.inset - ticks);
+                const TPoint p = PolarPoint(TPoint(0, 0), radius - inset, l.angle);
+                // As the body places it: its top-left corner on whole pixels.
+                const int x = p.x - w / 2, y = p.y - h / 2;
+                e.Add(x - 1, y - 1, x + w + 1, y + h + 1);
+            }
+        }
+        // The caption: centred on the mid point, its top on the mid point's row.
+        if (options.Contains(opShowCaption) && !g_.FCaption.empty()) {
+            const TRect box = TextAt(g_.FCaption, r, 1.0);
+            const TPoint mid = PolarPoint(TPoint(0, 0), r * 0.5, from + g_.FAngleRangeRad * 0.5);
+            const double x = mid.x - box.Width() / 2.0;
+            e.Add(x - 1, mid.y - 1, x + box.Width() + 1, mid.y + box.Height() + 1);
+        }
+        if (g_.FReadoutVisible) AddReadout(e, r);
+        return e;
+    }
+
+    // While set (a radius above 0), Extent measures the texts in their fonts
+    // at that radius alone and scales them to the font heights at the radius
+    // asked: an estimate, that spares the font measures of every radius a
+    // search tries (and the fonts they would push out of the platform's font
+    // cache, which the body's drawing uses).
+    void SetReference(int radius) { reference_ = radius; }
+
+    // Everything the extents read: equal keys give equal extents.
+    TDialFitKey Key(double w, double h) const {
+        const cls_VelmorGauge& g = g_;
+        TDialFitKey key{w,
+                        h,
+                        g.FAngleMinRad,
+                        g.FAngleRangeRad,
+                        g.FAngleExceedRad,
+                        g.FBandThickness,
+                        g.FHubRadius,
+                        g.FLengthMainTicks,
+                        g.FOptions.Mask(),
+                        g.FFontsFollowSize,
+                        in_.look.ticksFont,
+                        font_,
+                        g.FCaption,
+                        g.FReadoutVisible,
+                        static_cast<int>(g.FReadoutPlace),
+                        g.FReadoutSize,
+                        g.FReadoutUnits,
+                        {},
+                        {},
+                        in_.look.mainTicks};
+        if (g.FReadoutVisible) {
+            key.lowText = g.ValueText(g.FFullScaleMin);
+            key.highText = g.ValueText(g.FFullScaleMax);
+        }
+        return key;
+    }
+
+private:
+    // The control's Font as drawn at `radius`, `times` its height.
+    TDrawnFont FollowedFont(double radius, double times) const {
+        TDrawnFont f = font_;
+        int h = std::abs(f.height);
+        if (g_.FFontsFollowSize) h = FollowedFontHeight(h, radius, 1.0);
+        if (times > 1.0) h = static_cast<int>(std::min<double>(std::round(h * times), vcl::MaxFontHeight));
+        f.height = font_.height < 0 ? -h : h;
+        return f;
+    }
+
+    // The pixels `text` can cover drawn at (0, 0) in `font`.
+    TRect Text(const std::string& text, const TDrawnFont& font) {
+        const auto key = std::make_pair(text, font.height);
+        for (const auto& [k, box] : texts_)
+            if (k == key) return box;
+        TCanvas* canvas = Canvas();
+        font.ApplyTo(*canvas->get_Font());
+        const TRect bounds = canvas->TextBounds(0, 0, text);
+        const int w = canvas->TextWidth(text), h = canvas->TextHeight(text);
+        const TRect box(std::min(0, bounds.Left), std::min(0, bounds.Top), std::max(w, bounds.Right),
+                        std::max(h, bounds.Bottom));
+        texts_.emplace_back(key, box);
+        return box;
+    }
+
+    // The box of `text` in the control's Font `times` its height, drawn at
+    // `radius` (or scaled from the reference radius).
+    TRect TextAt(const std::string& text, double radius, double times) {
+        const TDrawnFont exact = FollowedFont(radius, times);
+        if (reference_ <= 0) return Text(text, exact);
+        const TDrawnFont measured = FollowedFont(reference_, times);
+        const TRect b = Text(text, measured);
+        const double f = static_cast<double>(std::abs(exact.height)) / std::max(1, std::abs(measured.height));
+        const auto times_ = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+        return TRect(times_(b.Left), times_(b.Top), times_(b.Right), times_(b.Bottom));
+    }
+
+    TCanvas* Canvas() {
+        if (!scratch_) scratch_ = std::make_unique<TBitmap>();
+        return scratch_->get_Canvas();
+    }
+
+    // The readout as AddReadout places it, its number as wide as the wider
+    // limit's text.
+    void AddReadout(TExtent& e, double r) {
+        const bool ownLine = g_.FReadoutSize > 1.0 && !g_.FReadoutUnits.empty();
+        const auto number = [&](double v) {
+            std::string t = g_.ValueText(v);
+            if (!ownLine && !g_.FReadoutUnits.empty()) t += " " + g_.FReadoutUnits;
+            return TextAt(t, r, g_.FReadoutSize);
+        };
+        const TRect lo = number(g_.FFullScaleMin), hi = number(g_.FFullScaleMax);
+        double w = std::max(lo.Width(), hi.Width());
+        const double h = std::max(lo.Height(), hi.Height());
+        double below = 0;
+        if (ownLine) {
+            const TRect units = TextAt(g_.FReadoutUnits, r, 1.0);
+            w = std::max<double>(w, units.Width());
+            below = units.Height();
+        }
+        const double top = g_.FReadoutPlace == rpDialCentre ? -h / 2.0 : std::max(0, g_.FHubRadius) + 2.0;
+        e.Add(-w / 2.0 - 1, top - 1, w / 2.0 + 1, top + h + below + 1);
+    }
+
+    const cls_VelmorGauge& g_;
+    TBodyInputs in_;
+    int reference_ = 0;
+    std::unique_ptr<TBitmap> scratch_;
+    std::vector<std::pair<std::pair<std::string, int>, TRect>> texts_;
+    int setHeight_ = 0;
+    TDrawnFont font_;
+    std::unordered_map<int, TMeasuredLabels> labels_;
+};
+
+namespace {
 
 // The smallest radius from `from` on that fits: by doubling, then by
 // bisection between the last radius that did not fit and the first that did
@@ -131,14 +378,7 @@ void cls_VelmorGauge::UpdateDimensions() {
     // 5. - 11. at the scale of the drawing bitmaps. Before that, on a screen
     // of a device pixel ratio above 1, at the anti-aliasing factor alone for
     // the centre that presses are measured about.
-    if (FDeviceScale != 1) {
-        LayOut(FScale);
-        FClickCenter = FCenter;
-        LayOut(Scaled(FScale, FDeviceScale));
-    } else {
-        LayOut(FScale);
-        FClickCenter = FCenter;
-    }
+    Refit();
 }
 
 void cls_VelmorGauge::LayOut(int scale) {
@@ -167,6 +407,13 @@ void cls_VelmorGauge::LayOut(int scale) {
     if (ExtBackground()) {
         FCenter = TPoint(Scaled(FExtCenter.x, scale), Scaled(FExtCenter.y, scale));
         FRadius = static_cast<double>(FExtRadius) * scale;
+    } else if (FKeepInside) {
+        // Within a batch the fit waits for its end, which draws the body and
+        // so fits the dial once for all the batch's changes.
+        if (FUpdateDepth > 0)
+            FDeferredRedraw = true;
+        else
+            FitInside(scale);
     } else {
         const int W = Diff(FInnerRect.Right, FInnerRect.Left);
         const int H = Diff(FInnerRect.Bottom, FInnerRect.Top);
@@ -243,9 +490,123 @@ void cls_VelmorGauge::LayOut(int scale) {
     PolarToCartesian(FRadius, AngleOf(FLowBand), &FLowBandPoint);
 }
 
+void cls_VelmorGauge::FitInside(int scale) {
+    // In control pixels, so that every scale gets the same dial: the room
+    // is the inner rectangle at `scale` over the scale, exactly.
+    const double w = Diff(FInnerRect.Right, FInnerRect.Left) / static_cast<double>(scale);
+    const double h = Diff(FInnerRect.Bottom, FInnerRect.Top) / static_cast<double>(scale);
+    TDialMeter meter(*this);
+    TDialFitKey key = meter.Key(w, h);
+    if (!FDialFitMemo || !(FDialFitMemo->key == key)) {
+        const auto [radius, x, y] = FitInside(meter, w, h);
+        if (!FDialFitMemo) FDialFitMemo = std::make_unique<TDialFitMemo>();
+        FDialFitMemo->key = std::move(key);
+        FDialFitMemo->radius = radius;
+        FDialFitMemo->x = x;
+        FDialFitMemo->y = y;
+    }
+    const TDialFitMemo& fit = *FDialFitMemo;
+    FRadius = static_cast<double>(fit.radius) * scale;
+    // On a whole control pixel, so that every scale places the labels alike.
+    const auto bitmap = [scale](double v) { return Scaled(static_cast<int>(std::floor(v + 1e-9)), scale); };
+    FCenter = TPoint(Diff(FInnerRect.Left, -bitmap(fit.x)), Diff(FInnerRect.Top, -bitmap(fit.y)));
+}
+
+std::tuple<int, double, double> cls_VelmorGauge::FitInside(TDialMeter& meter, double w, double h) {
+    // All of it when some radius gives it room; in a room too small even
+    // then, all but the tick labels (which are left out where they would not
+    // lie inside: labels.cpp), or else the ring, the needle and the hub alone.
+    bool texts = true, labels = true;
+    const auto fits = [&](int radius) {
+        const TExtent e = meter.Extent(radius, texts, labels);
+        return e.Width() <= w && e.Height() <= h;
+    };
+    // The largest radius that fits: the drawing grows with the radius (its
+    // fonts too, when they follow), so by doubling, then by bisection. No
+    // radius fits beyond the room's diagonal: the arc's points lie that far
+    // from the centre. 0 when none fits.
+    const int most = static_cast<int>(std::min<double>(limits::kMaxLength, std::ceil(std::hypot(w, h)) + 1));
+    const auto largest = [&]() {
+        if (!fits(1)) return 0;
+        int lo = 1, hi = 2;
+        while (hi < most && fits(hi)) {
+            lo = hi;
+            hi = std::min(most, 2 * hi);
+        }
+        if (hi >= most && fits(most)) lo = most;
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    // The search on the texts as measured at the radius that the ring alone
+    // allows, scaled; then the radius it found taken down until the texts
+    // as drawn there fit too (a step or two: the estimate is close).
+    texts = false;
+    const int bare = std::max(1, largest());
+    texts = true;
+    int radius = 0;
+    for (const bool withLabels : {true, false}) {
+        labels = withLabels;
+        meter.SetReference(bare);
+        radius = largest();
+        meter.SetReference(0);
+        while (radius > 0 && !fits(radius)) --radius;
+        if (radius > 0) break;
+    }
+    if (radius == 0) {
+        texts = false;
+        radius = bare;
+    }
+    // Centred on all but the tick labels (whose texts differ from end to
+    // end: a symmetric arc stays in the middle), then moved as far as the
+    // labels need to lie inside too.
+    const TExtent all = meter.Extent(radius, texts, labels);
+    const TExtent middle = meter.Extent(radius, texts, false);
+    const auto place = [](double room, double lo, double hi, double allLo, double allHi) {
+        const double at = (room - (hi - lo)) / 2.0 - lo;
+        return std::min(std::max(at, -allLo), room - allHi);
+    };
+    return {radius, place(w, middle.left, middle.right, all.left, all.right),
+            place(h, middle.top, middle.bottom, all.top, all.bottom)};
+}
+
+void cls_VelmorGauge::Refit() {
+    if (FDeviceScale != 1) {
+        LayOut(FScale);
+        FClickCenter = FCenter;
+        LayOut(Scaled(FScale, FDeviceScale));
+    } else {
+        LayOut(FScale);
+        FClickCenter = FCenter;
+    }
+}
+
+void cls_VelmorGauge::set_KeepInside(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FKeepInside) return;
+    FKeepInside = v;
+    UpdateDimensions();
+    Redraw();
+}
+
 // ---- The room the dial needs ----------------------------------------------------
 
 TRect cls_VelmorGauge::SizeForRadius(double radius) const {
+    if (FKeepInside) {
+        // The drawing's extent at that radius and a pixel more (the centre is
+        // placed on whole bitmap pixels: that pixel keeps the labels' gaps as
+        // measured), and the frame around it.
+        TDialMeter meter(*this);
+        const TExtent e =
+            meter.Extent(static_cast<int>(std::min<double>(limits::kMaxLength, std::ceil(radius) + 1)));
+        const auto room = [](double v, int extra) {
+            return static_cast<int>(std::min<double>(INT_MAX / 2, std::ceil(v))) + extra;
+        };
+        return TRect(0, 0, room(e.Width(), FMarginLeft + FMarginRight + 2 * FPadding),
+                     room(e.Height(), FMarginTop + FMarginBottom + 2 * FPadding));
+    }
     // LayOut's fit turned round: each end of the arc limits the radius by an
     // extent over a cosine (the other extent when the cosine is about zero),
     // the half arc by its height as well.
@@ -292,48 +653,13 @@ int cls_VelmorGauge::NeededRadius(bool labelsApart) const {
     const int rim = hub + std::max(0, FBandThickness) / 2 + 4;
     if (!FOptions.Contains(opShowTickNumbers)) return ticks + rim;
 
-    // The labels as the body makes them, in control pixels: each centred
-    // LabelInset inside its main tick, in the ticks font as set
-    // or, with FontsFollowSize, as it grows or shrinks at the radius sought.
-    TBodyInputs in;
-    TLook& k = in.look;
-    k.antiAliasScale = k.deviceScale = k.scale = 1;
-    k.options = FOptions;
-    k.precision = FPrecision;
-    const vcl::TFormatSettings format = get_NumberFormat();
-    k.decimalSeparator = format.DecimalSeparator;
-    k.thousandSeparator = format.ThousandSeparator;
-    k.ticksFont = TDrawnFont::Of(*FTicksFont, 1);
-    MakeScaleLook(k);
-    TBitmap scratch;
-    TCanvas* canvas = scratch.get_Canvas();
-    const int setHeight = k.ticksFont.height;
-    std::unordered_map<int, TMeasuredLabels> measured;
-    const auto measure = [&](int height) -> const TMeasuredLabels& {
-        auto it = measured.find(height);
-        if (it != measured.end()) return it->second;
-        TDrawnFont font = k.ticksFont;
-        font.height = setHeight < 0 ? -height : height;
-        font.ApplyTo(*canvas->get_Font());
-        TMeasuredLabels m;
-        const int pointSize = canvas->get_Font()->get_Size();
-        for (const TTickMark& tick : k.mainTicks) {
-            if (tick.text.empty()) continue;
-            const int w = canvas->TextWidth(tick.text), h = canvas->TextHeight(tick.text);
-            const int inset =
-                std::max(0, FLengthMainTicks) +
-                LabelInset(pointSize, w, h, tick.angle, LabelClearance(height, std::abs(setHeight)));
-            m.labels.push_back({tick.angle, w, h, inset});
-            m.widest = std::max(m.widest, w);
-            m.inset = std::max(m.inset, inset);
-        }
-        if (m.labels.empty()) m.inset = std::max(0, FLengthMainTicks) + pointSize + 3;
-        return measured.emplace(height, std::move(m)).first->second;
-    };
-    const int set = std::abs(setHeight);
-    const auto heightAt = [&](int radius) {
-        return FFontsFollowSize ? FollowedFontHeight(set, radius, 1.0) : set;
-    };
+    // The labels as the body makes them, in control pixels, in the ticks
+    // font as set or, with FontsFollowSize, as it grows or shrinks at the
+    // radius sought.
+    TDialMeter meter(*this);
+    const auto measure = [&](int height) -> const TMeasuredLabels& { return meter.Labels(height); };
+    const int set = meter.SetHeight();
+    const auto heightAt = [&](int radius) { return meter.HeightAt(radius); };
     // The widest label clears the hub.
     const auto least = [&](const TMeasuredLabels& m) { return std::max(ticks, m.inset + m.widest) + rim; };
     // Whether the labels as drawn at `radius` (their font grown with it, when

@@ -183,6 +183,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_MarginRight(Source->get_MarginRight());
     set_MarginBottom(Source->get_MarginBottom());
     set_PointerWidth(Source->get_PointerWidth());
+    set_KeepInside(Source->get_KeepInside());
     set_PointerShape(Source->get_PointerShape());
     set_ValueArcOrigin(Source->get_ValueArcOrigin());
     set_ValueArcColor(Source->get_ValueArcColor());

@@ -34,28 +34,36 @@ void cls_VelmorGauge::set_ReadoutVisible(bool v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FReadoutVisible) return;
     FReadoutVisible = v;
-    RedrawPointer();
+    ReadoutChanged();
 }
 
 void cls_VelmorGauge::set_ReadoutPlace(TReadoutPlace v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FReadoutPlace || v < rpUnderHub || v > rpDialCentre) return;
     FReadoutPlace = v;
-    if (FReadoutVisible) RedrawPointer();
+    if (FReadoutVisible) ReadoutChanged();
 }
 
 void cls_VelmorGauge::set_ReadoutSize(double v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FReadoutSize || !(v >= 1.0 && v <= 8.0)) return;
     FReadoutSize = v;
-    if (FReadoutVisible) RedrawPointer();
+    if (FReadoutVisible) ReadoutChanged();
 }
 
 void cls_VelmorGauge::set_ReadoutUnits(const std::string& v) {
     VELMOR_GUI_THREAD_ONLY();
     if (v == FReadoutUnits) return;
     FReadoutUnits = v;
-    if (FReadoutVisible) RedrawPointer();
+    if (FReadoutVisible) ReadoutChanged();
+}
+
+void cls_VelmorGauge::ReadoutChanged() {
+    // Kept inside, the dial may need another radius for the new readout.
+    if (FKeepInside)
+        Redraw();
+    else
+        RedrawPointer();
 }
 
 std::string cls_VelmorGauge::ReadoutText() const {

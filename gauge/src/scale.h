@@ -51,6 +51,10 @@ struct TLabelFitKey {
     double radius = 0;
     int mainTickPx = 0, scale = 0;
     bool avoid = false, logarithmic = false;
+    // KeepInside's: labels that do not lie within the band ring are left out.
+    bool keepInside = false;
+    int bandPx = 0;
+    TRect room;
     bool operator==(const TLabelFitKey&) const = default;
 };
 
@@ -61,6 +65,28 @@ struct TLabelFitMemo {
     bool thinned = false;     // false: every label drawn at the font as set
     int height = 0;           // the labels' font height when thinned
     std::vector<bool> shown;  // when thinned, per main tick: its label drawn
+};
+
+// What a fit of KeepInside reads, and what it found.
+struct TDialFitKey {
+    double w = 0, h = 0, angleMin = 0, angleRange = 0, angleExceed = 0;
+    int band = 0, hub = 0, mainTicks = 0;
+    unsigned options = 0;
+    bool follow = false;
+    TDrawnFont ticksFont, font;
+    std::string caption;
+    bool readout = false;
+    int readoutPlace = 0;
+    double readoutSize = 0;
+    std::string readoutUnits, lowText, highText;
+    std::vector<TTickMark> labels;
+    bool operator==(const TDialFitKey&) const = default;
+};
+
+struct TDialFitMemo {
+    TDialFitKey key;
+    int radius = 0;
+    double x = 0, y = 0;  // the centre from the room's top-left corner, control pixels
 };
 
 }  // namespace velmor

@@ -16,8 +16,9 @@ namespace velmor::GaugeQt {
 
 namespace {
 
-// The room between the widget's edges and the dial: half the band ring,
-// which lies across the dial circle, and a pixel or two of air.
+// The dial keeps all it draws inside the widget (the control's KeepInside),
+// this many pixels of air from the widget's edges.
+constexpr int kAir = 2;
 constexpr int kModernBand = 6;
 constexpr int kFlatTrack = 2;
 constexpr int kFlatArc = 8;
@@ -186,11 +187,14 @@ ControlLook LookControl(Look look, const ControlLook& classic, const QColor& acc
     // No frame: the face fills the widget, the dial fills the face.
     c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
     c.bevelInner = c.bevelOuter = vcl::bvNone;
+    // The dial as large as the widget allows with all it draws inside, for
+    // any arc (a quarter arc's centre is not in the corner).
+    c.keepInside = true;
     if (look == Modern) {
-        c.padding = kModernBand / 2 + 2;
+        c.padding = kAir;
         return c;
     }
-    c.padding = kFlatTrack / 2 + 2;
+    c.padding = kAir;
     c.readoutSize = kFlatReadoutSize;
     TColor arc = 0;
     if (FromQColor(accent, &arc)) c.valueArcColor = arc;
@@ -208,6 +212,7 @@ ControlLook ReadControlLook(const cls_VelmorGauge& gauge) {
     c.bevelOuter = gauge.get_BevelOuter();
     c.valueArcColor = gauge.get_ValueArcColor();
     c.readoutSize = gauge.get_ReadoutSize();
+    c.keepInside = gauge.get_KeepInside();
     return c;
 }
 
@@ -224,6 +229,7 @@ ControlLook FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& held, c
     if (now.bevelOuter == held.bevelOuter) gauge.set_BevelOuter(to.bevelOuter);
     if (now.valueArcColor == held.valueArcColor) gauge.set_ValueArcColor(to.valueArcColor);
     if (now.readoutSize == held.readoutSize) gauge.set_ReadoutSize(to.readoutSize);
+    if (now.keepInside == held.keepInside) gauge.set_KeepInside(to.keepInside);
     const ControlLook after = ReadControlLook(gauge);
     ControlLook next = held;
     const auto take = [&](auto ControlLook::*field) {
@@ -238,6 +244,7 @@ ControlLook FollowControlLook(cls_VelmorGauge& gauge, const ControlLook& held, c
     take(&ControlLook::bevelOuter);
     take(&ControlLook::valueArcColor);
     take(&ControlLook::readoutSize);
+    take(&ControlLook::keepInside);
     return next;
 }
 

@@ -38,6 +38,7 @@ struct ControlLook {
     vcl::TBevelCut bevelInner = vcl::bvNone, bevelOuter = vcl::bvNone;
     TColor valueArcColor = 0;  // while the program has not set valueArcColor
     double readoutSize = 1.0;  // the control's ReadoutSize (no property of its own)
+    bool keepInside = false;   // the control's KeepInside: all the dial draws inside the widget
     bool operator==(const ControlLook&) const = default;
 };
 

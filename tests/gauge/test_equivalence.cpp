@@ -711,6 +711,27 @@ std::vector<Op> Script() {
     // The tick numbers' own separators (a decimal comma).
     ops.push_back({"number format", [](EqGauge* g) { g->set_NumberFormat(vcl::TFormatSettings{',', '.'}); }});
     ops.push_back(Whole(Tick(14.5)));
+    // All of the dial kept inside: laid out again as the caption (each
+    // tick's), the readout, the arc and the size change.
+    ops.push_back({"kept inside", [](EqGauge* g) { g->set_KeepInside(true); }});
+    ops.push_back(Whole(Tick(15)));
+    ops.push_back({"readout kept inside", [](EqGauge* g) { g->set_ReadoutVisible(true); }});
+    ops.push_back(Whole(Tick(1500)));
+    ops.push_back({"quarter arc kept inside", [](EqGauge* g) {
+                       g->set_AngleMin(0);
+                       g->set_AngleRange(90);
+                   }});
+    ops.push_back(Whole(Tick(16)));
+    ops.push_back({"big readout on the centre kept inside", [](EqGauge* g) {
+                       g->set_ReadoutPlace(rpDialCentre);
+                       g->set_ReadoutSize(3.0);
+                       g->set_ReadoutUnits("bar");
+                   }});
+    ops.push_back(Whole(Tick(17)));
+    ops.push_back({"resize kept inside", [](EqGauge* g) { g->set_Height(g->get_Height() - 20); }});
+    ops.push_back(Whole(Tick(18)));
+    ops.push_back({"not kept inside", [](EqGauge* g) { g->set_KeepInside(false); }});
+    ops.push_back(Whole(Tick(19)));
     return ops;
 }
 

@@ -83,6 +83,7 @@ TEST(GaugeLooks, ClassicIsTheControlsOwnLookAndComesBackWhole) {
     EXPECT_EQ(g.get_Options(), bare.get_Options());
     EXPECT_EQ(g.get_AvoidLabelCollisions(), bare.get_AvoidLabelCollisions());
     EXPECT_EQ(g.get_FontsFollowSize(), bare.get_FontsFollowSize());
+    EXPECT_EQ(g.get_KeepInside(), bare.get_KeepInside());
     EXPECT_EQ(g.get_MarginLeft(), bare.get_MarginLeft());
     EXPECT_EQ(g.get_MarginBottom(), bare.get_MarginBottom());
     EXPECT_EQ(g.get_Padding(), bare.get_Padding());
@@ -284,6 +285,89 @@ TEST(GaugeLooks, TheDialFillsTheWidgetAndNoLabelMeetsTheBandRing) {
                           QPointF(l.box.right() + 1, l.box.bottom() + 1)}) {
                         EXPECT_LE(std::hypot(corner.x() - centre.x(), corner.y() - centre.y()), ring - kGap)
                             << l.text.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Every arc, from a narrow one to the full circle, at any start and in
+// either direction, in rooms wide, tall and small: nothing of the dial
+// reaches the widget's edges (the edge pixels are the face's, the labels'
+// boxes, the hub and the caption lie inside with a pixel to spare, the
+// readout too, as the pixels it alone changes), with the needle at either
+// end of its travel, and the dial still fills the room.
+TEST(GaugeLooks, EveryArcLiesInsideTheWidgetAndFillsIt) {
+    const struct {
+        int start, span;
+        bool reversed;
+    } arcs[] = {{68, 45, false},  {270, 45, true},   {0, 90, false},  {90, 90, true},    {200, 90, false},
+                {45, 90, false},  {30, 120, false},  {0, 180, true},  {180, 180, false}, {-45, 270, false},
+                {120, 270, true}, {-60, 300, false}, {0, 360, false}, {90, 360, true}};
+    const struct {
+        QSize size;
+        bool roomy;  // the labels fit: the dial fills the room
+    } sizes[] = {
+        {{80, 60}, false}, {{120, 120}, true}, {{320, 180}, true}, {{150, 400}, true}, {{640, 480}, true}};
+    constexpr int kEdge = 2;  // the widget's outermost pixels that stay the face's
+    for (const GaugeWidget::Look look : {GaugeWidget::Modern, GaugeWidget::Flat}) {
+        for (const auto& arc : arcs) {
+            for (const auto& [size, roomy] : sizes) {
+                GaugeWidget w;
+                w.setLook(look);
+                w.setAngleMin(arc.start);
+                w.setAngleRange(arc.span);
+                w.setReversed(arc.reversed);
+                w.setMaximum(250);
+                w.setCaption(QStringLiteral("km/h"));
+                w.setReadoutUnits(QStringLiteral("km/h"));
+                w.resize(size);
+                const QRect inside = w.rect().adjusted(1, 1, -1, -1);
+                const QColor face = w.displayColor();
+                for (const double value : {-20.0, 270.0}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "look " << look << ", from " << arc.start << " over " << arc.span
+                                 << (arc.reversed ? " reversed" : "") << ", " << size.width() << "x"
+                                 << size.height() << ", value " << value);
+                    w.setValue(value);
+                    const QImage picture = Picture(w);
+                    int touched = 0;
+                    for (int y = 0; y < picture.height(); ++y)
+                        for (int x = 0; x < picture.width(); ++x) {
+                            const bool edge = x < kEdge || y < kEdge || x >= picture.width() - kEdge ||
+                                              y >= picture.height() - kEdge;
+                            if (edge && picture.pixelColor(x, y) != face) ++touched;
+                        }
+                    EXPECT_EQ(touched, 0) << "edge pixels drawn on";
+                    for (const velmor::GaugeTickLabel& l : w.tickLabelList())
+                        EXPECT_TRUE(inside.contains(l.box)) << l.text.toStdString();
+                    const QPointF centre = w.pointForValue(0, 0.0);
+                    const QPointF rim = w.pointForValue(0, 1.0);
+                    const double hub = w.hubRadius();
+                    EXPECT_TRUE(inside.contains(
+                        QRectF(centre.x() - hub, centre.y() - hub, 2 * hub, 2 * hub).toAlignedRect()))
+                        << "the hub";
+                    const velmor::TRect caption = w.gauge()->CaptionBox();
+                    EXPECT_TRUE(inside.contains(QRect(QPoint(caption.Left, caption.Top),
+                                                      QPoint(caption.Right - 1, caption.Bottom - 1))))
+                        << "the caption";
+                    // The readout: the pixels it alone changes.
+                    w.gauge()->set_ReadoutVisible(false);
+                    const QImage without = Picture(w);
+                    w.gauge()->set_ReadoutVisible(true);
+                    QRect readout;
+                    for (int y = 0; y < picture.height(); ++y)
+                        for (int x = 0; x < picture.width(); ++x)
+                            if (picture.pixel(x, y) != without.pixel(x, y)) readout |= QRect(x, y, 1, 1);
+                    EXPECT_FALSE(readout.isEmpty()) << "a readout";
+                    EXPECT_TRUE(inside.contains(readout)) << "the readout";
+                    if (roomy) {
+                        const double radius = std::hypot(rim.x() - centre.x(), rim.y() - centre.y());
+                        EXPECT_GE(radius, 0.4 * std::min(size.width(), size.height()));
+                        // Both ends' labels, but on a full circle where Flat's two lie on one spot.
+                        EXPECT_GE(w.tickLabelList().size(),
+                                  look == GaugeWidget::Flat && arc.span == 360 ? 1 : 2);
                     }
                 }
             }

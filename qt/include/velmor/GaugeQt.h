@@ -242,7 +242,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // Modern) gives some of them other values where the program has not set them
 // (qt/src/GaugeLooks.cpp has each preset): Modern and Flat turn
 // avoidLabelCollisions, fontsFollowSize and antiAliased on, centre a wider
-// arc on top and let the dial fill the widget. A property's reset gives it
+// arc on top and let the dial fill the widget with all it draws inside, for
+// any arc (the control's KeepInside). A property's reset gives it
 // the current look's value; a look set after the other properties leaves
 // them as set, so the order does not matter.
 //
