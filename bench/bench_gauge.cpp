@@ -123,26 +123,24 @@ void BodyRedraw(benchmark::State& state) {
     }
 }
 
-// value_update on a richer dial: the main needle tapered over four further
-// needles of every shape and the value's arc, and the value written as the
-// caption (the readout) with it, in one batch.
+// value_update on a richer dial: four needles in all (the main one tapered
+// over three further ones, a line, a triangle and a tapered one), the
+// value's arc and the readout under the hub. The value is set alone, as in
+// value_update, so that the two differ only by these indicators.
 template <int Ratio>
 void ValueUpdateRich(benchmark::State& state) {
     DemoGauge demo(state.range(0) == 3, Ratio);
     BenchGauge* g = demo.gauge;
     g->set_PointerShape(velmor::nsTapered);
     g->set_ValueArc(true);
+    g->set_ReadoutVisible(true);
     g->AddNeedle({20.0, 0x00AA3300, 2, 0.9, velmor::nsLine});
     g->AddNeedle({45.0, 0x000099CC, 6, 0.75, velmor::nsTriangle});
     g->AddNeedle({70.0, 0x00663399, 4, 1.0, velmor::nsTapered});
-    g->AddNeedle({95.0, 0x00202020, 1, 0.5, velmor::nsLine});
     double v = 40.0;
     for (auto _ : state) {
         v = (v == 40.0) ? 60.0 : 40.0;
-        g->BeginUpdate();
         g->set_Value(v);
-        g->set_Caption(vcl::FloatToStr(v));
-        g->EndUpdate();
     }
 }
 
