@@ -931,7 +931,7 @@ public:
 
     // ---- The readout ---------------------------------------------------------
     /// ReadoutVisible (default false): the value as text inside the dial
-    /// (ReadoutText), drawn under the needles in the control's Font (its
+    /// (ReadoutText), drawn over the needles in the control's Font (its
     /// size following the dial's with FontsFollowSize, as the caption's);
     /// a change of Font alone shows with the next value, as the caption's.
     /// Nothing is drawn while the value is invalid.
