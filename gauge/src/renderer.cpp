@@ -272,6 +272,9 @@ void TRenderer::ComposeWhole(const TPointerPlan& plan) {
     if (target && target != output_.get()) {
         CopyWhole(output_->get_Canvas(), target);
         DrawOverlay(plan, nullptr);
+        const TRect all(0, 0, output_->get_Width(), output_->get_Height());
+        zone_ = TRect();
+        for (const TReadoutText& t : plan.overlay) zone_ = zone_.United(t.bounds.Intersected(all));
     }
     Remember(plan);
 }
@@ -292,9 +295,10 @@ bool TRenderer::ComposeIncrementally(const TPointerPlan& plan) {
         plan.antiAliasScale != 1 ? composition_->outputStamp : composition_->composeStamp;
     KeepReadouts(plan);
     if (!plan.overlay.empty() && composition_->plan.overlay.empty()) {
-        // The first texts: the picture under them is the output as it is.
+        // The first texts: the picture under them is the output as it is,
+        // taken where they go (FinishOverlay).
         ReductionTarget(plan);
-        CopyRect(output_.get(), under_.get(), TRect(0, 0, under_->get_Width(), under_->get_Height()));
+        zone_ = TRect();
     }
     RedrawElements(plan);
     FinishChanges(plan);
@@ -471,25 +475,31 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
     if (plan.AreaReduced()) {
         // The output pixels that the changed places reach, reduced again
         // (into the picture under the texts while there are any).
-        TBitmap* output = under_ ? under_.get() : output_.get();
-        pending_.Reset(output->get_Width(), output->get_Height(), PaintBandHeight(1), 1);
+        underRects_.clear();
+        pending_.Reset(output_->get_Width(), output_->get_Height(), PaintBandHeight(1), 1);
         changed.ForEachRect([&](const TRect& r) {
             const TRect d = outputResampler_.DestinationOf(r);
-            outputResampler_.Resample(compose_.get(), output, d);
+            TBitmap* into = output_.get();
+            if (under_ && zone_.Intersects(d)) {
+                into = under_.get();
+                underRects_.push_back(d);
+            }
+            outputResampler_.Resample(compose_.get(), into, d);
             pending_.AddRect(d.Left, d.Top, d.Right, d.Bottom);
         });
         return;
     }
     // The filter over the changed 3 x 3 blocks (the region keeps to them).
     const TBitmap* composed = compose_.get();
-    TBitmap* output = under_ ? under_.get() : output_.get();
+    underRects_.clear();
     pending_.Reset(composed->get_Width() / 3, composed->get_Height() / 3, PaintBandHeight(antiAliasScale), 1);
-    const int outputWidth = output->get_Width();
+    const int outputWidth = output_->get_Width();
     // Rows by their addresses (one scan-line call each for the bitmaps).
     const std::uint8_t* composedRows = composed->ScanLine(0);
     const std::ptrdiff_t composedStride = composed->BytesPerLine();
-    std::uint8_t* outputRows = output->ScanLine(0);
-    const std::ptrdiff_t outputStride = output->BytesPerLine();
+    std::uint8_t* outputRows = output_->ScanLine(0);
+    std::uint8_t* underRows = under_ ? under_->ScanLine(0) : nullptr;
+    const std::ptrdiff_t outputStride = output_->BytesPerLine();
     changed.ForEachRect([&](const TRect& r) {
         const int x0 = r.Left / 3, x1 = r.Right / 3;
         const int y0 = r.Top / 3, y1 = r.Bottom / 3;
@@ -501,10 +511,17 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
             f0 = std::max(0, std::min(x0, outputWidth - 8));
             f1 = f0 + 8;
         }
+        // Near the texts into the picture under them (every pixel written
+        // counts: the widened span too).
+        std::uint8_t* rows = outputRows;
+        if (underRows && zone_.Intersects(TRect(f0, y0, f1, y1))) {
+            rows = underRows;
+            underRects_.push_back(TRect(x0, y0, x1, y1));
+        }
         for (int y = y0; y < y1; ++y) {
             const std::uint8_t* row = composedRows + std::ptrdiff_t{3} * y * composedStride;
-            boxfilter::FilterRow(row, row + composedStride, row + 2 * composedStride,
-                                 outputRows + y * outputStride, f0, f1);
+            boxfilter::FilterRow(row, row + composedStride, row + 2 * composedStride, rows + y * outputStride,
+                                 f0, f1);
         }
         pending_.AddRect(x0, r.Top / 3, x1, r.Bottom / 3);
     });
@@ -512,15 +529,33 @@ void TRenderer::FinishChanges(const TPointerPlan& plan) {
 
 void TRenderer::FinishOverlay(const TPointerPlan& plan) {
     TBitmap* output = output_.get();
-    const TBitmap* under = under_.get();
+    TBitmap* under = under_.get();
     const TRect all(0, 0, output->get_Width(), output->get_Height());
-    // The reduced picture where it changed ...
+    // The reduced picture where it changed near the texts ...
     std::vector<TRect>& restored = overlayRects_;
     restored.clear();
-    pending_.ForEachRect([&](const TRect& r) {
+    for (const TRect& r : underRects_) {
         CopyRect(under, output, r);
         restored.push_back(r);
-    });
+    }
+    // ... the picture under the texts taken from the output where they
+    // reach beyond the places texts were drawn on (no text was drawn
+    // there, so the output holds the reduced picture) ...
+    TRect grown = zone_;
+    for (const TReadoutText& t : plan.overlay) grown = grown.United(t.bounds.Intersected(all));
+    if (!(grown == zone_)) {
+        const TRect& z = zone_;
+        const TRect& u = grown;
+        if (z.IsEmpty()) {
+            CopyRect(output, under, u);
+        } else {
+            for (const TRect& part :
+                 {TRect(u.Left, u.Top, u.Right, z.Top), TRect(u.Left, z.Bottom, u.Right, u.Bottom),
+                  TRect(u.Left, z.Top, z.Left, z.Bottom), TRect(z.Right, z.Top, u.Right, z.Bottom)})
+                if (!part.IsEmpty()) CopyRect(output, under, part);
+        }
+        zone_ = grown;
+    }
     // ... and under every text to draw again: all of them when any changed
     // (their old places restored too), else those that meet a restored
     // place, and so on, since restoring under one may take part of another.

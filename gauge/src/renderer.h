@@ -345,6 +345,14 @@ private:
     // (the reduced compose bitmap), the output bitmap's size. A place that a
     // text must be drawn on again comes back from here.
     std::unique_ptr<TBitmap> under_;
+    // The places of the output where overlay texts may lie: under_ holds the
+    // reduced picture there (and wherever it was reduced into); elsewhere
+    // the output itself does, no text having been drawn there.
+    TRect zone_;
+    // Where the composition under way reduced the picture into under_, for
+    // meeting zone_ (to be copied on to the output); elsewhere it reduces
+    // into the output.
+    std::vector<TRect> underRects_;
     // The finished picture reduced to a fractional device pixel ratio, and
     // the reduction, made for these sizes and that ratio.
     struct TReduction {
