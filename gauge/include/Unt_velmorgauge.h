@@ -683,6 +683,13 @@ public:
     ///@{
     TNeedleShape get_PointerShape() const { return FPointerShape; }
     void set_PointerShape(TNeedleShape v);
+    /// PointerVisible (default true): the main needle drawn. Off, the value
+    /// shows by the value arc, the readout and the markers alone; the
+    /// needle keeps moving (its angle, its events and its segment stay).
+    ///@{
+    bool get_PointerVisible() const { return FPointerVisible; }
+    void set_PointerVisible(bool v);
+    ///@}
     ///@}
     /// Up to MaxNeedles further needles, drawn under the main needle in the
     /// order of their indexes. AddNeedle returns the new needle's index, or
@@ -1242,6 +1249,7 @@ private:
         bool moving = false;
     };
     TNeedleShape FPointerShape = nsLine;
+    bool FPointerVisible = true;
     int FPeakHoldMs = 0;
     double FPeakDecay = 10.0;
     // Each marker's peak: its value and when its hold began.

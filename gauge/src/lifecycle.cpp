@@ -185,6 +185,7 @@ void cls_VelmorGauge::AssignGauge(const cls_VelmorGauge* Source) {
     set_PointerWidth(Source->get_PointerWidth());
     set_KeepInside(Source->get_KeepInside());
     set_PointerShape(Source->get_PointerShape());
+    set_PointerVisible(Source->get_PointerVisible());
     set_ValueArcOrigin(Source->get_ValueArcOrigin());
     set_ValueArcColor(Source->get_ValueArcColor());
     set_ValueArcWidth(Source->get_ValueArcWidth());

@@ -15,6 +15,13 @@ void cls_VelmorGauge::set_PointerShape(TNeedleShape v) {
     RedrawPointer();
 }
 
+void cls_VelmorGauge::set_PointerVisible(bool v) {
+    VELMOR_GUI_THREAD_ONLY();
+    if (v == FPointerVisible) return;
+    FPointerVisible = v;
+    RedrawPointer();
+}
+
 bool cls_VelmorGauge::NeedleFits(const TNeedle& n) {
     return n.Width >= 0 && limits::IsLength(n.Width) && std::isfinite(n.Length) && n.Length > 0.0 &&
            n.Length <= 1.0 && n.Shape >= nsLine && n.Shape <= nsTriangle;

@@ -190,8 +190,9 @@ TPointerPlan cls_VelmorGauge::PointerPlan(TCanvas* canvas) const {
     // A stale value's needle in its muted colour.
     TIndicatorPen needlePen = pen;
     if (FStale) needlePen.color = vcl::ColorToRGB(FStaleColor);
-    plan.indicators.push_back(
-        {kSlotMainNeedle, NeedleShape(FPointerShape, segment, FModel.Angle, plan.penWidth, needlePen)});
+    if (FPointerVisible)
+        plan.indicators.push_back(
+            {kSlotMainNeedle, NeedleShape(FPointerShape, segment, FModel.Angle, plan.penWidth, needlePen)});
     if (FShowOverRange && get_OverRange() != 0) {
         // A triangle on the end of the arc that the value lies beyond, its
         // point towards the dial circle.

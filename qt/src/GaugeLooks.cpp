@@ -166,15 +166,18 @@ Snapshot LookDefaults(Look look, const Snapshot& classic) {
         return s;
     }
     // Flat: a 270 degree arc with ticks at its ends only, a thin track and
-    // the value arc along it.
+    // the value arc along it. The value arc is the indicator, with the big
+    // number on the dial's centre: no needle (it would cross the number)
+    // and so no hub.
     s.angleMin = -45;
     s.angleRange = 270;
     s.numMainTicks = 1;
     s.bandThickness = kFlatTrack;
     s.pointerWidth = 3;
     s.hubRadius = 4;
-    s.options = Options(ShowMainTicks) | ShowTickNumbers | ShowLowBand | ShowMidBand | ShowHighBand |
-                ShowHub | ShowCaption;
+    s.options =
+        Options(ShowMainTicks) | ShowTickNumbers | ShowLowBand | ShowMidBand | ShowHighBand | ShowCaption;
+    s.pointerVisible = false;
     s.valueArc = true;
     s.valueArcWidth = kFlatArc;
     s.readoutPlace = DialCentre;

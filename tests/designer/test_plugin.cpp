@@ -57,6 +57,7 @@ TEST(DesignerPlugin, LoadsDescribesTheGaugeAndCreatesOne) {
                              "interactive",
                              "setpointStep",
                              "readoutVisible",
+                             "pointerVisible",
                              "readoutPlace",
                              "readoutUnits"}) {
         const QMetaProperty p = meta->property(meta->indexOfProperty(name));

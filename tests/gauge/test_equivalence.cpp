@@ -732,6 +732,11 @@ std::vector<Op> Script() {
     ops.push_back(Whole(Tick(18)));
     ops.push_back({"not kept inside", [](EqGauge* g) { g->set_KeepInside(false); }});
     ops.push_back(Whole(Tick(19)));
+    // A hidden needle: the ticks redraw only what the rest changes.
+    ops.push_back({"needle hidden", [](EqGauge* g) { g->set_PointerVisible(false); }, true});
+    for (double v : {20.0, 21.0, 60.0}) ops.push_back(Tick(v));
+    ops.push_back({"needle shown", [](EqGauge* g) { g->set_PointerVisible(true); }, true});
+    ops.push_back(Tick(61));
     return ops;
 }
 

@@ -375,6 +375,36 @@ TEST(GaugeLooks, EveryArcLiesInsideTheWidgetAndFillsIt) {
     }
 }
 
+// Flat's value is its arc and its big number: no needle crosses the number.
+// With the arc and the readout off, two values give the same picture in
+// Flat (nothing else moves) and different ones in Modern (its needle).
+TEST(GaugeLooks, FlatShowsTheValueByItsArcAndNumberWithoutANeedle) {
+    for (const GaugeWidget::Look look : {GaugeWidget::Flat, GaugeWidget::Modern}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        GaugeWidget w;
+        w.setLook(look);
+        w.resize(300, 260);
+        EXPECT_EQ(w.pointerVisible(), look != GaugeWidget::Flat);
+        w.setValueArc(false);
+        w.setReadoutVisible(false);
+        w.setValue(20);
+        const QImage low = Picture(w);
+        w.setValue(60);
+        EXPECT_EQ(Picture(w) == low, look == GaugeWidget::Flat);
+    }
+    // A needle the program asks for comes back in Flat.
+    GaugeWidget w;
+    w.setLook(GaugeWidget::Flat);
+    w.resize(300, 260);
+    w.setValue(20);
+    const QImage without = Picture(w);
+    w.setPointerVisible(true);
+    EXPECT_NE(Picture(w), without);
+    w.resetPointerVisible();
+    EXPECT_FALSE(w.pointerVisible());
+    EXPECT_EQ(Picture(w), without);
+}
+
 // ---- Contrast -------------------------------------------------------------------------
 
 TEST(GaugeLooks, TextTicksNeedleAndBandsReadAgainstTheFaceInLightAndDarkPalettes) {

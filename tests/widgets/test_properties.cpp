@@ -99,6 +99,7 @@ const PropertyCase kProperties[] = {
     {"setpointMinimum", 10.0, std::numeric_limits<double>::infinity()},
     {"setpointMaximum", 90.0, -std::numeric_limits<double>::infinity()},
     {"readoutVisible", true, {}},
+    {"pointerVisible", false, {}},
     {"readoutPlace", QVariant::fromValue(GaugeWidget::DialCentre),
      QVariant::fromValue(static_cast<GaugeWidget::ReadoutPlace>(2))},
     {"readoutUnits",

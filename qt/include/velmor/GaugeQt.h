@@ -237,7 +237,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
 // Linear, reversed off, tickValues and bands empty (the default ticks and
 // the three bands), tickLabelFormat and valueTextFormat empty (the number
 // alone), tickLabelNotation and valueTextNotation Plain, fontsFollowSize off, pointerShape Line,
-// springStiffness 100 (1/s^2), springDamping 10 (1/s); the colours see
+// pointerVisible on, springStiffness 100 (1/s^2), springDamping 10 (1/s); the colours see
 // Face::FollowPalette. These are the look Classic's; the look (default
 // Modern) gives some of them other values where the program has not set them
 // (qt/src/GaugeLooks.cpp has each preset): Modern and Flat turn
@@ -347,6 +347,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(velmor::GaugeQt::Options)
       FontsFollowSize, All)                                                                                  \
     X(velmor::GaugeNeedle::Shape, velmor::GaugeNeedle::Shape, pointerShape, setPointerShape,                 \
       resetPointerShape, pointerShapeChanged, Enum, PointerShape, All)                                       \
+    X(bool, bool, pointerVisible, setPointerVisible, resetPointerVisible, pointerVisibleChanged, Plain,      \
+      PointerVisible, All)                                                                                   \
     X(double, double, springStiffness, setSpringStiffness, resetSpringStiffness, springStiffnessChanged,     \
       Plain, SpringStiffness, All)                                                                           \
     X(double, double, springDamping, setSpringDamping, resetSpringDamping, springDampingChanged, Plain,      \
