@@ -182,6 +182,11 @@ public:
             bits_ = img.bits();
             bpl_ = img.bytesPerLine();
         }
+        for (int i = 0; i < 12; i += 3) {
+            four_[i] = static_cast<std::uint8_t>(qBlue(argb_));
+            four_[i + 1] = static_cast<std::uint8_t>(qGreen(argb_));
+            four_[i + 2] = static_cast<std::uint8_t>(qRed(argb_));
+        }
         if (surface.clipped && !surface.clipSlabs.empty()) surface_ = &surface;
     }
     const QRect& area() const { return area_; }
@@ -216,17 +221,13 @@ private:
             std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * bpl_) + x0, n, argb_);
         } else if (bpp_ == 3) {
             std::uint8_t* px = bits_ + y * bpl_ + 3 * x0;
-            const auto b = static_cast<std::uint8_t>(qBlue(argb_)),
-                       g = static_cast<std::uint8_t>(qGreen(argb_)),
-                       r = static_cast<std::uint8_t>(qRed(argb_));
-            // Four pixels (12 bytes) a store where the run is long enough.
-            const std::uint8_t four[12] = {b, g, r, b, g, r, b, g, r, b, g, r};
+            // Four pixels (12 bytes) a store where the run is long enough,
+            // the rest two bytes and one a pixel.
             int i = 0;
-            for (; i + 4 <= n; i += 4, px += 12) std::memcpy(px, four, 12);
+            for (; i + 4 <= n; i += 4, px += 12) std::memcpy(px, four_, 12);
             for (; i < n; ++i, px += 3) {
-                px[0] = b;
-                px[1] = g;
-                px[2] = r;
+                std::memcpy(px, four_, 2);
+                px[2] = four_[2];
             }
         } else {
             painter_->fillRect(QRect(static_cast<int>(x0), y, n, 1), color_);
@@ -242,6 +243,7 @@ private:
     QRect area_;
     QColor color_;
     QRgb argb_;
+    std::uint8_t four_[12];  // four pixels of the colour in 24-bit order
     int bpp_ = 0;
     std::uint8_t* bits_ = nullptr;
     qsizetype bpl_ = 0;
@@ -919,7 +921,8 @@ public:
     long long Top() const { return top_; }
     long long Bottom() const { return bottom_; }
 
-    // Fills rows a .. b - 1 within `area` through `out`.
+    // Fills rows a .. b - 1 within `area` through `out`. Calls that follow
+    // one another go down the rows (each `a` at or below the last `b`).
     void Fill(SpanWriter& out, const QRect& area, long long a, long long b) {
         if (isNear_)
             FillNear(out, area, a, b);
@@ -986,9 +989,17 @@ private:
     // positioned there, and leaves after its last. Between rows where an
     // edge joins or leaves the same edges cross every row; two of them (a
     // convex shape's rows) are followed in a loop of their own.
+    //
+    // The edges' state is kept from one call to the next: a later call
+    // starts from the edges crossing its first row, those still active
+    // positioned again there (Seek puts an edge where stepping would), so a
+    // fill in many slabs does not go through every edge's start again.
     void FillNear(SpanWriter& out, const QRect& area, long long a, long long b) {
         const long long left = area.left(), right = area.right();
-        int started = 0, active = 0;
+        int& started = started_;
+        int& active = activeCount_;
+        if (a != nextRow_)
+            for (int i = 0; i < active; ++i) near_[active_[i]].Seek(a);
         for (long long y = a; y < b;) {
             Follow(y, started, active);
             // The rows up to the next change of the edges crossing them.
@@ -1001,6 +1012,7 @@ private:
                 FillMany(out, active, left, right, y, until);
             y = until;
         }
+        nextRow_ = b;
     }
     // The active edges made those that cross row y: the ones that end
     // before it leave, the ones that start by it (`started` of order_ so
@@ -1017,9 +1029,13 @@ private:
             active_[active++] = order_[started];
         }
     }
-    // Rows y .. until - 1 between the crossings of two edges.
-    static void FillTwo(SpanWriter& out, NearEdge& e0, NearEdge& e1, long long left, long long right,
+    // Rows y .. until - 1 between the crossings of two edges. The edges are
+    // followed in copies of their own: the pixels written through a byte
+    // pointer could be them, so stepping the edges in place would load and
+    // store them again around every span.
+    static void FillTwo(SpanWriter& out, NearEdge& edge0, NearEdge& edge1, long long left, long long right,
                         long long y, long long until) {
+        NearEdge e0 = edge0, e1 = edge1;
         for (; y < until; ++y) {
             const long long c0 = e0.Column(), c1 = e1.Column();
             const long long lo = std::max(std::min(c0, c1), left);
@@ -1028,6 +1044,8 @@ private:
             e0.Step();
             e1.Step();
         }
+        edge0 = e0;
+        edge1 = e1;
     }
     // Rows y .. until - 1 between pairs of the `active` edges' crossings,
     // taken in order along the row.
@@ -1068,6 +1086,8 @@ private:
     int* order_ = inlineOrder_;
     int* active_ = inlineActive_;
     int n_ = 0;
+    int started_ = 0, activeCount_ = 0;  // FillNear's edges from call to call
+    long long nextRow_ = 0;              // the row the active edges are at
     bool isNear_ = true;
     long long top_ = 0, bottom_ = 0;
 };

@@ -81,6 +81,9 @@ TEST_P(ClipRectsTest, EveryPrimitiveDrawsInsideTheUnionAsUnclippedAndNothingOuts
         {"none", {}, TRect(), false},
     };
     const TPoint triangle[] = {{3, 60}, {40, 2}, {77, 45}};
+    // Concave: four edges cross the rows of its notch, and its edges run
+    // on across the gaps between the clip's bands.
+    const TPoint notched[] = {{2, 2}, {78, 9}, {30, 31}, {76, 61}, {5, 52}};
     const TRect some[] = {{0, 0, 80, 3}, {10, 8, 70, 58}, {60, 40, 79, 63}};
     const Primitive primitives[] = {
         {"FillRect", [](TCanvas* c) { c->FillRect(TRect(2, 3, 75, 61)); }},
@@ -104,6 +107,7 @@ TEST_P(ClipRectsTest, EveryPrimitiveDrawsInsideTheUnionAsUnclippedAndNothingOuts
              c->LineTo(70, 58);
          }},
         {"polygon", [&](TCanvas* c) { c->Polygon(triangle, 3); }},
+        {"concave polygon", [&](TCanvas* c) { c->Polygon(notched, 5); }},
         {"ellipse", [](TCanvas* c) { c->Ellipse(6, 5, 74, 60); }},
         {"arc",
          [](TCanvas* c) {
