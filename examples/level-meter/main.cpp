@@ -4,6 +4,7 @@
 // here: bursts that come and go, twenty readings a second.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QString>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     gauge->setOptions(velmor::GaugeWidget::AllOptions);
     gauge->setPeakHoldMs(1500);
     gauge->setPeakDecay(12);
+    // The level to a tenth of a dB, as meters show it (the value itself is
+    // not rounded: the needle stays smooth).
+    gauge->setValueTextFormatter([](double db) { return QString::number(db, 'f', 1); });
     gauge->setValue(-40);
     layout->addWidget(gauge, 1);
 
