@@ -13,6 +13,7 @@
 
 #include "DemoLook.h"
 #include "Unt_velmorgauge.h"
+#include "dashboard_look.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -148,47 +149,20 @@ void ValueUpdateRich(benchmark::State& state) {
 // settings given to the control directly: Modern (a 240 degree arc filling
 // the room, a tapered needle, bands 6 wide, fitted labels following the
 // size; _readout: with its readout under the hub) and Flat (a 270 degree
-// arc, ticks at the ends, a thin track and the value's arc, a big number
-// on the dial's centre with the units under it). Against value_update/3 of
-// the same run.
+// arc, ticks at the ends, a thin track and the value's arc, no needle, a
+// big number on the dial's centre with the units under it), both keeping
+// the dial inside the widget. Against value_update/3 of the same run.
 enum TLookCase { kModernLook, kFlatLook, kModernReadout };
 
 void ApplyLook(BenchGauge* g, TLookCase look) {
     g->BeginUpdate();
-    g->set_Margin(0);
-    g->set_BevelInner(vcl::bvNone);
-    g->set_BevelOuter(vcl::bvNone);
-    g->set_PointerShape(velmor::nsTapered);
-    g->set_AvoidLabelCollisions(true);
-    g->set_FontsFollowSize(true);
-    // Modern's readout is a case of its own, to show what it costs.
-    g->set_ReadoutVisible(look != kModernLook);
-    if (look != kFlatLook) {
-        g->set_AngleMin(-30);
-        g->set_AngleRange(240);
-        g->set_Padding(5);
-        g->set_BandThickness(6);
-        g->set_LengthMainTicks(16);
-        g->set_LengthSubTicks(8);
-        g->set_PointerWidth(5);
-        g->set_HubRadius(6);
-        g->set_Options(velmor::AllOptions - velmor::TOptions{velmor::opShowMinMax});
-    } else {
-        g->set_AngleMin(-45);
-        g->set_AngleRange(270);
-        g->set_Padding(3);
-        g->set_NumMainTicks(1);
-        g->set_BandThickness(2);
-        g->set_LengthMainTicks(16);
-        g->set_PointerWidth(3);
-        g->set_HubRadius(4);
-        g->set_Options(velmor::AllOptions - velmor::TOptions{velmor::opShowSubTicks, velmor::opShowMinMax});
-        g->set_ValueArc(true);
-        g->set_ValueArcWidth(8);
-        g->set_ValueArcColor(0x00E9AE3D);
-        g->set_ReadoutPlace(velmor::rpDialCentre);
-        g->set_ReadoutSize(3.0);
+    if (look == kFlatLook) {
+        ApplyFlatLook(g);
         g->set_ReadoutUnits("km/h");
+    } else {
+        ApplyModernLook(g);
+        // Modern's readout is a case of its own, to show what it costs.
+        g->set_ReadoutVisible(look == kModernReadout);
     }
     g->EndUpdate();
 }
