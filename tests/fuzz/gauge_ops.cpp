@@ -657,11 +657,18 @@ Op SetpointOp(Bytes& in) {
                     g->set_ReadoutUnits(units ? "m/s²" : "");
                 }};
     }
-    default:
+    default: {
+        const int what = in.Pick(3);
+        if (what == 1)
+            return {"kept inside or not", [](FuzzGauge* g) { g->set_KeepInside(!g->get_KeepInside()); }};
+        if (what == 2)
+            return {"needle shown or hidden",
+                    [](FuzzGauge* g) { g->set_PointerVisible(!g->get_PointerVisible()); }};
         return {"readout and interaction off", [](FuzzGauge* g) {
                     g->set_ReadoutVisible(!g->get_ReadoutVisible());
                     g->set_Interactive(!g->get_Interactive());
                 }};
+    }
     }
 }
 
